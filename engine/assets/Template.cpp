@@ -1,0 +1,26 @@
+#include "engine/assets/Template.h"
+
+#include "engine/core/Log.h"
+#include "engine/reflect/Register.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace sky {
+
+GameObject* Template::Instantiate(Transform* parent) {
+    std::string error;
+    GameObject* go = SceneLoader::BuildTemplate(description_, file_, parent, std::nullopt, error);
+    if (!go) Log::Error("Template {}: {}", GetName(), error);
+    return go;
+}
+
+GameObject* Template::Instantiate(const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
+    std::string error;
+    GameObject* go = SceneLoader::BuildTemplate(description_, file_, parent, SceneLoader::Pose{position, rotation}, error);
+    if (!go) Log::Error("Template {}: {}", GetName(), error);
+    return go;
+}
+
+SKY_REGISTER(Template, sky::Asset) {}
+SKY_REGISTER(Asset, void) {}
+
+}  // namespace sky

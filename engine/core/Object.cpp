@@ -1,0 +1,53 @@
+#include "engine/core/Object.h"
+
+#include <vector>
+
+namespace sky {
+namespace {
+
+struct SlotEntry {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+
+struct SlotTable {
+    std::vector<SlotEntry> entries{SlotEntry{}};  // slot 0 is never used: a default handle reads empty
+    std::vector<uint32_t> free;
+};
+
+SlotTable& Table() {
+    static SlotTable table;
+    return table;
+}
+
+}  // namespace
+
+Object::Object() {
+    SlotTable& t = Table();
+    if (t.free.empty()) {
+        slot_ = static_cast<uint32_t>(t.entries.size());
+        t.entries.push_back({});
+    } else {
+        slot_ = t.free.back();
+        t.free.pop_back();
+    }
+    t.entries[slot_].object = this;
+    generation_ = t.entries[slot_].generation;
+}
+
+Object::~Object() {
+    SlotTable& t = Table();
+    SlotEntry& e = t.entries[slot_];
+    e.object = nullptr;
+    ++e.generation;
+    t.free.push_back(slot_);
+}
+
+Object* Object::Resolve(uint32_t slot, uint32_t generation) {
+    const SlotTable& t = Table();
+    if (slot == 0 || slot >= t.entries.size()) return nullptr;
+    const SlotEntry& e = t.entries[slot];
+    return e.generation == generation ? e.object : nullptr;
+}
+
+}  // namespace sky

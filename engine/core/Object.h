@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace sky {
+
+struct TypeInfo;
+
+/// Base of everything a weak handle can point at: scene objects, components and data assets.
+/// Each live object owns a slot in a process-wide table; the slot's generation changes when the
+/// object dies, so handles to it read empty from then on.
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    /// Reflected type of this object (nullptr for unregistered helper types).
+    [[nodiscard]] virtual const TypeInfo* Type() const { return nullptr; }
+
+    [[nodiscard]] uint32_t Slot() const { return slot_; }
+    [[nodiscard]] uint32_t Generation() const { return generation_; }
+
+    /// Live object in a slot with the given generation, or nullptr once it has died.
+    [[nodiscard]] static Object* Resolve(uint32_t slot, uint32_t generation);
+
+private:
+    uint32_t slot_;
+    uint32_t generation_;
+};
+
+}  // namespace sky

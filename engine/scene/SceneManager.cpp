@@ -1,0 +1,171 @@
+#include "engine/scene/SceneManager.h"
+
+#include <fmt/format.h>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace sky {
+
+SceneManager::SceneManager(Runtime& runtime) : runtime_(runtime) {}
+
+SceneManager::~SceneManager() {
+    // Let background parses finish before their futures go away.
+    for (auto& op : async_)
+        if (op->parse_.valid()) op->parse_.wait();
+}
+
+SceneManager& SceneManager::Current() { return Runtime::Get().GetSceneManager(); }
+
+bool SceneManager::ReadBuildOrder(std::string& error) {
+    const std::filesystem::path file = runtime_.GetAssets().ContentDir() / "build.json";
+    nlohmann::json doc;
+    if (!Assets::ParseFile(file, doc, error)) return false;
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array() || doc["scenes"].empty()) {
+        error = fmt::format("{}: at /scenes: expected a non-empty array of scene names", file.string());
+        return false;
+    }
+    std::vector<std::string> order;
+    for (size_t i = 0; i < doc["scenes"].size(); ++i) {
+        const auto& name = doc["scenes"][i];
+        if (!name.is_string() || name.get<std::string>().empty()) {
+            error = fmt::format("{}: at /scenes/{}: expected a scene name", file.string(), i);
+            return false;
+        }
+        order.push_back(name.get<std::string>());
+    }
+    buildOrder_ = std::move(order);
+    return true;
+}
+
+int SceneManager::BuildIndexOf(std::string_view name) const {
+    for (size_t i = 0; i < buildOrder_.size(); ++i)
+        if (buildOrder_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool SceneManager::CheckIndex(int buildIndex) const {
+    if (buildIndex >= 0 && buildIndex < SceneCount()) return true;
+    Log::Error("SceneManager: build index {} is out of range (the build has {} scenes)", buildIndex, SceneCount());
+    return false;
+}
+
+std::string SceneManager::FileOf(int buildIndex) const {
+    return (std::filesystem::path("scenes") / (buildOrder_[static_cast<size_t>(buildIndex)] + ".json")).string();
+}
+
+bool SceneManager::Activate(int buildIndex, const nlohmann::json& doc, std::string& error) {
+    const std::string file = (runtime_.GetAssets().ContentDir() / FileOf(buildIndex)).string();
+    // Build into a fresh scene first: a bad file leaves the current scene untouched.
+    auto scene = std::make_unique<Scene>(buildOrder_[static_cast<size_t>(buildIndex)], buildIndex);
+    Scene* staged = scene.get();
+    if (!SceneLoader::Stage(doc, file, *staged, error)) return false;
+    runtime_.SwapActiveScene(std::move(scene));
+    SceneLoader::ActivateStaged(*staged);
+    runtime_.NotifySceneLoaded(*staged);
+    return true;
+}
+
+bool SceneManager::LoadNow(int buildIndex, std::string& error) {
+    if (buildIndex < 0 || buildIndex >= SceneCount()) {
+        error = fmt::format("build index {} is out of range (the build has {} scenes)", buildIndex, SceneCount());
+        return false;
+    }
+    std::string parseError;
+    const nlohmann::json* doc = nullptr;
+    nlohmann::json parsed;
+    if (!Assets::ParseFile(runtime_.GetAssets().ContentDir() / FileOf(buildIndex), parsed, parseError)) {
+        error = parseError;
+        return false;
+    }
+    doc = &parsed;
+    return Activate(buildIndex, *doc, error);
+}
+
+bool SceneManager::LoadScene(int buildIndex) {
+    SceneManager& sm = Current();
+    if (!sm.CheckIndex(buildIndex)) return false;
+    sm.pendingIndex_ = buildIndex;
+    return true;
+}
+
+bool SceneManager::LoadScene(std::string_view name) {
+    SceneManager& sm = Current();
+    const int index = sm.BuildIndexOf(name);
+    if (index < 0) {
+        Log::Error("SceneManager: no scene named \"{}\" in the build order", name);
+        return false;
+    }
+    return LoadScene(index);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+    SceneManager& sm = Current();
+    if (!sm.CheckIndex(buildIndex)) return nullptr;
+    auto op = std::make_shared<AsyncOperation>();
+    op->buildIndex_ = buildIndex;
+    const std::filesystem::path file = sm.runtime_.GetAssets().ContentDir() / sm.FileOf(buildIndex);
+    // Only parsing runs off the main thread; objects are built at a frame boundary.
+    op->parse_ = std::async(std::launch::async, [file] {
+        std::pair<nlohmann::json, std::string> result;
+        Assets::ParseFile(file, result.first, result.second);
+        return result;
+    });
+    sm.async_.push_back(op);
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
+    SceneManager& sm = Current();
+    const int index = sm.BuildIndexOf(name);
+    if (index < 0) {
+        Log::Error("SceneManager: no scene named \"{}\" in the build order", name);
+        return nullptr;
+    }
+    return LoadSceneAsync(index);
+}
+
+Scene& SceneManager::GetActiveScene() { return Runtime::Get().GetActiveScene(); }
+
+void SceneManager::PollAsync() {
+    for (size_t i = 0; i < async_.size();) {
+        AsyncOperation& op = *async_[i];
+        if (op.parse_.valid() &&
+            op.parse_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            op.parsed_ = op.parse_.get();
+            op.progress_ = 0.9f;
+        } else if (op.parse_.valid()) {
+            op.progress_ = std::min(op.progress_ + 0.1f, 0.8f);
+        }
+        if (!op.parse_.valid() && op.allowActivation_ && async_.front().get() == &op) {
+            std::string error = op.parsed_.second;
+            if (error.empty() && !Activate(op.buildIndex_, op.parsed_.first, error)) op.failed_ = true;
+            if (!error.empty()) {
+                op.failed_ = true;
+                Log::Error("SceneManager: {}", error);
+            }
+            op.progress_ = 1;
+            op.done_ = true;
+            op.parsed_ = {};
+            async_.erase(async_.begin() + static_cast<std::ptrdiff_t>(i));
+            return;  // one scene change per frame
+        }
+        ++i;
+    }
+}
+
+void SceneManager::EndOfFrame() {
+    if (pendingIndex_ >= 0) {
+        const int index = pendingIndex_;
+        pendingIndex_ = -1;
+        std::string error;
+        if (!LoadNow(index, error)) Log::Error("SceneManager: {}", error);
+        return;
+    }
+    if (!async_.empty()) PollAsync();
+}
+
+}  // namespace sky

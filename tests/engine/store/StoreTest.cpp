@@ -1,0 +1,442 @@
+#include "engine/store/Store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace sky {
+namespace {
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Garbage(char seed) {
+    std::string bytes = "this is not a database\n";
+    for (int i = 0; i < 4096; ++i)
+        bytes += static_cast<char>(seed + i * 7);
+    return bytes;
+}
+
+// Builds files the store did not write, through a plain SQLite connection.
+void RawExec(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// True while this process has the file open (Linux: scans /proc/self/fd).
+bool ProcessHoldsOpen(const fs::path& file) {
+    std::error_code ec;
+    const fs::path target = fs::canonical(file, ec);
+    for (const fs::directory_entry& fd : fs::directory_iterator("/proc/self/fd", ec))
+        if (fs::read_symlink(fd.path(), ec) == target) return true;
+    return false;
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "skyhook-store-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        dir_ = root_ / "saves" / "slot";
+        level_ = Log::GetLevel();
+        Log::SetLevel(Log::Level::Info);
+        Log::ClearCaptured();
+    }
+    void TearDown() override {
+        Log::SetLevel(level_);
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    [[nodiscard]] fs::path File() const { return dir_ / "progress.db"; }
+    [[nodiscard]] fs::path Aside(int n) const { return dir_ / ("progress.db.corrupt-" + std::to_string(n)); }
+
+    fs::path root_;
+    fs::path dir_;
+    Log::Level level_ = Log::Level::Info;
+};
+
+TEST_F(StoreTest, AbsentKeysReadAsDefaults) {
+    Store store(dir_);
+    EXPECT_EQ(store.FilePath(), dir_ / "progress.db");
+    EXPECT_TRUE(fs::exists(store.FilePath()));
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_EQ(store.GetInt("missing"), 0);
+    EXPECT_EQ(store.GetInt("missing", 7), 7);
+    EXPECT_EQ(store.GetString("missing"), "");
+    EXPECT_EQ(store.GetString("missing", "fallback"), "fallback");
+    EXPECT_FALSE(store.HasKey("missing"));
+    EXPECT_TRUE(Log::Captured().empty());
+}
+
+TEST_F(StoreTest, IntsRoundTripAndLastWriteWins) {
+    Store store(dir_);
+    for (int value : {0, 1, -1, 42, INT_MAX, INT_MIN}) {
+        store.SetInt("score", value);
+        EXPECT_EQ(store.GetInt("score", 12345), value);
+    }
+    store.SetInt("other", 9);
+    EXPECT_EQ(store.GetInt("score", 12345), INT_MIN);
+}
+
+TEST_F(StoreTest, KeysAndValuesAreStoredVerbatim) {
+    struct Case {
+        const char* name;
+        std::string key;
+        std::string value;
+    };
+    const std::vector<Case> cases = {
+        {"sql in key", "a'; DROP TABLE kv; --", "'); DELETE FROM kv; --"},
+        {"quotes", "\"double\" and 'single'", "it's"},
+        {"placeholders", "?1 :key @key $key %s {}", "?2"},
+        {"empty key", "", "for the empty key"},
+        {"empty value", "empty value", ""},
+        {"embedded nul", std::string("nul\0key", 7), std::string("nul\0value", 9)},
+        {"prefix of the nul key", "nul", "plain"},
+        {"upper case", "KEY", "upper"},
+        {"lower case", "key", "lower"},
+        {"utf-8", "ключ ✓ 鍵", "значение"},
+        {"long value", "long", std::string(100000, 'x')},
+    };
+    Store store(dir_);
+    for (const Case& c : cases)
+        store.SetString(c.key, c.value);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(store.HasKey(c.key));
+        EXPECT_EQ(store.GetString(c.key, "<absent>"), c.value);
+    }
+    // A default-constructed view is an empty string too, not SQL NULL.
+    store.SetString("null view", std::string_view{});
+    EXPECT_EQ(store.GetString("null view", "<absent>"), "");
+    EXPECT_TRUE(Log::Captured().empty());
+}
+
+TEST_F(StoreTest, ReadingTheOtherTypeGivesTheDefault) {
+    Store store(dir_);
+    store.SetString("digits", "12");
+    EXPECT_EQ(store.GetInt("digits", -5), -5);
+    store.SetInt("number", 12);
+    EXPECT_EQ(store.GetString("number", "none"), "none");
+    EXPECT_TRUE(store.HasKey("number"));
+
+    // One value per key: the latest write decides its type.
+    store.SetInt("slot", 5);
+    store.SetString("slot", "five");
+    EXPECT_EQ(store.GetInt("slot", -1), -1);
+    EXPECT_EQ(store.GetString("slot"), "five");
+    store.SetInt("slot", 6);
+    EXPECT_EQ(store.GetString("slot", "none"), "none");
+    EXPECT_EQ(store.GetInt("slot"), 6);
+
+    // An integer too wide for int (written by another tool) is not silently truncated.
+    RawExec(File(), "INSERT INTO kv (key, value) VALUES ('wide', 4294967296)");
+    EXPECT_TRUE(store.HasKey("wide"));
+    EXPECT_EQ(store.GetInt("wide", -1), -1);
+}
+
+TEST_F(StoreTest, DeleteKeyAndDeleteAll) {
+    Store store(dir_);
+    store.SetInt("a", 1);
+    store.SetString("b", "two");
+    store.SetInt("c", 3);
+
+    store.DeleteKey("a");
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_EQ(store.GetInt("a", -1), -1);
+    EXPECT_EQ(store.GetString("b"), "two");
+    EXPECT_EQ(store.GetInt("c"), 3);
+    store.DeleteKey("never set");
+
+    store.DeleteAll();
+    for (const char* key : {"a", "b", "c"})
+        EXPECT_FALSE(store.HasKey(key)) << key;
+    store.SetInt("after", 9);
+    EXPECT_EQ(store.GetInt("after"), 9);
+    EXPECT_TRUE(Log::Captured().empty());
+}
+
+TEST_F(StoreTest, ValuesPersistAcrossReopen) {
+    {
+        Store store(dir_);
+        store.SetInt("level", 7);
+        store.SetInt("level", 8);
+        store.SetString("name", "Ada");
+        store.SetInt("gone", 1);
+        store.DeleteKey("gone");
+    }
+    {
+        Store store(dir_);
+        EXPECT_EQ(store.GetInt("level"), 8);
+        EXPECT_EQ(store.GetString("name"), "Ada");
+        EXPECT_FALSE(store.HasKey("gone"));
+        store.DeleteAll();
+    }
+    {
+        Store store(dir_);
+        EXPECT_FALSE(store.HasKey("level"));
+        EXPECT_FALSE(store.HasKey("name"));
+    }
+    // A healthy file must never be taken for a bad one.
+    EXPECT_TRUE(Log::Captured().empty());
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
+}
+
+TEST_F(StoreTest, WritesSurviveSigkillWithoutSaveOrDestructor) {
+    {
+        Store store(dir_);
+        store.SetInt("before", 1);
+    }
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // Never freed: neither the destructor nor Save may run before the kill.
+        auto* store = new Store(dir_);
+        store->SetInt("coins", 250);
+        store->SetString("checkpoint", "bridge");
+        store->DeleteKey("before");
+        raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+
+    Store store(dir_);
+    EXPECT_EQ(store.GetInt("coins"), 250);
+    EXPECT_EQ(store.GetString("checkpoint"), "bridge");
+    EXPECT_FALSE(store.HasKey("before"));
+    EXPECT_TRUE(Log::Captured().empty());
+}
+
+TEST_F(StoreTest, SaveCheckpointsWritesIntoTheMainFile) {
+    Store store(dir_);
+    store.SetInt("coins", 250);
+    // Opens a copy of the main file alone, as power loss would leave it if the WAL were lost.
+    auto mainFileHas = [&](const char* key) {
+        const fs::path copy = root_ / "copy";
+        fs::remove_all(copy);
+        fs::create_directories(copy);
+        fs::copy_file(store.FilePath(), copy / "progress.db");
+        return Store(copy).GetInt(key, -1);
+    };
+    EXPECT_EQ(mainFileHas("coins"), -1) << "writes should go to the WAL until Save";
+    store.Save();
+    EXPECT_EQ(mainFileHas("coins"), 250);
+    EXPECT_TRUE(Log::Captured().empty());
+}
+
+TEST_F(StoreTest, BadFileIsMovedAsideAndDefaultsAreRead) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file)> make;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"garbage bytes", [](const fs::path& file) { WriteBytes(file, Garbage('a')); },
+         "file is not a database"},
+        {"sqlite header then garbage",
+         [](const fs::path& file) { WriteBytes(file, std::string("SQLite format 3\0", 16) + Garbage('z')); },
+         "is unreadable ("},
+        {"another program's database",
+         [](const fs::path& file) {
+             RawExec(file,
+                     "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('x', 1);");
+         },
+         "unexpected schema"},
+        {"empty table with the wrong columns",
+         [](const fs::path& file) { RawExec(file, "CREATE TABLE kv (a, b); PRAGMA user_version = 1;"); },
+         "unexpected schema"},
+        {"damaged pages",
+         [](const fs::path& file) {
+             {
+                 Store store(file.parent_path());
+                 for (int i = 0; i < 300; ++i)
+                     store.SetString("key" + std::to_string(i), std::string(200, 'v'));
+             }
+             std::string bytes = ReadBytes(file);
+             ASSERT_GT(bytes.size(), 3 * 4096u);
+             bytes.replace(4096, 4096, std::string(4096, '\xa5'));
+             WriteBytes(file, bytes);
+         },
+         "is unreadable ("},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const fs::path dir = root_ / ("case" + std::to_string(i));
+        const fs::path file = dir / "progress.db";
+        fs::create_directories(dir);
+        c.make(file);
+        const std::string original = ReadBytes(file);
+        Log::ClearCaptured();
+        {
+            Store store(dir);
+            EXPECT_TRUE(store.IsPersistent());
+            EXPECT_EQ(store.GetInt("key0", -1), -1);
+            EXPECT_EQ(store.GetString("key0", "default"), "default");
+            EXPECT_FALSE(store.HasKey("key1"));
+            ASSERT_EQ(Log::Captured().size(), 1u);
+            const Log::Entry& line = Log::Captured()[0];
+            EXPECT_EQ(line.level, Log::Level::Error);
+            EXPECT_NE(line.text.find(file.string()), std::string::npos) << line.text;
+            EXPECT_NE(line.text.find(c.reason), std::string::npos) << line.text;
+            EXPECT_NE(line.text.find("moved aside to progress.db.corrupt-1"), std::string::npos) << line.text;
+            EXPECT_EQ(ReadBytes(dir / "progress.db.corrupt-1"), original);
+            EXPECT_FALSE(ProcessHoldsOpen(dir / "progress.db.corrupt-1"));
+            store.SetInt("fresh", 1);
+        }
+        // The replacement is a healthy store of its own.
+        Log::ClearCaptured();
+        EXPECT_EQ(Store(dir).GetInt("fresh"), 1);
+        EXPECT_TRUE(Log::Captured().empty());
+    }
+}
+
+TEST_F(StoreTest, EachCorruptionGetsItsOwnAsideFile) {
+    fs::create_directories(dir_);
+    const std::string first = Garbage('1');
+    const std::string second = Garbage('2');
+    WriteBytes(File(), first);
+    {
+        Store store(dir_);
+        store.SetInt("coins", 5);
+    }
+    WriteBytes(File(), second);
+    Log::ClearCaptured();
+    {
+        Store store(dir_);
+        EXPECT_EQ(store.GetInt("coins", -1), -1);
+    }
+    EXPECT_EQ(ReadBytes(Aside(1)), first);
+    EXPECT_EQ(ReadBytes(Aside(2)), second);
+    EXPECT_EQ(Log::Captured().size(), 1u);
+    EXPECT_TRUE(Log::Contains("moved aside to progress.db.corrupt-2"));
+}
+
+TEST_F(StoreTest, BadFileTakesItsWalAlong) {
+    // SQLite would delete, or replay, a WAL it finds next to the fresh file.
+    fs::create_directories(dir_);
+    const fs::path wal = dir_ / "progress.db-wal";
+    WriteBytes(File(), Garbage('w'));
+    WriteBytes(wal, "the bad file's log");
+    {
+        Store store(dir_);
+        store.SetInt("fresh", 1);
+        EXPECT_EQ(store.GetInt("fresh"), 1);
+    }
+    EXPECT_EQ(ReadBytes(Aside(1)), Garbage('w'));
+    EXPECT_EQ(ReadBytes(fs::path(Aside(1)) += "-wal"), "the bad file's log");
+}
+
+TEST_F(StoreTest, LockedFileIsLeftAloneAndTheGameRunsFromMemory) {
+    {
+        Store store(dir_);
+        store.SetInt("coins", 5);
+    }
+    // Another instance of the game holding the file.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM kv;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        Store store(dir_);
+        EXPECT_FALSE(store.IsPersistent());
+        ASSERT_EQ(Log::Captured().size(), 1u);
+        EXPECT_NE(Log::Captured()[0].text.find(File().string()), std::string::npos)
+            << Log::Captured()[0].text;
+        store.SetInt("coins", 7);
+        EXPECT_EQ(store.GetInt("coins"), 7);
+    }
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+
+    EXPECT_FALSE(fs::exists(Aside(1)));
+    Store store(dir_);
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_EQ(store.GetInt("coins"), 5);
+}
+
+TEST_F(StoreTest, UnusableFolderFallsBackToMemory) {
+    const fs::path notAFolder = root_ / "not-a-folder";
+    WriteBytes(notAFolder, "x");
+    Store store(notAFolder / "data");
+    EXPECT_FALSE(store.IsPersistent());
+    ASSERT_EQ(Log::Captured().size(), 1u);
+    EXPECT_NE(Log::Captured()[0].text.find(notAFolder.string()), std::string::npos)
+        << Log::Captured()[0].text;
+
+    store.SetInt("coins", 3);
+    store.SetString("name", "Ada");
+    store.Save();
+    EXPECT_EQ(store.GetInt("coins"), 3);
+    EXPECT_EQ(store.GetString("name"), "Ada");
+    EXPECT_EQ(Log::Captured().size(), 1u);
+    EXPECT_EQ(ReadBytes(notAFolder), "x");
+}
+
+TEST(StoreDefaultDataDir, FollowsXdgThenHome) {
+    auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    auto restore = [](const char* name, const std::optional<std::string>& value) {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    };
+    const std::optional<std::string> xdg = saved("XDG_DATA_HOME");
+    const std::optional<std::string> home = saved("HOME");
+
+    struct Case {
+        const char* xdg;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"/xdg/data", "/xdg/data/skyhook"},
+        {nullptr, "/home/ada/.local/share/skyhook"},
+        {"", "/home/ada/.local/share/skyhook"},
+        {"relative/data", "/home/ada/.local/share/skyhook"},
+    };
+    setenv("HOME", "/home/ada", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
+        restore("XDG_DATA_HOME", c.xdg ? std::optional<std::string>(c.xdg) : std::nullopt);
+        EXPECT_EQ(Store::DefaultDataDir(), c.expected);
+    }
+    restore("XDG_DATA_HOME", xdg);
+    restore("HOME", home);
+}
+
+}  // namespace
+}  // namespace sky

@@ -1,0 +1,48 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+
+namespace sky::test {
+
+/// A fresh temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+/// A headless runtime on the virtual clock with its own data folder; content from
+/// `contentDir` (default: the game's content folder). Logs are captured, not printed.
+class TestWorld {
+public:
+    explicit TestWorld(std::filesystem::path contentDir = {}, int fps = 60, uint64_t seed = 1);
+    ~TestWorld();
+
+    [[nodiscard]] Runtime& Rt() { return *runtime_; }
+    [[nodiscard]] const std::filesystem::path& DataDir() const { return data_.Path(); }
+    /// Runs frames for `seconds` of scaled game time.
+    void Step(double seconds) { runtime_->RunGameSeconds(seconds); }
+    void Frames(int64_t n) { runtime_->RunFrames(n); }
+    /// A new active object in the active scene.
+    GameObject& Make(std::string name, Transform* parent = nullptr) { return GameObject::Create(std::move(name), parent); }
+
+private:
+    TempDir data_;
+    std::unique_ptr<Runtime> runtime_;
+};
+
+/// Writes a text file (creating folders) for content fixtures.
+void WriteFile(const std::filesystem::path& path, std::string_view text);
+
+}  // namespace sky::test
