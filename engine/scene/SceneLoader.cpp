@@ -54,14 +54,15 @@ public:
             LoadContext* outer = ctx_;
             ctx_ = &inner;
             const std::string rootName = tpl->Description().value("name", std::string());
-            GameObject* built = nullptr;
-            auto innerResolve = [this, rootName, &built](std::string_view path) -> GameObject* {
-                return ResolveIn(built, rootName, path);
+            // Fields are read after the whole document is built, so the root lives on the heap.
+            auto built = std::make_shared<Ref<GameObject>>();
+            auto innerResolve = [rootName, built](std::string_view path) -> GameObject* {
+                return ResolveIn(built->Get(), rootName, path);
             };
-            built = Build(tpl->Description(), parent, innerResolve, depth + 1);
+            go = Build(tpl->Description(), parent, innerResolve, depth + 1);
             ctx_ = outer;
-            if (!built) return Fail(inner.Error());
-            go = built;
+            if (!go) return Fail(inner.Error());
+            *built = go;
         } else {
             go = Create(desc.value("name", std::string("GameObject")), parent);
         }

@@ -1,0 +1,161 @@
+#include "engine/events/Event.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/assets/Asset.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace sky {
+
+void EventBinding::Call(const Arg& eventArg) const {
+    Object* t = target.Get();
+    if (!t || !operation) return;
+    operation.Call(*t, constant ? *constant : eventArg);
+}
+
+ListenerList::Id ListenerList::Add(std::function<void(const Arg&)> fn) {
+    entries_.push_back({nextId_, std::move(fn)});
+    return nextId_++;
+}
+
+void ListenerList::Remove(Id id) {
+    for (Entry& e : entries_) {
+        if (e.id != id) continue;
+        if (depth_ > 0) {
+            e.id = 0;  // dropped after the running Invoke ends
+            dirty_ = true;
+        } else {
+            entries_.erase(std::find_if(entries_.begin(), entries_.end(), [id](const Entry& x) { return x.id == id; }));
+        }
+        return;
+    }
+}
+
+void ListenerList::Clear() {
+    if (depth_ == 0) {
+        entries_.clear();
+        return;
+    }
+    for (Entry& e : entries_) e.id = 0;
+    dirty_ = true;
+}
+
+void ListenerList::Run(const Arg& arg) {
+    ++depth_;
+    // Listeners added during the run wait for the next Invoke.
+    const size_t n = entries_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (entries_[i].id == 0) continue;
+        // Copy: the listener may add entries and move the vector.
+        std::function<void(const Arg&)> fn = entries_[i].fn;
+        fn(arg);
+    }
+    if (--depth_ == 0 && dirty_) {
+        std::erase_if(entries_, [](const Entry& e) { return e.id == 0; });
+        dirty_ = false;
+    }
+}
+
+size_t ListenerList::Count() const {
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.id != 0; }));
+}
+
+bool ArgFromJson(const nlohmann::json& j, ArgKind kind, LoadContext& ctx, Arg& out) {
+    switch (kind) {
+        case ArgKind::None: out = {}; return true;
+        case ArgKind::Bool:
+            if (!j.is_boolean()) return ctx.Fail("expected true or false");
+            out = j.get<bool>();
+            return true;
+        case ArgKind::Int:
+            if (!j.is_number()) return ctx.Fail("expected an integer");
+            out = j.get<int>();
+            return true;
+        case ArgKind::Float:
+            if (!j.is_number()) return ctx.Fail("expected a number");
+            out = j.get<float>();
+            return true;
+        case ArgKind::String:
+            if (!j.is_string()) return ctx.Fail("expected a text");
+            out = j.get<std::string>();
+            return true;
+        case ArgKind::Object: {
+            if (j.is_null()) {
+                out = Ref<Object>();
+                return true;
+            }
+            if (!j.is_string()) return ctx.Fail("expected an object path");
+            GameObject* go = ctx.ResolveObject(j.get<std::string>());
+            if (!go) return ctx.Fail(fmt::format("no object at path \"{}\"", j.get<std::string>()));
+            out = Ref<Object>(go);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ReadBinding(const nlohmann::json& j, LoadContext& ctx, EventBinding& out) {
+    if (!j.is_object()) return ctx.Fail("a binding is {\"target\": path, \"call\": \"Type.Operation\"}");
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "target" && it.key() != "asset" && it.key() != "call" && it.key() != "arg")
+            return ctx.FailAt(it.key(), fmt::format("unknown binding property \"{}\"", it.key()));
+    auto call = j.find("call");
+    if (call == j.end() || !call->is_string()) return ctx.Fail("a binding needs \"call\": \"Type.Operation\"");
+    const std::string text = call->get<std::string>();
+    const size_t dot = text.find('.');
+    if (dot == std::string::npos) return ctx.FailAt("call", "expected \"Type.Operation\"");
+    const std::string typeName = text.substr(0, dot), opName = text.substr(dot + 1);
+    const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+    if (!type) return ctx.FailAt("call", fmt::format("unknown type \"{}\"", typeName));
+    out.operation = type->FindOperation(opName);
+    if (!out.operation) return ctx.FailAt("call", fmt::format("{} has no operation \"{}\"", typeName, opName));
+
+    if (auto asset = j.find("asset"); asset != j.end()) {
+        LoadScope scope(ctx, "asset");
+        if (!asset->is_string()) return ctx.Fail("expected an asset name");
+        Asset* a = ctx.LoadAsset(*type, asset->get<std::string>());
+        if (!a) return false;
+        out.target = Ref<Object>(a);
+    } else if (auto target = j.find("target"); target != j.end()) {
+        LoadScope scope(ctx, "target");
+        if (!target->is_string()) return ctx.Fail("expected an object path");
+        GameObject* go = ctx.ResolveObject(target->get<std::string>());
+        if (!go) return ctx.Fail(fmt::format("no object at path \"{}\"", target->get<std::string>()));
+        if (type == TypeRegistry::Get().Of<GameObject>()) {
+            out.target = Ref<Object>(go);
+        } else {
+            Component* c = go->GetComponent(*type);
+            if (!c) return ctx.Fail(fmt::format("object \"{}\" has no {}", target->get<std::string>(), typeName));
+            out.target = Ref<Object>(c);
+        }
+    } else {
+        return ctx.Fail("a binding needs a \"target\" object path or an \"asset\" name");
+    }
+
+    out.constant.reset();
+    if (auto arg = j.find("arg"); arg != j.end()) {
+        LoadScope scope(ctx, "arg");
+        Arg a;
+        if (!ArgFromJson(*arg, out.operation.operation->arg, ctx, a)) return false;
+        out.constant = std::move(a);
+    }
+    return true;
+}
+
+nlohmann::json WriteBinding(const EventBinding& b) {
+    nlohmann::json j;
+    Object* t = b.target.Get();
+    const std::string call = b.operation ? b.operation.owner->name + "." + b.operation.operation->name : "";
+    if (auto* a = dynamic_cast<Asset*>(t))
+        j["asset"] = a->GetName();
+    else
+        j["target"] = t ? nlohmann::json(ObjectPathOf(t)) : nlohmann::json();
+    j["call"] = call;
+    if (b.constant) j["arg"] = ArgToString(*b.constant);
+    return j;
+}
+
+}  // namespace sky

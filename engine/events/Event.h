@@ -1,0 +1,130 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/reflect/TypeInfo.h"
+
+namespace sky {
+
+/// One handler bound in a scene: an operation of a target (object, component or asset), called
+/// with the binding's constant argument when it has one, else with the event's own argument.
+struct EventBinding {
+    Ref<Object> target;
+    TypeInfo::OperationHit operation;
+    std::optional<Arg> constant;
+
+    /// Calls the operation if the target still lives.
+    void Call(const Arg& eventArg) const;
+};
+
+/// Handlers run in the order listeners were added; Invoke is safe when a listener adds or
+/// removes listeners (itself included) while the event runs.
+class ListenerList {
+public:
+    using Id = uint32_t;
+    Id Add(std::function<void(const Arg&)> fn);
+    void Remove(Id id);
+    void Clear();
+    void Run(const Arg& arg);
+    [[nodiscard]] size_t Count() const;
+
+private:
+    struct Entry {
+        Id id;
+        std::function<void(const Arg&)> fn;
+    };
+    std::vector<Entry> entries_;
+    Id nextId_ = 1;
+    int depth_ = 0;
+    bool dirty_ = false;
+};
+
+/// A bindable event with no argument or one argument: scene bindings plus run-time listeners.
+template <class... A>
+class Event {
+    static_assert(sizeof...(A) <= 1, "events carry no argument or one");
+
+public:
+    using ListenerId = ListenerList::Id;
+
+    /// Adds a run-time listener; the id removes it again.
+    ListenerId AddListener(std::function<void(A...)> fn) {
+        return listeners_.Add([fn = std::move(fn)](const Arg& arg) {
+            if constexpr (sizeof...(A) == 0) {
+                (void)arg;
+                fn();
+            } else {
+                fn(ArgAs<A...>(arg));
+            }
+        });
+    }
+    void RemoveListener(ListenerId id) { listeners_.Remove(id); }
+    /// Removes the run-time listeners; scene bindings stay.
+    void RemoveAllListeners() { listeners_.Clear(); }
+
+    /// Runs the scene bindings, then the run-time listeners.
+    void Invoke(A... args) {
+        const Arg arg = MakeArg(args...);
+        // Bindings are copied: a handler may reload the scene that owns this event.
+        if (!bindings.empty()) {
+            const std::vector<EventBinding> copy = bindings;
+            for (const EventBinding& b : copy) b.Call(arg);
+        }
+        listeners_.Run(arg);
+    }
+
+    [[nodiscard]] size_t ListenerCount() const { return listeners_.Count(); }
+
+    /// Bindings from the scene (or added in code).
+    std::vector<EventBinding> bindings;
+
+private:
+    static Arg MakeArg() { return {}; }
+    template <class T>
+    static Arg MakeArg(const T& v) {
+        if constexpr (std::is_same_v<T, bool>) return Arg(v);
+        else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) return Arg(static_cast<int>(v));
+        else if constexpr (std::is_floating_point_v<T>) return Arg(static_cast<float>(v));
+        else if constexpr (std::is_convertible_v<T, std::string>) return Arg(std::string(v));
+        else if constexpr (std::is_pointer_v<T>) return Arg(Ref<Object>(static_cast<Object*>(v)));
+        else return Arg(Ref<Object>(v));
+    }
+
+    ListenerList listeners_;
+};
+
+/// Reads an argument for an operation from JSON (an object argument from an object path).
+bool ArgFromJson(const nlohmann::json& j, ArgKind kind, LoadContext& ctx, Arg& out);
+/// Reads one binding {"target": path | "asset": name, "call": "Type.Operation", "arg": value}.
+bool ReadBinding(const nlohmann::json& j, LoadContext& ctx, EventBinding& out);
+nlohmann::json WriteBinding(const EventBinding& b);
+
+}  // namespace sky
+
+#include "engine/reflect/Register.h"
+
+namespace sky {
+
+template <class... A>
+struct Codec<Event<A...>> {
+    static bool Read(const nlohmann::json& j, Event<A...>& out, LoadContext& ctx) {
+        if (!j.is_array()) return ctx.Fail("expected an array of bindings");
+        std::vector<EventBinding> bindings(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            LoadScope scope(ctx, i);
+            if (!ReadBinding(j[i], ctx, bindings[i])) return false;
+        }
+        out.bindings = std::move(bindings);
+        return true;
+    }
+    static nlohmann::json Write(const Event<A...>& e) {
+        auto a = nlohmann::json::array();
+        for (const EventBinding& b : e.bindings) a.push_back(WriteBinding(b));
+        return a;
+    }
+    static std::string Name() { return "event"; }
+};
+
+}  // namespace sky
