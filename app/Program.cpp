@@ -1,0 +1,84 @@
+#include "app/Program.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneManager.h"
+
+namespace sky {
+namespace {
+
+void AddCommonOptions(CLI::App& app, ProgramOptions& o) {
+    app.add_option("--seed", o.seed, "Seed of the run's random generator");
+    app.add_option("--data-dir", o.dataDir, "Folder of the saved progress (default: $XDG_DATA_HOME/skyhook)");
+    app.add_option("--content-dir", o.contentDir, "Folder of scenes, templates and data assets");
+    app.add_option("--fps", o.fps, "Frames per second of the virtual clock")->check(CLI::Range(1, 1000));
+    app.add_option("--log-level", o.logLevel, "debug, info, warning, error or off")
+        ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
+}
+
+RuntimeOptions ToRuntimeOptions(const ProgramOptions& o) {
+    RuntimeOptions r;
+    r.seed = o.seed;
+    r.dataDir = o.dataDir;
+    r.contentDir = o.contentDir;
+    r.fps = o.fps;
+    return r;
+}
+
+}  // namespace
+
+int Program::RunHeadless(const ProgramOptions& options) {
+    Runtime runtime(ToRuntimeOptions(options));
+    std::string error;
+    if (!runtime.GetSceneManager().ReadBuildOrder(error) || !runtime.GetSceneManager().LoadNow(0, error)) {
+        Log::Error("skyhook: {}", error);
+        return 2;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    if (options.frames) runtime.RunFrames(*options.frames);
+    if (options.seconds) runtime.RunGameSeconds(*options.seconds);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    Log::Info("skyhook: {} frames, {:.2f} s of game time in {:.0f} ms ({} errors)", Time::FrameCount(),
+              Time::GameTime(), ms, Log::ErrorCount());
+    return 0;
+}
+
+int Program::Main(int argc, char** argv) {
+    CLI::App app("Skyhook: a super-powered hero in an open city", "skyhook");
+    ProgramOptions options;
+    AddCommonOptions(app, options);
+    app.add_flag("--headless", options.headless, "Play without a window, on the virtual clock");
+    auto* frames = app.add_option("--frames", options.frames, "Headless: frames to play")->check(CLI::NonNegativeNumber);
+    auto* seconds = app.add_option("--seconds", options.seconds, "Seconds of game time to play")->check(CLI::NonNegativeNumber);
+    frames->excludes(seconds);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "skyhook: %s\nRun 'skyhook --help' for the options.\n", e.what());
+        return 2;
+    }
+
+    Log::Level level = Log::Level::Info;
+    if (Log::ParseLevel(options.logLevel, level)) Log::SetLevel(level);
+
+    if (options.headless) {
+        if (!options.frames && !options.seconds) options.frames = 600;
+        return RunHeadless(options);
+    }
+    std::fprintf(stderr,
+                 "skyhook: window mode is not available in this build.\n"
+                 "Run the game headless instead: skyhook --headless --seconds 60\n");
+    return 2;
+}
+
+}  // namespace sky
