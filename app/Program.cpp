@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/ScenarioRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -59,6 +60,12 @@ int Program::Main(int argc, char** argv) {
     auto* seconds = app.add_option("--seconds", options.seconds, "Seconds of game time to play")->check(CLI::NonNegativeNumber);
     frames->excludes(seconds);
 
+    app.fallthrough();  // common options may follow a subcommand
+    CLI::App* run = app.add_subcommand("run", "Run a scenario file headless and report on it");
+    std::filesystem::path scenario, report;
+    run->add_option("scenario", scenario, "Scenario file (JSON)")->required();
+    run->add_option("--report", report, "Where to write the JSON report");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -71,6 +78,7 @@ int Program::Main(int argc, char** argv) {
     Log::Level level = Log::Level::Info;
     if (Log::ParseLevel(options.logLevel, level)) Log::SetLevel(level);
 
+    if (run->parsed()) return ScenarioRunner::Run(scenario, options, report);
     if (options.headless) {
         if (!options.frames && !options.seconds) options.frames = 600;
         return RunHeadless(options);
