@@ -1,0 +1,85 @@
+#include "kits/tween/TweenSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+
+namespace sky::tween {
+
+TweenSystem& TweenSystem::Get() {
+    Runtime& rt = Runtime::Get();
+    if (auto* s = rt.GetModule<TweenSystem>()) return *s;
+    return rt.AddModule(std::make_unique<TweenSystem>());
+}
+
+uint32_t TweenSystem::Add(Spec spec) {
+    tweens_.push_back({nextId_, 0, std::move(spec), false});
+    return nextId_++;
+}
+
+bool TweenSystem::IsRunning(uint32_t id) const {
+    return std::any_of(tweens_.begin(), tweens_.end(), [id](const Running& r) { return r.id == id && !r.dead; });
+}
+
+int TweenSystem::RunningCount() const {
+    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](const Running& r) { return !r.dead; }));
+}
+
+void TweenSystem::Finish(size_t index) {
+    tweens_[index].dead = true;
+    // Copies: the callbacks may add tweens and move the vector.
+    std::function<void(float)> apply = tweens_[index].spec.apply;
+    std::function<void()> done = tweens_[index].spec.onComplete;
+    if (apply) apply(1.f);
+    if (done) done();
+}
+
+void TweenSystem::Kill(uint32_t id, bool complete) {
+    for (size_t i = 0; i < tweens_.size(); ++i) {
+        if (tweens_[i].id != id || tweens_[i].dead) continue;
+        if (complete)
+            Finish(i);
+        else
+            tweens_[i].dead = true;
+        return;
+    }
+}
+
+int TweenSystem::KillAll(bool complete) {
+    int killed = 0;
+    const size_t n = tweens_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (tweens_[i].dead) continue;
+        ++killed;
+        if (complete)
+            Finish(i);
+        else
+            tweens_[i].dead = true;
+    }
+    return killed;
+}
+
+void TweenSystem::AfterUpdate(float) {
+    const float scaled = Time::DeltaTime(), real = Time::UnscaledDeltaTime();
+    const size_t n = tweens_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Running& r = tweens_[i];
+        if (r.dead) continue;
+        if (r.spec.hasOwner && !r.spec.owner) {
+            r.dead = true;
+            continue;
+        }
+        r.elapsed += r.spec.ignoreTimeScale ? real : scaled;
+        if (r.elapsed >= r.spec.duration) {
+            Finish(i);
+            continue;
+        }
+        const float eased = Evaluate(r.spec.ease, r.elapsed / r.spec.duration);
+        std::function<void(float)> apply = r.spec.apply;  // may add tweens
+        if (apply) apply(eased);
+    }
+    std::erase_if(tweens_, [](const Running& r) { return r.dead; });
+}
+
+}  // namespace sky::tween

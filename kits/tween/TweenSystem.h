@@ -1,0 +1,48 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/core/Ease.h"
+#include "engine/core/Ref.h"
+#include "engine/core/RuntimeModule.h"
+
+namespace sky::tween {
+
+/// Runtime module that advances every tween once per frame, after routines.
+class TweenSystem final : public RuntimeModule {
+public:
+    /// The running runtime's tween system, added on first use.
+    static TweenSystem& Get();
+
+    struct Spec {
+        float duration = 0;
+        Ease ease = Ease::Linear;
+        bool ignoreTimeScale = false;
+        Ref<Object> owner;  // the tween stops silently when it dies
+        bool hasOwner = false;
+        std::function<void(float)> apply;  // eased progress 0..1
+        std::function<void()> onComplete;
+    };
+    uint32_t Add(Spec spec);
+    void Kill(uint32_t id, bool complete);
+    int KillAll(bool complete);
+    [[nodiscard]] bool IsRunning(uint32_t id) const;
+    [[nodiscard]] int RunningCount() const;
+
+    void AfterUpdate(float dt) override;
+
+private:
+    struct Running {
+        uint32_t id;
+        float elapsed;
+        Spec spec;
+        bool dead;
+    };
+    /// Applies the end value and runs the completion of the entry at `index`.
+    void Finish(size_t index);
+
+    std::vector<Running> tweens_;
+    uint32_t nextId_ = 1;
+};
+
+}  // namespace sky::tween

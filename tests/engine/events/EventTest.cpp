@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "engine/events/Event.h"
+#include "engine/events/GameEvent.h"
+#include "engine/events/GameEventListener.h"
+#include "support/TestWorld.h"
+
+namespace sky {
+namespace {
+
+TEST(EventTest, ListenersRemovingThemselvesOrOthersDuringInvokeAreSafe) {
+    Event<int> e;
+    std::vector<std::string> calls;
+    Event<int>::ListenerId a = 0, b = 0, c = 0;
+    a = e.AddListener([&](int v) {
+        calls.push_back("a" + std::to_string(v));
+        e.RemoveListener(a);
+        e.RemoveListener(b);  // b is later in the list: it must not run
+    });
+    b = e.AddListener([&](int v) { calls.push_back("b" + std::to_string(v)); });
+    c = e.AddListener([&](int v) {
+        calls.push_back("c" + std::to_string(v));
+        e.AddListener([&](int w) { calls.push_back("d" + std::to_string(w)); });  // runs from the next Invoke
+    });
+    e.Invoke(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "c1"}));
+    calls.clear();
+    e.RemoveListener(c);
+    e.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"d2"}));
+    e.RemoveAllListeners();
+    e.Invoke(3);
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(e.ListenerCount(), 0u);
+}
+
+TEST(EventTest, RemoveAllDuringInvokeStopsTheRest) {
+    Event<> e;
+    int ran = 0;
+    e.AddListener([&] {
+        ++ran;
+        e.RemoveAllListeners();
+    });
+    e.AddListener([&] { ++ran; });
+    e.Invoke();
+    e.Invoke();
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(EventTest, GameEventReachesEnabledListenersOnly) {
+    test::TestWorld world;
+    GameEvent event;
+    auto& listener = world.Make("L").AddComponent<GameEventListener>();
+    listener.gameEvent = &event;
+    int heard = 0;
+    listener.response.AddListener([&] { ++heard; });
+    // Assigned after OnEnable: re-enabling picks the event up.
+    listener.SetEnabled(false);
+    listener.SetEnabled(true);
+    event.Invoke();
+    listener.GetGameObject().SetActive(false);
+    event.Invoke();
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(event.GetInvokeCount(), 2);
+}
+
+}  // namespace
+}  // namespace sky
