@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
 namespace sky {

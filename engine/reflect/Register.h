@@ -30,7 +30,13 @@ A ArgAs(const Arg& arg) {
         return D{};
     } else if constexpr (std::is_pointer_v<D>) {
         using O = std::remove_pointer_t<D>;
-        if (auto* r = std::get_if<Ref<Object>>(&arg)) return dynamic_cast<O*>(r->Get());
+        auto* r = std::get_if<Ref<Object>>(&arg);
+        if (!r || !*r) return nullptr;
+        if (auto* o = dynamic_cast<O*>(r->Get())) return o;
+        // An object path given for a component parameter means that object's component.
+        if constexpr (std::is_base_of_v<Component, O>) {
+            if (auto* go = dynamic_cast<GameObject*>(r->Get())) return go->template GetComponent<O>();
+        }
         return nullptr;
     } else {
         static_assert(sizeof(D) == 0, "operations take no argument or one int, float, bool, text or object");

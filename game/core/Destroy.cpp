@@ -1,0 +1,11 @@
+#include "game/core/Destroy.h"
+
+#include "engine/reflect/Register.h"
+
+namespace sky::game {
+
+void Destroy::Awake() { sky::Destroy(&GetGameObject(), lifetime); }
+
+SKY_REGISTER(Destroy, sky::Component) { type.Field("lifetime", &Destroy::lifetime); }
+
+}  // namespace sky::game
