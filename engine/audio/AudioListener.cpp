@@ -1,0 +1,18 @@
+#include "engine/audio/AudioListener.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/reflect/Register.h"
+
+namespace sky {
+
+void AudioListener::OnEnable() {
+    AudioSystem::Get().Add(*this);
+}
+
+void AudioListener::OnDisable() {
+    if (AudioSystem* audio = AudioSystem::Find()) audio->Remove(*this);
+}
+
+SKY_REGISTER(AudioListener, sky::Component) {}
+
+}  // namespace sky

@@ -1,0 +1,23 @@
+#include "engine/render/Light.h"
+
+#include "engine/reflect/Register.h"
+#include "engine/render/RenderWorld.h"
+
+namespace sky {
+
+void Light::OnEnable() {
+    RenderWorld::Get().Add(*this);
+}
+
+void Light::OnDisable() {
+    if (RenderWorld* world = RenderWorld::Find()) world->Remove(*this);
+}
+
+SKY_REGISTER(Light, sky::Component) {
+    type.Field("lightType", &Light::lightType)
+        .Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("range", &Light::range);
+}
+
+}  // namespace sky

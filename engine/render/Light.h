@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+
+namespace sky {
+
+/// Kinds of light, stored as integers.
+enum class LightType { Directional = 0, Point = 1 };
+
+/// A light in the world; a directional light shines along its object's +Z.
+class Light : public Component {
+public:
+    LightType lightType = LightType::Directional;
+    Color color = Color::White();
+    float intensity = 1;
+    /// Reach of a point light in world units.
+    float range = 10;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace sky

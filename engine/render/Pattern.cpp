@@ -1,0 +1,42 @@
+#include "engine/render/Pattern.h"
+
+#include <fmt/format.h>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
+#include <cmath>
+
+#include "engine/reflect/Register.h"
+
+namespace sky {
+
+Color Pattern::Sample(const Color& color, glm::vec2 uv) const {
+    uv = glm::clamp(uv, glm::vec2(0), glm::vec2(1));
+    const float n = static_cast<float>(cells > 0 ? cells : 1);
+    if (kind == "checker") {
+        const int cx = static_cast<int>(std::floor(uv.x * n)), cy = static_cast<int>(std::floor(uv.y * n));
+        return ((cx + cy) % 2 == 0) ? color : color2;
+    }
+    if (kind == "stripes") return (static_cast<int>(std::floor(uv.y * n)) % 2 == 0) ? color : color2;
+    if (kind == "gradient") {
+        const float t = uv.y;
+        return {color.r + (color2.r - color.r) * t, color.g + (color2.g - color.g) * t,
+                color.b + (color2.b - color.b) * t, color.a + (color2.a - color.a) * t};
+    }
+    if (kind == "circle") return glm::length(uv - glm::vec2(0.5f)) <= 0.5f ? color : color2;
+    return color;
+}
+
+std::string Pattern::Validate() const {
+    if (kind != "solid" && kind != "checker" && kind != "stripes" && kind != "gradient" && kind != "circle")
+        return fmt::format(
+            "at /pattern/kind: unknown pattern \"{}\" (solid, checker, stripes, gradient, circle)", kind);
+    if (cells < 1) return fmt::format("at /pattern/cells: {} cells; at least 1", cells);
+    return {};
+}
+
+SKY_RECORD(Pattern) {
+    type.Field("kind", &Pattern::kind).Field("color2", &Pattern::color2).Field("cells", &Pattern::cells);
+}
+
+}  // namespace sky

@@ -1,0 +1,25 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include <string>
+
+#include "engine/core/Color.h"
+
+namespace sky {
+
+/// A procedural picture for textures and sprites, so content needs no image files:
+/// "solid" (the base colour), "checker", "stripes" (horizontal bands), "gradient" (base colour at
+/// the bottom to `color2` at the top) or "circle" (a disc of the base colour on `color2`).
+struct Pattern {
+    std::string kind = "solid";
+    Color color2 = Color::Black();
+    /// Checker cells or stripes across the picture.
+    int cells = 8;
+
+    /// Colour at `uv` (0..1 on both axes, origin bottom left) for the base colour `color`.
+    [[nodiscard]] Color Sample(const Color& color, glm::vec2 uv) const;
+    /// Empty when valid, else the reason (the kind or the cell count is wrong).
+    [[nodiscard]] std::string Validate() const;
+};
+
+}  // namespace sky

@@ -1,0 +1,55 @@
+#include "engine/render/RenderWorld.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
+
+namespace sky {
+
+RenderWorld& RenderWorld::Get() {
+    if (RenderWorld* world = Find()) return *world;
+    return Runtime::Get().AddModule(std::make_unique<RenderWorld>());
+}
+
+RenderWorld* RenderWorld::Find() {
+    Runtime* runtime = Runtime::TryGet();
+    return runtime ? runtime->GetModule<RenderWorld>() : nullptr;
+}
+
+void RenderWorld::Add(Renderer& renderer) {
+    if (renderer.worldIndex_ >= 0) return;
+    renderer.worldIndex_ = static_cast<int32_t>(renderers_.size());
+    renderers_.push_back(&renderer);
+}
+
+void RenderWorld::Remove(Renderer& renderer) {
+    if (renderer.worldIndex_ < 0) return;
+    // Swap with the last one: renderers come and go often and their order does not matter.
+    const auto index = static_cast<size_t>(renderer.worldIndex_);
+    renderers_[index] = renderers_.back();
+    renderers_[index]->worldIndex_ = static_cast<int32_t>(index);
+    renderers_.pop_back();
+    renderer.worldIndex_ = -1;
+}
+
+void RenderWorld::Add(Camera& camera) {
+    if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) cameras_.push_back(&camera);
+}
+
+void RenderWorld::Remove(Camera& camera) {
+    std::erase(cameras_, &camera);
+}
+
+void RenderWorld::Add(Light& light) {
+    if (std::find(lights_.begin(), lights_.end(), &light) == lights_.end()) lights_.push_back(&light);
+}
+
+void RenderWorld::Remove(Light& light) {
+    std::erase(lights_, &light);
+}
+
+}  // namespace sky

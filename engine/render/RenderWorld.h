@@ -1,0 +1,42 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/RuntimeModule.h"
+
+namespace sky {
+
+class Renderer;
+class Camera;
+class Light;
+
+/// What the world holds to be drawn: every enabled renderer, camera and light, kept up to date by
+/// their OnEnable and OnDisable. The window draws from it; queries such as Camera::GetMain and
+/// Renderer::IsVisible read it.
+class RenderWorld final : public RuntimeModule {
+public:
+    /// The running runtime's render world, added to it on first use.
+    [[nodiscard]] static RenderWorld& Get();
+    /// The running runtime's render world if it has one (no runtime, or not added yet: nullptr).
+    [[nodiscard]] static RenderWorld* Find();
+
+    /// Enabled renderers, in no particular order.
+    [[nodiscard]] const std::vector<Renderer*>& GetRenderers() const { return renderers_; }
+    /// Enabled cameras, in the order they were enabled.
+    [[nodiscard]] const std::vector<Camera*>& GetCameras() const { return cameras_; }
+    [[nodiscard]] const std::vector<Light*>& GetLights() const { return lights_; }
+
+    // Called by the components themselves.
+    void Add(Renderer& renderer);
+    void Remove(Renderer& renderer);
+    void Add(Camera& camera);
+    void Remove(Camera& camera);
+    void Add(Light& light);
+    void Remove(Light& light);
+
+private:
+    std::vector<Renderer*> renderers_;
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+};
+
+}  // namespace sky

@@ -1,0 +1,26 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include <string>
+
+#include "engine/assets/Asset.h"
+#include "engine/core/Color.h"
+#include "engine/render/Pattern.h"
+
+namespace sky {
+
+/// A picture for materials, made from a colour and a pattern (data asset
+/// {"type": "Texture", "color": "#RRGGBB", "pattern": {...}, "size": [w, h]}).
+class Texture final : public Asset {
+public:
+    /// Colour at `uv` (0..1, origin bottom left).
+    [[nodiscard]] Color Sample(glm::vec2 uv) const { return pattern.Sample(color, uv); }
+    bool OnLoaded(std::string& error) override;
+
+    Color color = Color::White();
+    Pattern pattern;
+    /// Size in pixels when drawn; at least 1 x 1.
+    glm::vec2 size{64, 64};
+};
+
+}  // namespace sky

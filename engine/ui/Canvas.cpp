@@ -1,0 +1,45 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/reflect/Register.h"
+#include "engine/render/Screen.h"
+
+namespace sky {
+
+float Canvas::GetScaleFactor() const {
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+    const glm::vec2 screen = Screen::GetSize();
+    const float w = std::log2(screen.x / referenceResolution.x);
+    const float h = std::log2(screen.y / referenceResolution.y);
+    const float match = std::clamp(matchWidthOrHeight, 0.f, 1.f);
+    return std::exp2(w + (h - w) * match);
+}
+
+glm::vec2 Canvas::GetSize() const {
+    return Screen::GetSize() / GetScaleFactor();
+}
+
+Canvas* Canvas::FindRoot(const GameObject& object) {
+    Canvas* root = nullptr;
+    for (const Transform* t = &object.GetTransform(); t; t = t->GetParent())
+        if (Canvas* c = t->GetGameObject().GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+bool Canvas::AreCanvasesEnabled(const GameObject& object) {
+    for (const Transform* t = &object.GetTransform(); t; t = t->GetParent())
+        for (const Canvas* c : t->GetGameObject().GetComponents<Canvas>())
+            if (!c->IsEnabled()) return false;
+    return true;
+}
+
+SKY_REGISTER(Canvas, sky::Component) {
+    type.Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .ReadOnly("scaleFactor", &Canvas::GetScaleFactor);
+}
+
+}  // namespace sky

@@ -1,0 +1,26 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include <string>
+
+#include "engine/assets/Asset.h"
+#include "engine/core/Color.h"
+#include "engine/render/Pattern.h"
+
+namespace sky {
+
+/// A picture for images and buttons, made from a colour and a pattern so content needs no
+/// image files (data asset {"type": "Sprite", "color": ..., "pattern": {...}, "size": [w, h]}).
+class Sprite final : public Asset {
+public:
+    /// Colour at `uv` (0..1, origin bottom left).
+    [[nodiscard]] Color Sample(glm::vec2 uv) const { return pattern.Sample(color, uv); }
+    bool OnLoaded(std::string& error) override;
+
+    Color color = Color::White();
+    Pattern pattern;
+    /// Natural size in layout units; at least 1 x 1.
+    glm::vec2 size{100, 100};
+};
+
+}  // namespace sky
