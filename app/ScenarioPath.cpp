@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/events/Event.h"
+#include "engine/input/Input.h"
 #include "engine/reflect/Codec.h"
 #include "engine/store/Store.h"
 
@@ -141,8 +142,9 @@ bool ScenarioPath::CheckPath(std::string_view path, std::string& why) {
 bool ScenarioPath::CheckOperation(std::string_view call, std::string& why) { return CheckMember(Parse(call), true, why); }
 
 bool ScenarioPath::CheckKey(std::string_view key, std::string& why) {
-    if (key.empty()) return why = "empty key name", false;
-    return true;
+    if (Input::KeyFromName(key) != KeyCode::None) return true;
+    why = fmt::format("unknown key \"{}\"", key);
+    return false;
 }
 
 ScenarioPath::Value ScenarioPath::Read(std::string_view path) {
@@ -248,9 +250,11 @@ bool ScenarioPath::Click(std::string_view path, std::string& why) {
     return true;
 }
 
-bool ScenarioPath::PressKey(std::string_view key, bool, std::string& why) {
-    why = fmt::format("key \"{}\": keys need the input module", key);
-    return false;
+bool ScenarioPath::PressKey(std::string_view key, bool down, std::string& why) {
+    const KeyCode code = Input::KeyFromName(key);
+    if (code == KeyCode::None) return why = fmt::format("unknown key \"{}\"", key), false;
+    Input::InjectKey(code, down);
+    return true;
 }
 
 }  // namespace sky

@@ -3,6 +3,7 @@
 #include "app/ScenarioRunner.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/reflect/Register.h"
 #include "support/TestWorld.h"
 
@@ -21,6 +22,18 @@ public:
 };
 int Counter::total = 0;
 
+/// Counts frames in which F went down and frames in which it was held.
+class KeyWatcher : public Component {
+public:
+    int downs = 0;
+    int held = 0;
+    void Update() override {
+        downs += Input::GetKeyDown(KeyCode::F) ? 1 : 0;
+        held += Input::GetKey(KeyCode::F) ? 1 : 0;
+    }
+};
+SKY_REGISTER(KeyWatcher, sky::Component) { type.Field("downs", &KeyWatcher::downs).Field("held", &KeyWatcher::held); }
+
 SKY_REGISTER(Counter, sky::Component) {
     type.Field("value", &Counter::value).Static("total", &Counter::total).Op("Add", &Counter::Add);
 }
@@ -34,7 +47,7 @@ protected:
         test::WriteFile(content_.Path() / "build.json", R"({"scenes": ["First", "Second"]})");
         test::WriteFile(content_.Path() / "scenes/First.json", R"({"objects": [{"name": "Boot"}]})");
         test::WriteFile(content_.Path() / "scenes/Second.json",
-                        R"({"objects": [{"name": "Root", "children": [{"name": "C", "components": [{"type": "Counter"}]}]}]})");
+                        R"({"objects": [{"name": "Root", "children": [{"name": "C", "components": [{"type": "Counter"}, {"type": "KeyWatcher"}]}]}]})");
         options_.contentDir = content_.Path();
         options_.dataDir = data_.Path();
         Counter::total = 0;
@@ -77,6 +90,18 @@ TEST_F(ScenarioRunnerTest, FailedExpectationOrTimeoutExitsOne) {
     EXPECT_EQ(Run(R"({"scene": "Second", "steps": [{"expect": {"path": "Counter.value", "is": 99}}]})"), 1);
     EXPECT_EQ(Run(R"({"scene": "Second", "steps": [{"until": {"path": "Counter.value", "lte": -1}, "timeout": 0.2}]})"), 1);
     EXPECT_EQ(Run(R"({"steps": [{"expect": {"path": "Counter.value", "is": 0}}]})"), 1);  // none in the first scene
+}
+
+TEST_F(ScenarioRunnerTest, KeyStepHoldsTheKeyForItsTime) {
+    EXPECT_EQ(Run(R"({"scene": "Second", "steps": [
+        {"key": "F", "hold": 0.5},
+        {"key": "F"},
+        {"wait": 0.2},
+        {"expect": {"path": "KeyWatcher.downs", "is": 2}},
+        {"expect": {"path": "KeyWatcher.held", "is": 31}}
+    ]})"),
+              0);
+    EXPECT_EQ(Run(R"({"steps": [{"key": "NoSuchKey"}]})"), 2);
 }
 
 TEST_F(ScenarioRunnerTest, StoreStartsFreshForEveryRun) {
