@@ -49,7 +49,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
 
 Runtime::~Runtime() {
     // Components may reach modules and the store while they are torn down: scenes go first.
-    for (ModuleEntry& m : modules_) m.module->SceneUnloading(*activeScene_);
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i].module->SceneUnloading(*activeScene_);
     activeScene_->Clear();
     persistentScene_->Clear();
     ProcessDestroyQueue();
@@ -67,6 +67,7 @@ Runtime& Runtime::Get() {
 
 Runtime* Runtime::TryGet() { return gCurrent; }
 
+// Modules are walked by index: one may be added lazily from inside another's hook.
 void Runtime::Frame() {
     const double frameLength = options_.wallClock ? 1.0 / std::max(1, Time::TargetFrameRate()) : 1.0 / options_.fps;
     clock_->AdvanceFrame(frameLength);
@@ -81,20 +82,20 @@ void Runtime::Frame() {
         fixedTime_ += Time::FixedDeltaTime();
         Time::BeginFixedStep(fixedTime_);
         RunPhase(kFixed);
-        for (ModuleEntry& m : modules_) m.module->FixedStep(Time::FixedDeltaTime());
+        for (size_t i = 0; i < modules_.size(); ++i) modules_[i].module->FixedStep(Time::FixedDeltaTime());
         Time::EndFixedStep();
     }
     // 2. Input.
-    for (ModuleEntry& m : modules_) m.module->ProcessInput();
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i].module->ProcessInput();
     // 3-5. Start, Update, routines and delayed calls, per-frame simulation.
     RunStarts();
     RunPhase(kUpdate);
     scheduler_.RunUpdatePhase();
-    for (ModuleEntry& m : modules_) m.module->AfterUpdate(Time::DeltaTime());
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i].module->AfterUpdate(Time::DeltaTime());
     // 6-8. Animation, LateUpdate, drawing.
-    for (ModuleEntry& m : modules_) m.module->Animate(Time::DeltaTime());
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i].module->Animate(Time::DeltaTime());
     RunPhase(kLate);
-    for (ModuleEntry& m : modules_) m.module->Render();
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i].module->Render();
     // 9-10. End of frame, destruction, scene change.
     scheduler_.RunEndOfFramePhase();
     ProcessDestroyQueue();
@@ -308,14 +309,14 @@ void Runtime::DestroyComponent(Component& c) {
 }
 
 void Runtime::SwapActiveScene(std::unique_ptr<Scene> scene) {
-    for (ModuleEntry& m : modules_) m.module->SceneUnloading(*activeScene_);
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i].module->SceneUnloading(*activeScene_);
     activeScene_->Clear();
     ProcessDestroyQueue();
     activeScene_ = std::move(scene);
 }
 
 void Runtime::NotifySceneLoaded(Scene& scene) {
-    for (ModuleEntry& m : modules_) m.module->SceneLoaded(scene);
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i].module->SceneLoaded(scene);
 }
 
 }  // namespace sky

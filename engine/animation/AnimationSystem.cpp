@@ -1,0 +1,53 @@
+#include "engine/animation/AnimationSystem.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Runtime.h"
+
+namespace sky {
+
+AnimationSystem& AnimationSystem::Get() {
+    Runtime& runtime = Runtime::Get();
+    if (auto* module = runtime.GetModule<AnimationSystem>()) return *module;
+    return runtime.AddModule(std::make_unique<AnimationSystem>());
+}
+
+void AnimationSystem::Animate(float dt) {
+    // Events and IK callbacks may enable or disable animators: the ones enabled meanwhile wait
+    // for the next frame, disabled ones leave an empty slot until the end.
+    const size_t count = animators_.size();
+    for (size_t i = 0; i < count; ++i)
+        if (Animator* a = animators_[i]) a->Advance(dt);
+    for (size_t i = 0; i < count; ++i)
+        if (Animator* a = animators_[i]) a->RunIKPass();
+    if (removed_ > 0) Compact();
+}
+
+void AnimationSystem::Register(Animator& animator) {
+    if (animator.systemIndex_ >= 0) return;
+    animator.systemIndex_ = static_cast<int32_t>(animators_.size());
+    animators_.push_back(&animator);
+}
+
+void AnimationSystem::Unregister(Animator& animator) {
+    if (animator.systemIndex_ < 0) return;
+    animators_[static_cast<size_t>(animator.systemIndex_)] = nullptr;
+    animator.systemIndex_ = -1;
+    ++removed_;
+}
+
+void AnimationSystem::Compact() {
+    size_t kept = 0;
+    for (Animator* a : animators_) {
+        if (!a) continue;
+        a->systemIndex_ = static_cast<int32_t>(kept);
+        animators_[kept++] = a;
+    }
+    animators_.resize(kept);
+    removed_ = 0;
+}
+
+bool AnimationSystem::FirstReport(const std::string& key) {
+    return reported_.insert(key).second;
+}
+
+}  // namespace sky

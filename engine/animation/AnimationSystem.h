@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/RuntimeModule.h"
+
+namespace sky {
+
+class Animator;
+
+/// Runs every enabled animator once per frame on scaled time: state times, animation events and
+/// transitions first, then the IK pass of each animator.
+class AnimationSystem final : public RuntimeModule {
+public:
+    /// The running runtime's animation module, added the first time it is asked for.
+    static AnimationSystem& Get();
+
+    /// Advances every animator by the frame's scaled time, then runs their IK passes.
+    void Animate(float dt) override;
+
+    /// Animators join while enabled (OnEnable / OnDisable); one enabled during Animate waits for
+    /// the next frame.
+    void Register(Animator& animator);
+    void Unregister(Animator& animator);
+    /// Number of enabled animators.
+    [[nodiscard]] size_t GetAnimatorCount() const { return animators_.size() - removed_; }
+
+    /// True the first time `key` is reported in this run, so a repeated fault logs one line.
+    bool FirstReport(const std::string& key);
+
+private:
+    void Compact();
+
+    std::vector<Animator*> animators_;
+    size_t removed_ = 0;  // empty slots, dropped after the next update
+    std::unordered_set<std::string> reported_;
+};
+
+}  // namespace sky

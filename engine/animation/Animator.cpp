@@ -1,0 +1,597 @@
+#include "engine/animation/Animator.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/Register.h"
+
+namespace sky {
+namespace {
+
+constexpr int kBoolKind = 1 << static_cast<int>(AnimatorParameterType::Bool);
+constexpr int kFloatKind = 1 << static_cast<int>(AnimatorParameterType::Float);
+constexpr int kIntKind = 1 << static_cast<int>(AnimatorParameterType::Int);
+constexpr int kTriggerKind = 1 << static_cast<int>(AnimatorParameterType::Trigger);
+
+/// A huge step on a very short looping clip fires each event at most this many times, so a
+/// bad speed value cannot stall the frame.
+constexpr int64_t kMaxPassesPerUpdate = 16;
+
+float Clamp01(float v) {
+    return v >= 0 ? std::min(v, 1.f) : 0.f;
+}  // NaN reads as 0
+
+const char* TypeWord(AnimatorParameterType type) {
+    switch (type) {
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
+    }
+    return "?";
+}
+
+std::string Label(int id, std::string_view name) {
+    return name.empty() ? fmt::format("with id {}", id) : fmt::format("\"{}\"", name);
+}
+
+/// The event's argument that fits the operation's parameter.
+Arg EventArg(const AnimationEvent& e, ArgKind kind) {
+    switch (kind) {
+        case ArgKind::Int:
+            return e.intArg;
+        case ArgKind::Bool:
+            return e.intArg != 0;
+        case ArgKind::Float:
+            return e.floatArg;
+        case ArgKind::String:
+            return e.stringArg;
+        case ArgKind::None:
+        case ArgKind::Object:
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool AnimatorStateInfo::IsName(std::string_view name) const {
+    const int hash = Animator::StringToHash(name);
+    return nameHash != 0 && (hash == nameHash || hash == fullPathHash);
+}
+
+// --- Binding -----------------------------------------------------------------------------------
+
+const AnimatorController* Animator::Sync() const {
+    AnimatorController* c = controller.Get();
+    if (c == bound_ && (!c || c->Generation() == boundGeneration_)) return layers_.empty() ? nullptr : bound_;
+    bound_ = c;
+    boundGeneration_ = c ? c->Generation() : 0;
+    ++bindCount_;
+    values_.clear();
+    layers_.clear();
+    if (!c) return nullptr;
+    if (!c->IsReady()) {
+        std::string error;
+        if (!c->OnLoaded(error)) {
+            Log::Error("Animator on \"{}\": controller \"{}\" is not valid: {}", GetGameObject().GetPath(),
+                       c->GetName(), error);
+            return nullptr;
+        }
+    }
+    values_.resize(c->parameters.size());
+    for (size_t i = 0; i < values_.size(); ++i) {
+        const AnimatorParameter& p = c->parameters[i];
+        if (p.type == AnimatorParameterType::Float)
+            values_[i].number = p.defaultValue;
+        else
+            values_[i].integer = static_cast<int>(p.defaultValue);
+    }
+    layers_.resize(c->layers.size());
+    for (size_t i = 0; i < layers_.size(); ++i) {
+        layers_[i].state = c->layers[i].defaultStateIndex;
+        layers_[i].weight = c->layers[i].weight;
+    }
+    return bound_;
+}
+
+void Animator::OnEnable() {
+    AnimationSystem::Get().Register(*this);
+}
+
+void Animator::OnDisable() {
+    AnimationSystem::Get().Unregister(*this);
+}
+
+// --- Reporting ---------------------------------------------------------------------------------
+
+void Animator::WarnOnce(const std::string& key, const std::string& text) const {
+    if (AnimationSystem::Get().FirstReport(key)) Log::Warning(text);
+}
+
+void Animator::WarnUnbound(const char* call) const {
+    const std::string path = GetGameObject().GetPath();
+    WarnOnce("unbound\n" + path,
+             fmt::format("Animator on \"{}\" has no usable controller; {} and other calls have no effect",
+                         path, call));
+}
+
+// --- Parameters --------------------------------------------------------------------------------
+
+const Animator::Value* Animator::FindValue(int id, std::string_view name, const char* call, int kinds) const {
+    const AnimatorController* c = Sync();
+    if (!c) {
+        WarnUnbound(call);
+        return nullptr;
+    }
+    const int index = c->FindParameter(id);
+    if (index < 0) {
+        const std::string label = Label(id, name);
+        WarnOnce(c->GetName() + "\nparameter\n" + label,
+                 fmt::format("Animator on \"{}\": controller \"{}\" has no parameter {}; {} has no effect",
+                             GetGameObject().GetPath(), c->GetName(), label, call));
+        return nullptr;
+    }
+    const AnimatorParameter& p = c->parameters[static_cast<size_t>(index)];
+    if (((1 << static_cast<int>(p.type)) & kinds) == 0) {
+        WarnOnce(
+            c->GetName() + "\n" + call + "\n" + p.name,
+            fmt::format("Animator on \"{}\": \"{}\" is a {} parameter of controller \"{}\"; {} has no effect",
+                        GetGameObject().GetPath(), p.name, TypeWord(p.type), c->GetName(), call));
+        return nullptr;
+    }
+    return &values_[static_cast<size_t>(index)];
+}
+
+Animator::Value* Animator::FindValue(int id, std::string_view name, const char* call, int kinds) {
+    return const_cast<Value*>(std::as_const(*this).FindValue(id, name, call, kinds));
+}
+
+void Animator::SetBool(int id, bool value) {
+    if (Value* v = FindValue(id, {}, "SetBool", kBoolKind)) v->integer = value ? 1 : 0;
+}
+void Animator::SetBool(std::string_view name, bool value) {
+    if (Value* v = FindValue(StringToHash(name), name, "SetBool", kBoolKind)) v->integer = value ? 1 : 0;
+}
+void Animator::SetFloat(int id, float value) {
+    if (Value* v = FindValue(id, {}, "SetFloat", kFloatKind)) v->number = value;
+}
+void Animator::SetFloat(std::string_view name, float value) {
+    if (Value* v = FindValue(StringToHash(name), name, "SetFloat", kFloatKind)) v->number = value;
+}
+void Animator::SetInteger(int id, int value) {
+    if (Value* v = FindValue(id, {}, "SetInteger", kIntKind)) v->integer = value;
+}
+void Animator::SetInteger(std::string_view name, int value) {
+    if (Value* v = FindValue(StringToHash(name), name, "SetInteger", kIntKind)) v->integer = value;
+}
+void Animator::SetTrigger(int id) {
+    if (Value* v = FindValue(id, {}, "SetTrigger", kTriggerKind)) v->integer = 1;
+}
+void Animator::SetTrigger(std::string_view name) {
+    if (Value* v = FindValue(StringToHash(name), name, "SetTrigger", kTriggerKind)) v->integer = 1;
+}
+void Animator::ResetTrigger(int id) {
+    if (Value* v = FindValue(id, {}, "ResetTrigger", kTriggerKind)) v->integer = 0;
+}
+void Animator::ResetTrigger(std::string_view name) {
+    if (Value* v = FindValue(StringToHash(name), name, "ResetTrigger", kTriggerKind)) v->integer = 0;
+}
+
+bool Animator::GetBool(int id) const {
+    const Value* v = FindValue(id, {}, "GetBool", kBoolKind | kTriggerKind);
+    return v && v->integer != 0;
+}
+bool Animator::GetBool(std::string_view name) const {
+    const Value* v = FindValue(StringToHash(name), name, "GetBool", kBoolKind | kTriggerKind);
+    return v && v->integer != 0;
+}
+float Animator::GetFloat(int id) const {
+    const Value* v = FindValue(id, {}, "GetFloat", kFloatKind);
+    return v ? v->number : 0.f;
+}
+float Animator::GetFloat(std::string_view name) const {
+    const Value* v = FindValue(StringToHash(name), name, "GetFloat", kFloatKind);
+    return v ? v->number : 0.f;
+}
+int Animator::GetInteger(int id) const {
+    const Value* v = FindValue(id, {}, "GetInteger", kIntKind);
+    return v ? v->integer : 0;
+}
+int Animator::GetInteger(std::string_view name) const {
+    const Value* v = FindValue(StringToHash(name), name, "GetInteger", kIntKind);
+    return v ? v->integer : 0;
+}
+
+// --- States and layers -------------------------------------------------------------------------
+
+void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+    SwitchState(StringToHash(stateName), stateName, layer, normalizedTime, 0, "Play");
+}
+void Animator::Play(int stateNameHash, int layer, float normalizedTime) {
+    SwitchState(stateNameHash, {}, layer, normalizedTime, 0, "Play");
+}
+void Animator::CrossFade(std::string_view stateName, float durationSeconds, int layer, float normalizedTime) {
+    SwitchState(StringToHash(stateName), stateName, layer, normalizedTime, durationSeconds, "CrossFade");
+}
+void Animator::CrossFade(int stateNameHash, float durationSeconds, int layer, float normalizedTime) {
+    SwitchState(stateNameHash, {}, layer, normalizedTime, durationSeconds, "CrossFade");
+}
+
+void Animator::SwitchState(int stateHash, std::string_view name, int layer, float normalizedTime,
+                           float blendSeconds, const char* call) {
+    const AnimatorController* c = Sync();
+    if (!c) {
+        WarnUnbound(call);
+        return;
+    }
+    int state = -1;
+    if (layer == -1) {
+        for (int i = 0; i < static_cast<int>(layers_.size()) && state < 0; ++i) {
+            state = c->FindState(i, stateHash);
+            layer = i;
+        }
+    } else if (FindLayer(layer, call)) {
+        state = c->FindState(layer, stateHash);
+    } else {
+        return;
+    }
+    if (state < 0) {
+        const std::string label = Label(stateHash, name);
+        WarnOnce(c->GetName() + "\nstate\n" + label,
+                 fmt::format("Animator on \"{}\": controller \"{}\" has no state {}; {} has no effect",
+                             GetGameObject().GetPath(), c->GetName(), label, call));
+        return;
+    }
+    const size_t li = static_cast<size_t>(layer);
+    const bool timeGiven = std::isfinite(normalizedTime) && normalizedTime >= 0;
+    if (!timeGiven && layers_[li].state == state) return;  // already playing: keep it running
+    const AnimatorState& s = c->layers[li].states[static_cast<size_t>(state)];
+    double start = timeGiven ? normalizedTime : 0.0;
+    if (!s.loop) start = std::min(start, 1.0);
+    StartState(li, state, start, std::isfinite(blendSeconds) ? blendSeconds : 0.f);
+}
+
+void Animator::StartState(size_t layer, int state, double time, float blendSeconds) {
+    LayerPlayback& l = layers_[layer];
+    l.previous = blendSeconds > 0 ? l.state : -1;
+    l.previousTime = l.time;
+    l.blendElapsed = 0;
+    l.blendDuration = std::max(blendSeconds, 0.f);
+    l.state = state;
+    l.time = time;
+    l.fresh = true;
+    ++l.epoch;
+}
+
+const Animator::LayerPlayback* Animator::FindLayer(int layer, const char* call) const {
+    const AnimatorController* c = Sync();
+    if (!c) {
+        WarnUnbound(call);
+        return nullptr;
+    }
+    if (layer < 0 || static_cast<size_t>(layer) >= layers_.size()) {
+        WarnOnce(fmt::format("{}\nlayer\n{}", c->GetName(), layer),
+                 fmt::format("Animator on \"{}\": controller \"{}\" has no layer {}; {} has no effect",
+                             GetGameObject().GetPath(), c->GetName(), layer, call));
+        return nullptr;
+    }
+    return &layers_[static_cast<size_t>(layer)];
+}
+
+double Animator::StateRate(const AnimatorState& s) const {
+    double rate = s.speed;
+    if (s.speedParameterIndex >= 0) rate *= values_[static_cast<size_t>(s.speedParameterIndex)].number;
+    return rate > 0 ? rate : 0.0;
+}
+
+AnimatorStateInfo Animator::InfoOf(size_t layer, int state, double time) const {
+    const AnimatorState& s = bound_->layers[layer].states[static_cast<size_t>(state)];
+    AnimatorStateInfo info;
+    info.nameHash = s.nameHash;
+    info.fullPathHash = s.fullPathHash;
+    info.normalizedTime = static_cast<float>(time);
+    info.length = s.length;
+    info.speed = static_cast<float>(StateRate(s));
+    info.loop = s.loop;
+    return info;
+}
+
+AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
+    const LayerPlayback* l = FindLayer(layer, "GetCurrentStateInfo");
+    return l ? InfoOf(static_cast<size_t>(layer), l->state, l->time) : AnimatorStateInfo{};
+}
+
+AnimatorStateInfo Animator::GetPreviousStateInfo(int layer) const {
+    const LayerPlayback* l = FindLayer(layer, "GetPreviousStateInfo");
+    return l && l->previous >= 0 ? InfoOf(static_cast<size_t>(layer), l->previous, l->previousTime)
+                                 : AnimatorStateInfo{};
+}
+
+bool Animator::IsInTransition(int layer) const {
+    const LayerPlayback* l = FindLayer(layer, "IsInTransition");
+    return l && l->previous >= 0;
+}
+
+float Animator::GetTransitionProgress(int layer) const {
+    const LayerPlayback* l = FindLayer(layer, "GetTransitionProgress");
+    return l && l->previous >= 0 ? Clamp01(l->blendElapsed / l->blendDuration) : 0.f;
+}
+
+int Animator::GetLayerCount() const {
+    Sync();
+    return static_cast<int>(layers_.size());
+}
+
+int Animator::GetLayerIndex(std::string_view name) const {
+    const AnimatorController* c = Sync();
+    if (!c) return -1;
+    for (size_t i = 0; i < c->layers.size(); ++i)
+        if (c->layers[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+float Animator::GetLayerWeight(int layer) const {
+    const LayerPlayback* l = FindLayer(layer, "GetLayerWeight");
+    return l ? l->weight : 0.f;
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+    if (FindLayer(layer, "SetLayerWeight")) layers_[static_cast<size_t>(layer)].weight = Clamp01(weight);
+}
+
+// --- Playback ----------------------------------------------------------------------------------
+
+void Animator::Advance(float dt) {
+    if (!Sync()) return;
+    const double scaled = static_cast<double>(dt) * (speed > 0 ? speed : 0.f);
+    const uint32_t bind = bindCount_;
+    for (size_t i = 0; i < layers_.size(); ++i) {
+        AdvanceLayer(i, scaled);
+        if (bindCount_ != bind || !IsActiveAndEnabled()) return;
+    }
+}
+
+void Animator::AdvanceLayer(size_t layer, double dt) {
+    const AnimatorLayer& def = bound_->layers[layer];
+    LayerPlayback& l = layers_[layer];
+    const AnimatorState& s = def.states[static_cast<size_t>(l.state)];
+    const double from = l.time;
+    double to = from + dt * StateRate(s) / s.length;
+    if (!s.loop) to = std::min(to, 1.0);
+    l.time = to;
+    const bool includeStart = l.fresh;
+    l.fresh = false;
+
+    if (l.previous >= 0) {
+        l.blendElapsed += static_cast<float>(dt);
+        if (l.blendElapsed >= l.blendDuration) {
+            l.previous = -1;
+        } else {
+            const AnimatorState& p = def.states[static_cast<size_t>(l.previous)];
+            l.previousTime += dt * StateRate(p) / p.length;
+            if (!p.loop) l.previousTime = std::min(l.previousTime, 1.0);
+        }
+    }
+
+    if (!FireEvents(layer, from, to, includeStart)) return;
+    // A transition under way runs to its end before the next one is looked for.
+    if (l.previous >= 0) return;
+    for (const std::vector<int>* list : {&def.fromAnyState, &s.outgoing}) {
+        for (int index : *list) {
+            const AnimatorTransition& t = def.transitions[static_cast<size_t>(index)];
+            if (t.fromIndex < 0 && t.toIndex == l.state && !t.canTransitionToSelf) continue;
+            if (t.hasExitTime && !ExitTimeReached(t, s, from, to)) continue;
+            if (!ConditionsHold(t)) continue;
+            TakeTransition(layer, t);
+            return;
+        }
+    }
+}
+
+bool Animator::FireEvents(size_t layer, double from, double to, bool includeStart) {
+    const AnimatorState& s = bound_->layers[layer].states[static_cast<size_t>(layers_[layer].state)];
+    if (s.events.empty() || to < from) return true;
+    const uint32_t epoch = layers_[layer].epoch;
+    const uint32_t bind = bindCount_;
+    // Event k + e.time of pass k fires when the step passes over it.
+    const auto last = s.loop ? static_cast<int64_t>(std::floor(to)) : 0;
+    const auto first =
+        std::max(s.loop ? static_cast<int64_t>(std::floor(from)) : 0, last - kMaxPassesPerUpdate + 1);
+    for (int64_t pass = first; pass <= last; ++pass) {
+        for (const AnimationEvent& e : s.events) {
+            const double at = static_cast<double>(pass) + e.time;
+            if (at > to) break;
+            if (at < from || (at == from && !includeStart)) continue;
+            CallEvent(s, e);
+            if (bindCount_ != bind || layers_[layer].epoch != epoch || !IsActiveAndEnabled()) return false;
+        }
+    }
+    return true;
+}
+
+void Animator::CallEvent(const AnimatorState& state, const AnimationEvent& e) {
+    GameObject& go = GetGameObject();
+    bool delivered = false;
+    // By index: a handler may add components.
+    for (size_t i = 0; i < go.GetComponents().size(); ++i) {
+        Component& c = *go.GetComponents()[i];
+        const TypeInfo* type = TypeRegistry::Get().TypeOf(c);
+        if (!type) continue;
+        if (const TypeInfo::OperationHit hit = type->FindOperation(e.function)) {
+            hit.Call(c, EventArg(e, hit.operation->arg));
+            delivered = true;
+        }
+    }
+    if (!delivered &&
+        AnimationSystem::Get().FirstReport(bound_->GetName() + "\nevent\n" + state.name + "\n" + e.function))
+        Log::Error(
+            "Animator on \"{}\": event \"{}\" of state \"{}\" (controller \"{}\"): no component has that "
+            "operation",
+            go.GetPath(), e.function, state.name, bound_->GetName());
+}
+
+bool Animator::ExitTimeReached(const AnimatorTransition& t, const AnimatorState& s, double from,
+                               double to) const {
+    const double exit = t.exitTime;
+    if (s.loop && exit < 1) {
+        // Recurs every loop: the first exit point after `from` must be within this step.
+        return std::floor(from - exit) + 1 + exit <= to;
+    }
+    return to >= (s.loop ? exit : std::min(exit, 1.0));
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& t) const {
+    for (const AnimatorCondition& c : t.conditions) {
+        const size_t index = static_cast<size_t>(c.parameterIndex);
+        const Value& v = values_[index];
+        const float number = bound_->parameters[index].type == AnimatorParameterType::Float
+                                 ? v.number
+                                 : static_cast<float>(v.integer);
+        bool holds = false;
+        switch (c.mode) {
+            case AnimatorConditionMode::If:
+                holds = v.integer != 0;
+                break;
+            case AnimatorConditionMode::IfNot:
+                holds = v.integer == 0;
+                break;
+            case AnimatorConditionMode::Greater:
+                holds = number > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                holds = number < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                holds = number == c.threshold;
+                break;
+            case AnimatorConditionMode::NotEqual:
+                holds = number != c.threshold;
+                break;
+        }
+        if (!holds) return false;
+    }
+    return true;
+}
+
+void Animator::TakeTransition(size_t layer, const AnimatorTransition& t) {
+    for (const AnimatorCondition& c : t.conditions) {
+        const size_t index = static_cast<size_t>(c.parameterIndex);
+        if (bound_->parameters[index].type == AnimatorParameterType::Trigger) values_[index].integer = 0;
+    }
+    StartState(layer, t.toIndex, 0, t.duration);
+}
+
+// --- IK ----------------------------------------------------------------------------------------
+
+void Animator::RunIKPass() {
+    ikSets_.clear();
+    const AnimatorController* c = Sync();
+    if (!c) return;
+    const uint32_t bind = bindCount_;
+    for (size_t i = 0; i < c->layers.size(); ++i) {
+        if (!c->layers[i].ikPass) continue;
+        ikLayer_ = static_cast<int>(i);
+        GetGameObject().SendAnimatorIK(ikLayer_);
+        if (bindCount_ != bind || !IsActiveAndEnabled()) break;
+    }
+    ikLayer_ = -1;
+}
+
+Animator::IKGoal* Animator::Goal(AvatarIKGoal goal) {
+    const auto index = static_cast<size_t>(goal);
+    return index < ikGoals_.size() ? &ikGoals_[index] : nullptr;
+}
+
+const Animator::IKGoal* Animator::Goal(AvatarIKGoal goal) const {
+    return const_cast<Animator*>(this)->Goal(goal);
+}
+
+void Animator::NoteIK(AnimatorIKSet::Channel channel, AvatarIKGoal goal) {
+    ikSets_.push_back({ikLayer_, channel, goal});
+}
+
+void Animator::SetIKPosition(AvatarIKGoal goal, const glm::vec3& position) {
+    if (IKGoal* g = Goal(goal)) {
+        g->position = position;
+        NoteIK(AnimatorIKSet::Channel::Position, goal);
+    }
+}
+
+void Animator::SetIKRotation(AvatarIKGoal goal, const glm::quat& rotation) {
+    if (IKGoal* g = Goal(goal)) {
+        g->rotation = rotation;
+        NoteIK(AnimatorIKSet::Channel::Rotation, goal);
+    }
+}
+
+void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
+    if (IKGoal* g = Goal(goal)) {
+        g->positionWeight = Clamp01(weight);
+        NoteIK(AnimatorIKSet::Channel::PositionWeight, goal);
+    }
+}
+
+void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
+    if (IKGoal* g = Goal(goal)) {
+        g->rotationWeight = Clamp01(weight);
+        NoteIK(AnimatorIKSet::Channel::RotationWeight, goal);
+    }
+}
+
+void Animator::SetLookAtPosition(const glm::vec3& position) {
+    lookAtPosition_ = position;
+    NoteIK(AnimatorIKSet::Channel::LookAtPosition, AvatarIKGoal::LeftFoot);
+}
+
+void Animator::SetLookAtWeight(float weight) {
+    lookAtWeight_ = Clamp01(weight);
+    NoteIK(AnimatorIKSet::Channel::LookAtWeight, AvatarIKGoal::LeftFoot);
+}
+
+glm::vec3 Animator::GetIKPosition(AvatarIKGoal goal) const {
+    const IKGoal* g = Goal(goal);
+    return g ? g->position : glm::vec3(0);
+}
+
+glm::quat Animator::GetIKRotation(AvatarIKGoal goal) const {
+    const IKGoal* g = Goal(goal);
+    return g ? g->rotation : glm::quat(1, 0, 0, 0);
+}
+
+float Animator::GetIKPositionWeight(AvatarIKGoal goal) const {
+    const IKGoal* g = Goal(goal);
+    return g ? g->positionWeight : 0.f;
+}
+
+float Animator::GetIKRotationWeight(AvatarIKGoal goal) const {
+    const IKGoal* g = Goal(goal);
+    return g ? g->rotationWeight : 0.f;
+}
+
+glm::vec3 Animator::GetLookAtPosition() const {
+    return lookAtPosition_;
+}
+
+float Animator::GetLookAtWeight() const {
+    return lookAtWeight_;
+}
+
+SKY_REGISTER(Animator, sky::Component) {
+    type.Field("controller", &Animator::controller)
+        .Field("speed", &Animator::speed)
+        .Op("SetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::SetTrigger))
+        .Op("ResetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::ResetTrigger));
+}
+
+}  // namespace sky
