@@ -18,7 +18,7 @@ constexpr ArgKind ArgKindOf() {
 }
 
 template <class A>
-A ArgAs(const Arg& arg) {
+std::decay_t<A> ArgAs(const Arg& arg) {
     using D = std::decay_t<A>;
     if constexpr (std::is_arithmetic_v<D> || std::is_enum_v<D>) {
         if (auto* i = std::get_if<int>(&arg)) return static_cast<D>(*i);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <variant>
 #include <vector>
@@ -103,7 +104,7 @@ private:
 /// Converts an operation argument to the parameter type, as scenes and scenarios expect
 /// (numbers convert between int, float and bool; anything else gives the type's default).
 template <class A>
-A ArgAs(const Arg& arg);
+std::decay_t<A> ArgAs(const Arg& arg);
 
 /// Text of an argument for messages.
 std::string ArgToString(const Arg& arg);
