@@ -84,3 +84,29 @@ TEST_F(LifetimeComponentsTest, TranslateAndTransformMoveTheirObject) {
 
 }  // namespace
 }  // namespace sky::game
+
+#include "engine/render/Material.h"
+#include "game/core/WaterMovement.h"
+
+namespace sky::game {
+namespace {
+
+TEST(WaterMovementTest, ScrollsOnlyTheChosenAxisAndWrapsEveryTwoSeconds) {
+    test::TestWorld world;
+    Material water;
+    GameObject& go = world.Make("Water");
+    go.SetActive(false);
+    go.AddComponent<MeshRenderer>().SetSharedMaterial(&water);
+    go.AddComponent<WaterMovement>().u = true;
+    go.SetActive(true);
+    world.Step(1.0);
+    const Material* m = go.GetComponent<MeshRenderer>()->GetMaterial();
+    EXPECT_NEAR(m->GetTextureOffset("_MainTex").x, 0.5f, 0.01f);
+    EXPECT_EQ(m->GetTextureOffset("_MainTex").y, 0.f);
+    world.Step(1.5);
+    EXPECT_NEAR(m->GetTextureOffset("_MainTex").x, 0.25f, 0.01f);
+    EXPECT_EQ(water.GetTextureOffset("_MainTex"), glm::vec2(0));  // the shared material is untouched
+}
+
+}  // namespace
+}  // namespace sky::game
