@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sky {
+
+/// Facts about the running application and its links to the outside.
+class Application {
+public:
+    /// The application's own identifier (its package name), from content/application.json.
+    [[nodiscard]] static const std::string& GetIdentifier();
+    /// Opens a store or web link with the system (window mode); every request is logged and kept.
+    /// Only market:, https: and http: links are opened.
+    static void OpenURL(std::string_view url);
+    /// Links asked for so far in this run.
+    [[nodiscard]] static const std::vector<std::string>& GetOpenedUrls();
+    /// Whether links are handed to the system (the window turns this on).
+    static void SetSystemLinks(bool on);
+};
+
+}  // namespace sky
