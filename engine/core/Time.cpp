@@ -20,6 +20,7 @@ struct TimeState {
     double fixedTime = 0;
     bool inFixedStep = false;
     int targetFrameRate = 60;
+    float fixedDeltaTime = 0.02f;
     int64_t frameCount = 0;
 };
 
@@ -36,7 +37,15 @@ double Time::GameTime() { return S().inFixedStep ? S().fixedTime : S().gameTime;
 double Time::RealTime() { return S().realTime; }
 double Time::RealtimeSinceStartup() { return S().realNow; }
 float Time::TimeScale() { return S().timeScale; }
-float Time::FixedDeltaTime() { return 0.02f; }
+float Time::FixedDeltaTime() { return S().fixedDeltaTime; }
+
+void Time::SetFixedDeltaTime(float seconds) {
+    if (!(seconds > 0) || !std::isfinite(seconds)) {
+        Log::Error("Time: fixed step {} ignored (must be a positive number)", seconds);
+        return;
+    }
+    S().fixedDeltaTime = seconds;
+}
 double Time::FixedTime() { return S().inFixedStep ? S().fixedTime : S().gameTime; }
 int Time::TargetFrameRate() { return S().targetFrameRate; }
 int64_t Time::FrameCount() { return S().frameCount; }

@@ -21,6 +21,8 @@ public:
     /// Negative or non-finite scales are ignored with a log line.
     static void SetTimeScale(float scale);
     [[nodiscard]] static float FixedDeltaTime();
+    /// Scaled seconds of one physics step (0.02 unless changed); values of 0 or less are ignored.
+    static void SetFixedDeltaTime(float seconds);
     /// Scaled game time of the current physics step while inside one, else GameTime.
     [[nodiscard]] static double FixedTime();
     [[nodiscard]] static int TargetFrameRate();
