@@ -1,0 +1,44 @@
+#include "kits/cameras/VirtualCameraSystem.h"
+
+#include <memory>
+
+#include "engine/core/Runtime.h"
+#include "kits/cameras/VirtualCamera.h"
+
+namespace sky::cameras {
+
+VirtualCameraSystem& VirtualCameraSystem::Get() {
+    if (VirtualCameraSystem* system = Find()) return *system;
+    return Runtime::Get().AddModule(std::make_unique<VirtualCameraSystem>());
+}
+
+VirtualCameraSystem* VirtualCameraSystem::Find() {
+    Runtime* runtime = Runtime::TryGet();
+    return runtime ? runtime->GetModule<VirtualCameraSystem>() : nullptr;
+}
+
+VirtualCamera* VirtualCameraSystem::GetWinner() const {
+    VirtualCamera* best = nullptr;
+    uint64_t bestActivation = 0;
+    for (const Entry& e : live_) {
+        VirtualCamera* camera = e.camera.Get();
+        if (!camera) continue;
+        if (!best || camera->priority > best->priority ||
+            (camera->priority == best->priority && e.activation > bestActivation)) {
+            best = camera;
+            bestActivation = e.activation;
+        }
+    }
+    return best;
+}
+
+void VirtualCameraSystem::Add(VirtualCamera& camera) {
+    Remove(camera);
+    live_.push_back({Ref<VirtualCamera>(camera), nextActivation_++});
+}
+
+void VirtualCameraSystem::Remove(VirtualCamera& camera) {
+    std::erase_if(live_, [&](const Entry& e) { return !e.camera || e.camera.Get() == &camera; });
+}
+
+}  // namespace sky::cameras

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/RuntimeModule.h"
+
+namespace sky::cameras {
+
+class VirtualCamera;
+
+/// The live virtual cameras, in the order they went live; brains pick from it every frame.
+class VirtualCameraSystem final : public RuntimeModule {
+public:
+    /// The running runtime's camera system, added to it on first use.
+    [[nodiscard]] static VirtualCameraSystem& Get();
+    /// The running runtime's camera system if it has one.
+    [[nodiscard]] static VirtualCameraSystem* Find();
+
+    /// The live camera with the highest priority, the latest activated among equals; or nullptr.
+    [[nodiscard]] VirtualCamera* GetWinner() const;
+
+    /// A camera goes live (its OnEnable); it counts as the latest activated.
+    void Add(VirtualCamera& camera);
+    /// A camera leaves (its OnDisable).
+    void Remove(VirtualCamera& camera);
+
+private:
+    struct Entry {
+        Ref<VirtualCamera> camera;
+        uint64_t activation;
+    };
+    std::vector<Entry> live_;
+    uint64_t nextActivation_ = 1;
+};
+
+}  // namespace sky::cameras

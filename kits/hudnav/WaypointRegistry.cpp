@@ -1,0 +1,43 @@
+#include "kits/hudnav/WaypointRegistry.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/Runtime.h"
+#include "kits/hudnav/HudWaypoint.h"
+
+namespace sky::hudnav {
+
+WaypointRegistry& WaypointRegistry::Get() {
+    if (WaypointRegistry* registry = Find()) return *registry;
+    return Runtime::Get().AddModule(std::make_unique<WaypointRegistry>());
+}
+
+WaypointRegistry* WaypointRegistry::Find() {
+    Runtime* runtime = Runtime::TryGet();
+    return runtime ? runtime->GetModule<WaypointRegistry>() : nullptr;
+}
+
+std::vector<HudWaypoint*> WaypointRegistry::GetWaypoints() const {
+    std::vector<HudWaypoint*> out;
+    out.reserve(waypoints_.size());
+    for (const Ref<HudWaypoint>& ref : waypoints_)
+        if (HudWaypoint* waypoint = ref.Get()) out.push_back(waypoint);
+    return out;
+}
+
+bool WaypointRegistry::Contains(const HudWaypoint& waypoint) const {
+    return std::any_of(waypoints_.begin(), waypoints_.end(),
+                       [&](const Ref<HudWaypoint>& w) { return w.Get() == &waypoint; });
+}
+
+void WaypointRegistry::Add(HudWaypoint& waypoint) {
+    Remove(waypoint);
+    waypoints_.emplace_back(waypoint);
+}
+
+void WaypointRegistry::Remove(HudWaypoint& waypoint) {
+    std::erase_if(waypoints_, [&](const Ref<HudWaypoint>& w) { return !w || w.Get() == &waypoint; });
+}
+
+}  // namespace sky::hudnav

@@ -1,0 +1,33 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/RuntimeModule.h"
+
+namespace sky::hudnav {
+
+class HudWaypoint;
+
+/// The live HUD waypoints, in the order they went live; navigators draw a marker for each.
+class WaypointRegistry final : public RuntimeModule {
+public:
+    /// The running runtime's registry, added to it on first use.
+    [[nodiscard]] static WaypointRegistry& Get();
+    /// The running runtime's registry if it has one.
+    [[nodiscard]] static WaypointRegistry* Find();
+
+    /// The live waypoints.
+    [[nodiscard]] std::vector<HudWaypoint*> GetWaypoints() const;
+    /// True while the waypoint is live.
+    [[nodiscard]] bool Contains(const HudWaypoint& waypoint) const;
+
+    /// A waypoint goes live (its OnEnable).
+    void Add(HudWaypoint& waypoint);
+    /// A waypoint leaves (its OnDisable).
+    void Remove(HudWaypoint& waypoint);
+
+private:
+    std::vector<Ref<HudWaypoint>> waypoints_;
+};
+
+}  // namespace sky::hudnav
