@@ -1,0 +1,86 @@
+#include "engine/navigation/NavMeshAgent.h"
+
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/reflect/Register.h"
+
+namespace sky {
+
+bool NavMeshAgent::SetDestination(const glm::vec3& target) {
+    if (!IsActiveAndEnabled()) return false;
+    return NavigationWorld::Get().SetAgentDestination(*this, target);
+}
+
+glm::vec3 NavMeshAgent::GetDestination() const {
+    return hasDestination_ ? destination_ : GetTransform().GetPosition() - glm::vec3(0, baseOffset, 0);
+}
+
+float NavMeshAgent::GetRemainingDistance() const {
+    const NavigationWorld* world = NavigationWorld::TryGet();
+    return world ? world->AgentRemainingDistance(*this) : 0.0f;
+}
+
+bool NavMeshAgent::HasPath() const {
+    const NavigationWorld* world = NavigationWorld::TryGet();
+    return world && world->AgentHasPath(*this);
+}
+
+bool NavMeshAgent::IsPathPending() const {
+    const NavigationWorld* world = NavigationWorld::TryGet();
+    return world && world->AgentPathPending(*this);
+}
+
+glm::vec3 NavMeshAgent::GetVelocity() const {
+    const NavigationWorld* world = NavigationWorld::TryGet();
+    return world ? world->AgentVelocity(*this) : glm::vec3(0.0f);
+}
+
+bool NavMeshAgent::Warp(const glm::vec3& position) {
+    if (!IsActiveAndEnabled()) return false;
+    return NavigationWorld::Get().WarpAgent(*this, position);
+}
+
+void NavMeshAgent::ResetPath() {
+    if (NavigationWorld* world = NavigationWorld::TryGet()) world->ResetAgentPath(*this);
+}
+
+bool NavMeshAgent::IsOnNavMesh() const {
+    const NavigationWorld* world = NavigationWorld::TryGet();
+    return world && world->AgentOnMesh(*this);
+}
+
+void NavMeshAgent::OnEnable() {
+    NavigationWorld::Get().AddAgent(*this);
+}
+
+void NavMeshAgent::OnDisable() {
+    if (NavigationWorld* world = NavigationWorld::TryGet()) world->RemoveAgent(*this);
+}
+
+void NavMeshAgent::OnDestroy() {
+    if (NavigationWorld* world = NavigationWorld::TryGet()) world->RemoveAgent(*this);
+}
+
+SKY_REGISTER(NavMeshAgent, sky::Component) {
+    type.Field("speed", &NavMeshAgent::speed)
+        .Field("angularSpeed", &NavMeshAgent::angularSpeed)
+        .Field("acceleration", &NavMeshAgent::acceleration)
+        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+        .Field("radius", &NavMeshAgent::radius)
+        .Field("height", &NavMeshAgent::height)
+        .Field("baseOffset", &NavMeshAgent::baseOffset)
+        .Field("areaMask", &NavMeshAgent::areaMask)
+        .Field("isStopped", &NavMeshAgent::isStopped)
+        .Field("autoBraking", &NavMeshAgent::autoBraking)
+        .Field("updatePosition", &NavMeshAgent::updatePosition)
+        .Field("updateRotation", &NavMeshAgent::updateRotation)
+        .Field("obstacleAvoidance", &NavMeshAgent::obstacleAvoidance)
+        .Op("ResetPath", &NavMeshAgent::ResetPath)
+        .ReadOnly("destination", &NavMeshAgent::GetDestination)
+        .ReadOnly("remainingDistance", &NavMeshAgent::GetRemainingDistance)
+        .ReadOnly("hasPath", &NavMeshAgent::HasPath)
+        .ReadOnly("pathPending", &NavMeshAgent::IsPathPending)
+        .ReadOnly("velocity", &NavMeshAgent::GetVelocity)
+        .ReadOnly("isOnNavMesh", &NavMeshAgent::IsOnNavMesh);
+}
+
+}  // namespace sky

@@ -1,0 +1,311 @@
+#include "engine/navigation/NavMeshBaker.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <system_error>
+#include <thread>
+
+#include "engine/core/Log.h"
+
+namespace sky {
+namespace {
+
+// Detour refs are 32 bits: tile, polygon and salt bits share them, and salt needs 10.
+constexpr int kRefBits = 22;
+constexpr int kMaxTileBits = 14;
+constexpr int kVertsPerPoly = 6;
+
+struct TileData {
+    unsigned char* data = nullptr;
+    int size = 0;
+};
+
+struct Grid {
+    float bmin[3];
+    float bmax[3];
+    int tileSize;  // cells
+    float tileWorld;
+    int tilesX;
+    int tilesZ;
+};
+
+template <class T, void (*Free)(T*)>
+struct RecastFree {
+    void operator()(T* p) const { Free(p); }
+};
+using HeightfieldPtr = std::unique_ptr<rcHeightfield, RecastFree<rcHeightfield, rcFreeHeightField>>;
+using CompactPtr =
+    std::unique_ptr<rcCompactHeightfield, RecastFree<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+using ContoursPtr = std::unique_ptr<rcContourSet, RecastFree<rcContourSet, rcFreeContourSet>>;
+using PolyMeshPtr = std::unique_ptr<rcPolyMesh, RecastFree<rcPolyMesh, rcFreePolyMesh>>;
+using DetailPtr = std::unique_ptr<rcPolyMeshDetail, RecastFree<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
+
+/// Recast area of each triangle: ours + 1 where the slope is walkable (Recast keeps 0 for "none").
+std::vector<unsigned char> RecastAreas(const NavMeshBaker::Geometry& g, float maxSlopeDegrees) {
+    const float minUp = std::cos(glm::radians(maxSlopeDegrees));
+    const size_t count = g.indices.size() / 3;
+    std::vector<unsigned char> out(count, RC_NULL_AREA);
+    for (size_t t = 0; t < count; ++t) {
+        if (g.areas[t] == NavMeshBaker::kSolid) continue;
+        const glm::vec3& a = g.vertices[static_cast<size_t>(g.indices[t * 3])];
+        const glm::vec3& b = g.vertices[static_cast<size_t>(g.indices[t * 3 + 1])];
+        const glm::vec3& c = g.vertices[static_cast<size_t>(g.indices[t * 3 + 2])];
+        const glm::vec3 n = glm::cross(b - a, c - a);
+        const float len = glm::length(n);
+        // Only faces turned up walk: the floor inside a closed box never does.
+        if (len > 0 && n.y >= minUp * len) out[t] = static_cast<unsigned char>(g.areas[t] + 1);
+    }
+    return out;
+}
+
+rcConfig TileConfig(const NavigationSettings& s, const Grid& grid, int tx, int tz) {
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / s.cellHeight));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
+    cfg.maxEdgeLen = static_cast<int>(s.maxEdgeLength / s.cellSize);
+    cfg.maxSimplificationError = s.maxEdgeError;
+    cfg.minRegionArea = static_cast<int>(s.minRegionArea / (s.cellSize * s.cellSize));
+    cfg.mergeRegionArea = static_cast<int>(s.mergeRegionArea / (s.cellSize * s.cellSize));
+    cfg.maxVertsPerPoly = kVertsPerPoly;
+    cfg.tileSize = grid.tileSize;
+    cfg.borderSize = cfg.walkableRadius + 3;
+    cfg.width = cfg.tileSize + cfg.borderSize * 2;
+    cfg.height = cfg.tileSize + cfg.borderSize * 2;
+    cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : s.cellSize * s.detailSampleDistance;
+    cfg.detailSampleMaxError = s.cellHeight * s.detailSampleMaxError;
+    const float pad = static_cast<float>(cfg.borderSize) * cfg.cs;
+    cfg.bmin[0] = grid.bmin[0] + static_cast<float>(tx) * grid.tileWorld - pad;
+    cfg.bmin[1] = grid.bmin[1];
+    cfg.bmin[2] = grid.bmin[2] + static_cast<float>(tz) * grid.tileWorld - pad;
+    cfg.bmax[0] = grid.bmin[0] + static_cast<float>(tx + 1) * grid.tileWorld + pad;
+    cfg.bmax[1] = grid.bmax[1];
+    cfg.bmax[2] = grid.bmin[2] + static_cast<float>(tz + 1) * grid.tileWorld + pad;
+    return cfg;
+}
+
+bool BuildRegions(rcContext& ctx, rcCompactHeightfield& chf, const rcConfig& cfg, NavPartition partition) {
+    switch (partition) {
+        case NavPartition::Monotone:
+            return rcBuildRegionsMonotone(&ctx, chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+        case NavPartition::Watershed:
+            break;
+    }
+    return rcBuildDistanceField(&ctx, chf) &&
+           rcBuildRegions(&ctx, chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+}
+
+/// One tile's Detour data, or empty data when the tile holds no walkable polygon.
+TileData BuildTile(const NavMeshBaker::Geometry& g, const std::vector<unsigned char>& areas,
+                   const std::vector<int>& triangles, const NavigationSettings& s, const Grid& grid, int tx,
+                   int tz, const std::array<uint16_t, NavigationSettings::kAreaCount>& areaFlags) {
+    rcContext ctx(false);
+    const rcConfig cfg = TileConfig(s, grid, tx, tz);
+
+    HeightfieldPtr solid(rcAllocHeightfield());
+    if (!solid ||
+        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return {};
+    for (int t : triangles) {
+        const size_t i = static_cast<size_t>(t) * 3;
+        if (!rcRasterizeTriangle(&ctx, &g.vertices[static_cast<size_t>(g.indices[i])].x,
+                                 &g.vertices[static_cast<size_t>(g.indices[i + 1])].x,
+                                 &g.vertices[static_cast<size_t>(g.indices[i + 2])].x,
+                                 areas[static_cast<size_t>(t)], *solid, cfg.walkableClimb))
+            return {};
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    CompactPtr chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        return {};
+    solid.reset();
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return {};
+    if (!BuildRegions(ctx, *chf, cfg, s.partition)) return {};
+
+    ContoursPtr cset(rcAllocContourSet());
+    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return {};
+    if (cset->nconts == 0) return {};
+    PolyMeshPtr pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return {};
+    DetailPtr dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh ||
+        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+        return {};
+    chf.reset();
+    cset.reset();
+    if (pmesh->npolys == 0 || pmesh->nverts >= 0xffff) return {};
+
+    for (int i = 0; i < pmesh->npolys; ++i) {
+        const int area =
+            std::clamp(static_cast<int>(pmesh->areas[i]) - 1, 0, NavigationSettings::kAreaCount - 1);
+        pmesh->areas[i] = static_cast<unsigned char>(area);
+        pmesh->flags[i] = areaFlags[static_cast<size_t>(area)];
+    }
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentMaxClimb;
+    params.tileX = tx;
+    params.tileY = tz;
+    params.tileLayer = 0;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    TileData out;
+    if (!dtCreateNavMeshData(&params, &out.data, &out.size)) return {};
+    return out;
+}
+
+int CeilLog2(unsigned v) {
+    int bits = 0;
+    while ((1u << bits) < v)
+        ++bits;
+    return bits;
+}
+
+}  // namespace
+
+void NavMeshBaker::MeshDeleter::operator()(dtNavMesh* mesh) const {
+    dtFreeNavMesh(mesh);
+}
+
+NavMeshBaker::MeshPtr NavMeshBaker::Bake(
+    const Geometry& g, const NavigationSettings& s,
+    const std::array<uint16_t, NavigationSettings::kAreaCount>& areaFlags, Stats& stats) {
+    stats = {};
+    const size_t triCount = std::min(g.indices.size() / 3, g.areas.size());
+    if (triCount == 0 || g.vertices.empty()) return nullptr;
+    const std::vector<unsigned char> areas = RecastAreas(g, s.agentMaxSlope);
+
+    Grid grid{};
+    rcCalcBounds(&g.vertices[0].x, static_cast<int>(g.vertices.size()), grid.bmin, grid.bmax);
+    // A little head room keeps the topmost walkable surface inside the heightfield.
+    grid.bmax[1] += s.agentHeight;
+    grid.tileSize = s.tileSize;
+    int gw = 0, gh = 0;
+    rcCalcGridSize(grid.bmin, grid.bmax, s.cellSize, &gw, &gh);
+    for (;;) {
+        grid.tilesX = (gw + grid.tileSize - 1) / grid.tileSize;
+        grid.tilesZ = (gh + grid.tileSize - 1) / grid.tileSize;
+        if (CeilLog2(static_cast<unsigned>(grid.tilesX * grid.tilesZ)) <= kMaxTileBits) break;
+        grid.tileSize *= 2;  // a world this large needs fewer, bigger tiles to fit Detour's refs
+    }
+    grid.tileWorld = static_cast<float>(grid.tileSize) * s.cellSize;
+    const int tileCount = grid.tilesX * grid.tilesZ;
+    if (tileCount <= 0) return nullptr;
+
+    // Triangles of each tile, border included, in triangle order.
+    std::vector<std::vector<int>> tileTriangles(static_cast<size_t>(tileCount));
+    const float pad =
+        static_cast<float>(static_cast<int>(std::ceil(s.agentRadius / s.cellSize)) + 3) * s.cellSize;
+    for (size_t t = 0; t < triCount; ++t) {
+        const glm::vec3& a = g.vertices[static_cast<size_t>(g.indices[t * 3])];
+        const glm::vec3& b = g.vertices[static_cast<size_t>(g.indices[t * 3 + 1])];
+        const glm::vec3& c = g.vertices[static_cast<size_t>(g.indices[t * 3 + 2])];
+        const float minX = std::min({a.x, b.x, c.x}) - pad - grid.bmin[0];
+        const float maxX = std::max({a.x, b.x, c.x}) + pad - grid.bmin[0];
+        const float minZ = std::min({a.z, b.z, c.z}) - pad - grid.bmin[2];
+        const float maxZ = std::max({a.z, b.z, c.z}) + pad - grid.bmin[2];
+        const int x0 = std::max(0, static_cast<int>(std::floor(minX / grid.tileWorld)));
+        const int x1 = std::min(grid.tilesX - 1, static_cast<int>(std::floor(maxX / grid.tileWorld)));
+        const int z0 = std::max(0, static_cast<int>(std::floor(minZ / grid.tileWorld)));
+        const int z1 = std::min(grid.tilesZ - 1, static_cast<int>(std::floor(maxZ / grid.tileWorld)));
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x)
+                tileTriangles[static_cast<size_t>(z * grid.tilesX + x)].push_back(static_cast<int>(t));
+    }
+
+    std::vector<TileData> tiles(static_cast<size_t>(tileCount));
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int threads = std::clamp(s.bakeThreads > 0 ? s.bakeThreads : static_cast<int>(cores), 1, tileCount);
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next.fetch_add(1); i < tileCount; i = next.fetch_add(1)) {
+            const auto& tris = tileTriangles[static_cast<size_t>(i)];
+            if (tris.empty()) continue;
+            tiles[static_cast<size_t>(i)] =
+                BuildTile(g, areas, tris, s, grid, i % grid.tilesX, i / grid.tilesX, areaFlags);
+        }
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<size_t>(threads - 1));
+    try {
+        for (int i = 1; i < threads; ++i)
+            workers.emplace_back(work);
+    } catch (const std::system_error& e) {
+        // The threads that did start, and this one, share the tiles left.
+        Log::Warning("Navigation: baking with {} threads, not {} ({})", workers.size() + 1, threads,
+                     e.what());
+    }
+    work();
+    for (std::thread& w : workers)
+        w.join();
+
+    const int tileBits = CeilLog2(static_cast<unsigned>(tileCount));
+    dtNavMeshParams params{};
+    rcVcopy(params.orig, grid.bmin);
+    params.tileWidth = grid.tileWorld;
+    params.tileHeight = grid.tileWorld;
+    params.maxTiles = 1 << tileBits;
+    params.maxPolys = 1 << (kRefBits - tileBits);
+    MeshPtr mesh(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(&params))) {
+        for (TileData& t : tiles)
+            dtFree(t.data);
+        Log::Error("Navigation: the navmesh of {} x {} tiles could not be created", grid.tilesX, grid.tilesZ);
+        return nullptr;
+    }
+    // Tiles join in index order so polygon refs do not depend on which thread finished first.
+    for (TileData& t : tiles) {
+        if (!t.data) continue;
+        const auto* header = reinterpret_cast<const dtMeshHeader*>(t.data);
+        const int polys = header->polyCount;
+        if (polys > params.maxPolys) {
+            Log::Error(
+                "Navigation: tile {},{} has {} polygons, more than the {} a tile may hold; raise cellSize",
+                header->x, header->y, polys, params.maxPolys);
+            dtFree(t.data);
+            continue;
+        }
+        if (dtStatusFailed(mesh->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(t.data);
+            continue;
+        }
+        ++stats.tiles;
+        stats.polygons += polys;
+    }
+    stats.threads = static_cast<int>(workers.size()) + 1;
+    if (stats.tiles == 0) return nullptr;
+    return mesh;
+}
+
+}  // namespace sky

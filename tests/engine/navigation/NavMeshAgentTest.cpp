@@ -1,0 +1,329 @@
+#include "engine/navigation/NavMeshAgent.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
+#include <limits>
+#include <vector>
+
+#include "NavTestScene.h"
+#include "engine/core/Log.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "support/TestWorld.h"
+
+namespace sky {
+namespace {
+
+float Flat(const glm::vec3& a, const glm::vec3& b) {
+    return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
+}
+
+class NavMeshAgentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::AddTestTown();
+        ASSERT_TRUE(NavigationWorld::Get().Bake());
+    }
+    /// An agent configured before it wakes, as a scene file configures it.
+    NavMeshAgent& MakeAgent(const glm::vec3& at, float baseOffset = 0) {
+        GameObject& go = world.Make("Agent" + std::to_string(++made));
+        go.SetActive(false);
+        go.GetTransform().SetPosition(at);
+        NavMeshAgent& agent = go.AddComponent<NavMeshAgent>();
+        agent.baseOffset = baseOffset;
+        go.SetActive(true);
+        return agent;
+    }
+    test::TestWorld world;
+    int made = 0;
+};
+
+TEST_F(NavMeshAgentTest, ReachesItsDestinationAroundTheWallStoppingAtTheStoppingDistance) {
+    const glm::vec3 goal(5, 0, 0);
+    for (float stopping : {0.0f, 1.5f, 3.0f}) {
+        SCOPED_TRACE(stopping);
+        NavMeshAgent& agent = MakeAgent({-5, 0, 0});
+        agent.stoppingDistance = stopping;
+        ASSERT_TRUE(agent.SetDestination(goal));
+        EXPECT_TRUE(agent.HasPath());
+        EXPECT_FALSE(agent.IsPathPending());
+        EXPECT_NEAR(Flat(agent.GetDestination(), goal), 0, 0.3f);
+        // Before moving, the remaining distance is the length of the path around the wall.
+        NavMeshPath path;
+        ASSERT_TRUE(NavMesh::CalculatePath({-5, 0, 0}, goal, NavMesh::kAllAreas, path));
+        EXPECT_NEAR(agent.GetRemainingDistance(), path.GetLength(), 0.5f);
+
+        std::vector<float> remaining{agent.GetRemainingDistance()};
+        for (int frame = 0; frame < 60 * 15; ++frame) {
+            world.Frames(1);
+            remaining.push_back(agent.GetRemainingDistance());
+        }
+        for (size_t i = 1; i < remaining.size(); ++i)
+            ASSERT_LE(remaining[i], remaining[i - 1] + 0.05f) << "frame " << i;
+        EXPECT_LE(remaining.back(), stopping + 0.1f);
+        EXPECT_GE(remaining.back(), stopping - 0.3f);
+        EXPECT_NEAR(Flat(agent.GetTransform().GetPosition(), goal), stopping, 0.3f);
+        EXPECT_LT(glm::length(agent.GetVelocity()), 0.05f);
+        EXPECT_TRUE(agent.IsOnNavMesh());
+        Destroy(&agent.GetGameObject());
+        world.Frames(1);
+    }
+}
+
+TEST_F(NavMeshAgentTest, BaseOffsetHoldsTheTransformAboveTheMesh) {
+    // Placed from a transform already hovering at its offset, as enemy templates are.
+    NavMeshAgent& agent = MakeAgent({-10, 2.5f, -15}, 2.5f);
+    ASSERT_TRUE(agent.IsOnNavMesh());
+    EXPECT_NEAR(agent.GetTransform().GetPosition().y, 2.5f, test::kHeightSlack);
+    ASSERT_TRUE(agent.SetDestination({10, 0, -15}));
+    float lowest = 1e9f, highest = -1e9f;
+    for (int frame = 0; frame < 60 * 3; ++frame) {
+        world.Frames(1);
+        lowest = std::min(lowest, agent.GetTransform().GetPosition().y);
+        highest = std::max(highest, agent.GetTransform().GetPosition().y);
+    }
+    EXPECT_NEAR(lowest, 2.5f, 0.25f);
+    EXPECT_NEAR(highest, 2.5f, 0.25f);
+    EXPECT_GT(agent.GetTransform().GetPosition().x, -5);
+    // Sinking the offset lowers the transform onto the mesh.
+    agent.baseOffset = 0;
+    world.Frames(1);
+    EXPECT_NEAR(agent.GetTransform().GetPosition().y, 0, 0.25f);
+}
+
+TEST_F(NavMeshAgentTest, DisablingFreezesTheAgentAndEnablingPutsItBackWithoutAPath) {
+    NavMeshAgent& agent = MakeAgent({-10, 0, -15});
+    ASSERT_TRUE(agent.SetDestination({10, 0, -15}));
+    world.Step(1);
+    agent.SetEnabled(false);
+    const glm::vec3 frozen = agent.GetTransform().GetPosition();
+    EXPECT_GT(frozen.x, -9);
+    world.Step(2);
+    EXPECT_EQ(agent.GetTransform().GetPosition(), frozen);
+    EXPECT_FALSE(agent.IsOnNavMesh());
+    EXPECT_FALSE(agent.HasPath());
+    EXPECT_FALSE(agent.SetDestination({10, 0, -15}));
+    EXPECT_EQ(NavigationWorld::Get().GetCrowdAgentCount(), 0);
+
+    agent.SetEnabled(true);
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    EXPECT_FALSE(agent.HasPath());
+    world.Step(1);
+    EXPECT_NEAR(Flat(agent.GetTransform().GetPosition(), frozen), 0, 0.05f);
+    EXPECT_TRUE(agent.SetDestination({10, 0, -15}));
+    world.Step(8);
+    EXPECT_NEAR(Flat(agent.GetTransform().GetPosition(), {10, 0, -15}), 0, 0.3f);
+}
+
+TEST_F(NavMeshAgentTest, WarpMovesTheAgentAndDropsItsPath) {
+    NavMeshAgent& agent = MakeAgent({-10, 0, -15}, 1);
+    ASSERT_TRUE(agent.SetDestination({10, 0, -15}));
+    world.Step(0.5);
+    ASSERT_TRUE(agent.Warp({15, 0, 15}));
+    EXPECT_NEAR(glm::distance(agent.GetTransform().GetPosition(), glm::vec3(15, 1, 15)), 0, 0.25f);
+    EXPECT_FALSE(agent.HasPath());
+    world.Step(1);
+    EXPECT_NEAR(glm::distance(agent.GetTransform().GetPosition(), glm::vec3(15, 1, 15)), 0, 0.25f);
+
+    // Nowhere near the mesh, or nowhere at all: nothing moves.
+    const glm::vec3 before = agent.GetTransform().GetPosition();
+    EXPECT_FALSE(agent.Warp({100, 0, 100}));
+    EXPECT_FALSE(agent.Warp({std::numeric_limits<float>::quiet_NaN(), 0, 0}));
+    EXPECT_FALSE(agent.SetDestination({0, std::numeric_limits<float>::infinity(), 0}));
+    EXPECT_EQ(agent.GetTransform().GetPosition(), before);
+    EXPECT_TRUE(agent.IsOnNavMesh());
+}
+
+TEST_F(NavMeshAgentTest, StoppedAgentBrakesKeepsItsPathAndResumes) {
+    NavMeshAgent& agent = MakeAgent({-10, 0, -15});
+    ASSERT_TRUE(agent.SetDestination({10, 0, -15}));
+    world.Step(1);
+    agent.isStopped = true;
+    world.Step(1);
+    EXPECT_LT(glm::length(agent.GetVelocity()), 0.01f);
+    const glm::vec3 halted = agent.GetTransform().GetPosition();
+    world.Step(1);
+    EXPECT_NEAR(Flat(agent.GetTransform().GetPosition(), halted), 0, 0.01f);
+    EXPECT_TRUE(agent.HasPath());
+    EXPECT_GT(agent.GetRemainingDistance(), 5);
+
+    agent.isStopped = false;
+    world.Step(8);
+    EXPECT_NEAR(Flat(agent.GetTransform().GetPosition(), {10, 0, -15}), 0, 0.3f);
+
+    agent.ResetPath();
+    EXPECT_FALSE(agent.HasPath());
+    EXPECT_EQ(agent.GetRemainingDistance(), 0);
+}
+
+TEST_F(NavMeshAgentTest, TurnsTowardsItsVelocityOnlyWhenAsked) {
+    NavMeshAgent& turning = MakeAgent({-10, 0, -15});
+    NavMeshAgent& fixed = MakeAgent({-10, 0, 15});
+    fixed.updateRotation = false;
+    ASSERT_TRUE(turning.SetDestination({10, 0, -15}));
+    ASSERT_TRUE(fixed.SetDestination({10, 0, 15}));
+    world.Step(2);
+    EXPECT_GT(turning.GetTransform().GetForward().x, 0.99f);
+    EXPECT_NEAR(fixed.GetTransform().GetForward().z, 1, 1e-5f);
+}
+
+TEST_F(NavMeshAgentTest, MovingTheTransformMovesTheAgentAlongTheMesh) {
+    NavMeshAgent& agent = MakeAgent({-3, 0, 0});
+    // Game code walks it straight at the wall, a little each frame, as a chase does.
+    for (int frame = 0; frame < 60; ++frame) {
+        agent.GetTransform().SetPosition(agent.GetTransform().GetPosition() + glm::vec3(0.1f, 0, 0));
+        world.Frames(1);
+    }
+    const glm::vec3 at = agent.GetTransform().GetPosition();
+    // Held at the edge of the mesh beside the wall's face (x = -0.25).
+    EXPECT_LE(at.x, -0.25f - test::kEdgeNear + 0.05f);
+    EXPECT_GE(at.x, -0.25f - test::kEdgeFar);
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    // A long jump warps it.
+    agent.GetTransform().SetPosition({15, 0, -15});
+    world.Frames(1);
+    EXPECT_NEAR(Flat(agent.GetTransform().GetPosition(), {15, 0, -15}), 0, 0.1f);
+    ASSERT_TRUE(agent.SetDestination({15, 0, -10}));
+    world.Step(4);
+    EXPECT_NEAR(Flat(agent.GetTransform().GetPosition(), {15, 0, -10}), 0, 0.3f);
+}
+
+TEST_F(NavMeshAgentTest, UnreachableDestinationGivesAPartialPathToTheNearestReachablePoint) {
+    NavMeshAgent& agent = MakeAgent({-10, 0, -15});
+    ASSERT_TRUE(agent.SetDestination({12, 10, 12}));  // the tower's roof
+    EXPECT_TRUE(agent.IsPathPartial());
+    world.Step(12);
+    EXPECT_LT(Flat(agent.GetTransform().GetPosition(), {12, 0, 12}), 4.0f);
+    EXPECT_NEAR(agent.GetTransform().GetPosition().y, 0, 0.25f);
+}
+
+TEST_F(NavMeshAgentTest, SpeedAndAreaMaskAreFollowed) {
+    NavMeshAgent& slow = MakeAgent({-15, 0, -15});
+    NavMeshAgent& fast = MakeAgent({-15, 0, 15});
+    slow.speed = 1;
+    fast.speed = 4;
+    ASSERT_TRUE(slow.SetDestination({15, 0, -15}));
+    ASSERT_TRUE(fast.SetDestination({15, 0, 15}));
+    world.Step(3);
+    EXPECT_NEAR(slow.GetTransform().GetPosition().x, -15 + 3 * 1, 0.6f);
+    EXPECT_NEAR(fast.GetTransform().GetPosition().x, -15 + 3 * 4, 1.0f);
+    EXPECT_LE(glm::length(fast.GetVelocity()), 4.01f);
+
+    // Kept to area 0, an agent asked onto the strip stops at its edge.
+    NavMeshAgent& kept = MakeAgent({15, 0, 0});
+    kept.areaMask = 1 << NavigationSettings::kWalkableArea;
+    world.Frames(1);
+    ASSERT_TRUE(kept.SetDestination({27, 0, 0}));
+    EXPECT_TRUE(kept.IsPathPartial());
+    world.Step(5);
+    // Short of x = 20 by up to its radius: avoidance keeps its body off the edge of what it may walk.
+    EXPECT_LE(kept.GetTransform().GetPosition().x, 20.1f);
+    EXPECT_GT(kept.GetTransform().GetPosition().x, 19.0f);
+}
+
+TEST(NavMeshAgentLifecycle, AgentsWaitForTheBakeAndWarnWhenFarFromTheMesh) {
+    test::TestWorld world;
+    NavMeshAgent& early = world.Make("Early").AddComponent<NavMeshAgent>();
+    early.GetTransform().SetPosition({5, 0, 5});
+    GameObject& faraway = world.Make("Faraway");
+    faraway.GetTransform().SetPosition({200, 0, 200});
+    NavMeshAgent& lost = faraway.AddComponent<NavMeshAgent>();
+    EXPECT_FALSE(early.IsOnNavMesh());
+    EXPECT_FALSE(early.SetDestination({-5, 0, -5}));  // no mesh yet: refused, no crash
+    EXPECT_EQ(early.GetRemainingDistance(), 0);
+    EXPECT_EQ(early.GetVelocity(), glm::vec3(0));
+    EXPECT_FALSE(early.Warp({1, 0, 1}));
+    world.Frames(2);
+
+    test::AddTestTown();
+    ASSERT_TRUE(NavigationWorld::Get().Bake());
+    EXPECT_TRUE(early.IsOnNavMesh());
+    EXPECT_FALSE(lost.IsOnNavMesh());
+    int warnings = 0;
+    for (const Log::Entry& e : Log::Captured())
+        warnings += e.text.find("Faraway") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_FALSE(lost.SetDestination({5, 0, 5}));
+    EXPECT_TRUE(lost.Warp({15, 0, 15}));
+    EXPECT_TRUE(lost.IsOnNavMesh());
+
+    ASSERT_TRUE(early.SetDestination({-5, 0, -5}));  // round the wall's end
+    world.Step(10);
+    EXPECT_NEAR(Flat(early.GetTransform().GetPosition(), {-5, 0, -5}), 0, 0.3f);
+}
+
+TEST(NavMeshAgentLifecycle, RebakingKeepsAgentsAndTheirDestinations) {
+    test::TestWorld world;
+    test::AddTestTown();
+    ASSERT_TRUE(NavigationWorld::Get().Bake());
+    NavMeshAgent& agent = world.Make("A").AddComponent<NavMeshAgent>();
+    agent.GetTransform().SetPosition({-10, 0, -15});
+    world.Frames(1);
+    ASSERT_TRUE(agent.IsOnNavMesh());
+    ASSERT_TRUE(agent.SetDestination({10, 0, -15}));
+    world.Step(1);
+    ASSERT_TRUE(NavigationWorld::Get().Bake());
+    EXPECT_TRUE(agent.HasPath());
+    world.Step(8);
+    EXPECT_NEAR(Flat(agent.GetTransform().GetPosition(), {10, 0, -15}), 0, 0.3f);
+}
+
+TEST(NavMeshAgentLifecycle, CrowdGrowsPastItsConfiguredSize) {
+    test::TestWorld world;
+    NavigationSettings settings;
+    settings.maxAgents = 4;
+    ASSERT_TRUE(NavigationWorld::Get().SetSettings(settings));
+    test::AddTestTown();
+    ASSERT_TRUE(NavigationWorld::Get().Bake());
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 10; ++i) {
+        NavMeshAgent& agent = world.Make("A" + std::to_string(i)).AddComponent<NavMeshAgent>();
+        agent.GetTransform().SetPosition({-15, 0, -18 + 4.0f * static_cast<float>(i)});
+        world.Frames(1);
+        ASSERT_TRUE(agent.SetDestination({-5, 0, -18 + 4.0f * static_cast<float>(i)}));
+        agents.push_back(&agent);
+    }
+    EXPECT_EQ(NavigationWorld::Get().GetCrowdAgentCount(), 10);
+    world.Step(6);
+    for (NavMeshAgent* agent : agents)
+        EXPECT_NEAR(agent->GetTransform().GetPosition().x, -5, 0.3f);
+}
+
+/// Final positions of a crowd of agents crossing each other's paths.
+std::vector<glm::vec3> RunCrossingCrowd() {
+    test::TestWorld world;
+    test::AddTestTown();
+    NavigationWorld::Get().Bake();
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 20; ++i) {
+        const float z = -18 + 1.2f * static_cast<float>(i);
+        const bool left = i % 2 == 0;
+        NavMeshAgent& agent = world.Make("A" + std::to_string(i)).AddComponent<NavMeshAgent>();
+        agent.GetTransform().SetPosition({left ? -15.0f : -3.0f, 0, z});
+        world.Frames(1);
+        agent.SetDestination({left ? -3.0f : -15.0f, 0, -z});
+        agents.push_back(&agent);
+    }
+    std::vector<glm::vec3> starts;
+    for (NavMeshAgent* agent : agents)
+        starts.push_back(agent->GetTransform().GetPosition());
+    world.Step(3);
+    std::vector<glm::vec3> out;
+    for (size_t i = 0; i < agents.size(); ++i) {
+        out.push_back(agents[i]->GetTransform().GetPosition());
+        EXPECT_GT(glm::distance(out[i], starts[i]), 3.0f) << "agent " << i << " hardly moved";
+    }
+    return out;
+}
+
+TEST(NavMeshAgentDeterminism, SameInputsGiveTheSameCrowdMotion) {
+    const std::vector<glm::vec3> first = RunCrossingCrowd();
+    const std::vector<glm::vec3> second = RunCrossingCrowd();
+    EXPECT_EQ(first, second);
+}
+
+}  // namespace
+}  // namespace sky
