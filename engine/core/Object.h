@@ -4,8 +4,6 @@
 
 namespace sky {
 
-struct TypeInfo;
-
 /// Base of everything a weak handle can point at: scene objects, components and data assets.
 /// Each live object owns a slot in a process-wide table; the slot's generation changes when the
 /// object dies, so handles to it read empty from then on.
@@ -15,9 +13,6 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-
-    /// Reflected type of this object (nullptr for unregistered helper types).
-    [[nodiscard]] virtual const TypeInfo* Type() const { return nullptr; }
 
     [[nodiscard]] uint32_t Slot() const { return slot_; }
     [[nodiscard]] uint32_t Generation() const { return generation_; }

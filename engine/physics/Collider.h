@@ -1,0 +1,88 @@
+#pragma once
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/render/Bounds.h"
+
+class btCollisionShape;
+class btCollisionObject;
+
+namespace sky {
+
+class Rigidbody;
+class PhysicsWorld;
+
+/// A volume that touches other colliders, fires trigger contacts or is found by queries.
+/// Without a rigidbody on its object or a parent it is static; with one, a solid collider becomes
+/// part of that body's shape and a trigger follows the body. Shapes use the object's world scale.
+/// The setters rebuild the shape at once; fields written directly are picked up at the next step.
+class Collider : public Component {
+public:
+    Collider();
+    ~Collider() override;
+
+    /// Configured: reports trigger contacts and lets everything pass through.
+    bool isTrigger = false;
+    /// Configured: offset of the shape in the object's local space.
+    glm::vec3 center{0};
+
+    [[nodiscard]] bool IsTrigger() const { return isTrigger; }
+    /// Turns the collider into a trigger or back; current contacts carry on as the other kind.
+    void SetTrigger(bool trigger);
+    [[nodiscard]] const glm::vec3& GetCenter() const { return center; }
+    /// Moves the shape within the object.
+    void SetCenter(const glm::vec3& offset);
+
+    /// The body that moves this collider, or nullptr for a static collider.
+    [[nodiscard]] Rigidbody* GetAttachedRigidbody() const { return body_; }
+    /// World box around the collider where the physics world last placed it (empty when disabled).
+    [[nodiscard]] Bounds GetBounds() const;
+    /// True while the collider takes part in the physics world.
+    [[nodiscard]] bool IsInWorld() const { return id_ != 0; }
+    /// Number given each time the collider joins the world (0 outside it); orders contact callbacks.
+    [[nodiscard]] uint32_t GetPhysicsId() const { return id_; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// The shape for the current fields at world scale `scale`, centred on the origin; nullptr
+    /// when the fields describe nothing. `moving` is true when a rigidbody carries the shape.
+    /// Remembers the fields it used, for ShapeFieldsChanged.
+    [[nodiscard]] virtual std::unique_ptr<btCollisionShape> BuildShape(const glm::vec3& scale,
+                                                                       bool moving) = 0;
+    /// True when the subclass's shaping fields differ from those of the last BuildShape (a direct write).
+    [[nodiscard]] virtual bool ShapeFieldsChanged() const = 0;
+    /// Call after a field that shapes the collider changed, to rebuild it in the world.
+    void ShapeChanged();
+
+private:
+    friend class PhysicsWorld;
+    friend class Rigidbody;
+
+    /// True when a field the collider's presence in the world was built from has been written.
+    [[nodiscard]] bool FieldsChanged() const {
+        return center != builtCenter_ || isTrigger != builtTrigger_ || ShapeFieldsChanged();
+    }
+
+    PhysicsWorld* world_ = nullptr;
+    std::unique_ptr<btCollisionShape> shape_;
+    std::unique_ptr<btCollisionObject> object_;  // own object when static or a trigger
+    Rigidbody* body_ = nullptr;
+    glm::vec3 builtCenter_{0};  // fields the world last placed the collider with
+    bool builtTrigger_ = false;
+    uint32_t id_ = 0;           // registration number, new each time the collider enters the world
+    int32_t listIndex_ = -1;    // place in the world's collider list
+    int32_t childIndex_ = -1;   // place in the body's compound shape, -1 when not in one
+    int layer_ = 0;             // layer the world last filtered with
+    int ignoreCount_ = 0;       // pairs of this collider ignored by IgnoreCollision
+    bool movingShape_ = false;  // the shape was built to be carried by a body
+    glm::vec3 scale_{1};        // world scale the shape was built for
+    glm::mat4 placed_{0};       // world matrix the own object was last placed at
+};
+
+}  // namespace sky

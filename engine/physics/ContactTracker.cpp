@@ -1,0 +1,304 @@
+#include "engine/physics/ContactTracker.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace sky {
+namespace {
+/// The object of the body that carries `c`, when that is not the collider's own object.
+GameObject* BodyObjectOf(const Collider& c) {
+    const Rigidbody* body = c.GetAttachedRigidbody();
+    if (!body || &body->GetGameObject() == &c.GetGameObject()) return nullptr;
+    return &body->GetGameObject();
+}
+}  // namespace
+
+bool ContactTracker::Alive(const Ref<Collider>& ref, uint32_t id) {
+    const Collider* c = ref.Get();
+    return c && c->GetPhysicsId() == id;
+}
+
+void ContactTracker::Collect(const btDispatcher& dispatcher) {
+    touches_.clear();
+    points_.clear();
+    auto& source = const_cast<btDispatcher&>(dispatcher);
+    const int manifolds = source.getNumManifolds();
+    uint32_t order = 0;
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = source.getManifoldByIndexInternal(i);
+        const int n = m->getNumContacts();
+        if (n == 0) continue;
+        const btCollisionObject& o0 = *m->getBody0();
+        const btCollisionObject& o1 = *m->getBody1();
+        // Each manifold holds one pair of colliders: compound bodies get one per part. Pairs of
+        // whole objects passed the world's filter when Bullet paired them; parts are checked here.
+        const btManifoldPoint& first = m->getContactPoint(0);
+        Collider* c0 = PhysicsWorld::ColliderAt(o0, first.m_index0);
+        Collider* c1 = PhysicsWorld::ColliderAt(o1, first.m_index1);
+        if (!c0 || !c1 || c0 == c1) continue;
+        if ((PhysicsWorld::IsCompoundObject(o0) || PhysicsWorld::IsCompoundObject(o1)) &&
+            !world_.ShouldTouch(*c0, *c1))
+            continue;
+        // Triggers count overlap only; solid contacts keep Bullet's small margin so resting
+        // bodies do not flicker in and out.
+        const bool trigger = c0->IsTrigger() || c1->IsTrigger();
+        const bool swap = c0->GetPhysicsId() > c1->GetPhysicsId();
+        Touch t{PhysicsWorld::PairKey(c0->GetPhysicsId(), c1->GetPhysicsId()),
+                order,
+                swap ? c1 : c0,
+                swap ? c0 : c1,
+                trigger,
+                static_cast<int>(points_.size()),
+                0,
+                {}};
+        points_.resize(points_.size() + Collision::kMaxContacts);
+        for (int p = 0; p < n; ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            if (trigger && pt.getDistance() > 0) continue;
+            // The normal on body 1 points from it towards body 0.
+            const glm::vec3 towardsA = ToGlm(pt.m_normalWorldOnB) * (swap ? -1.f : 1.f);
+            t.impulse += towardsA * pt.getAppliedImpulse();
+            if (t.pointCount < Collision::kMaxContacts) {
+                ContactPoint& cp = points_[static_cast<size_t>(t.firstPoint + t.pointCount++)];
+                cp.point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
+                cp.normal = towardsA;
+                cp.separation = pt.getDistance();
+            }
+        }
+        if (t.pointCount == 0) {
+            points_.resize(points_.size() - Collision::kMaxContacts);
+            continue;
+        }
+        touches_.push_back(t);
+        ++order;
+    }
+    std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) {
+        return x.key != y.key ? x.key < y.key : x.order < y.order;
+    });
+    // A pair seen in several manifolds (parts of compound bodies) becomes one touch.
+    size_t out = 0;
+    for (size_t i = 0; i < touches_.size(); ++i) {
+        if (out > 0 && touches_[out - 1].key == touches_[i].key) {
+            Touch& into = touches_[out - 1];
+            into.impulse += touches_[i].impulse;
+            for (int p = 0; p < touches_[i].pointCount && into.pointCount < Collision::kMaxContacts; ++p)
+                points_[static_cast<size_t>(into.firstPoint + into.pointCount++)] =
+                    points_[static_cast<size_t>(touches_[i].firstPoint + p)];
+            continue;
+        }
+        touches_[out++] = touches_[i];
+    }
+    touches_.resize(out);
+
+    // Compare with the pairs of the last step; both lists are sorted by key.
+    next_.clear();
+    events_.clear();
+    size_t i = 0, j = 0;
+    while (i < contacts_.size() || j < touches_.size()) {
+        if (j == touches_.size() || (i < contacts_.size() && contacts_[i].key < touches_[j].key)) {
+            events_.push_back(Event{Phase::Exit, contacts_[i], -1});
+            ++i;
+            continue;
+        }
+        const Touch& t = touches_[j];
+        if (i < contacts_.size() && contacts_[i].key == t.key) {
+            events_.push_back(Event{Phase::Stay, contacts_[i], static_cast<int32_t>(j),
+                                    static_cast<int32_t>(next_.size())});
+            next_.push_back(contacts_[i]);
+            ++i;
+        } else {
+            Contact c{
+                t.key,    Ref<Collider>(t.a), Ref<Collider>(t.b), t.a->GetPhysicsId(), t.b->GetPhysicsId(),
+                t.trigger};
+            events_.push_back(
+                Event{Phase::Enter, c, static_cast<int32_t>(j), static_cast<int32_t>(next_.size())});
+            next_.push_back(c);
+        }
+        ++j;
+    }
+    contacts_.swap(next_);
+}
+
+void ContactTracker::Deliver() {
+    // Callbacks may end contacts (their events are then skipped) but never add events.
+    for (size_t i = 0; i < events_.size(); ++i)
+        DeliverEvent(events_[i]);
+    events_.clear();
+}
+
+ContactTracker::Contact* ContactTracker::Find(uint64_t key) {
+    auto it = std::lower_bound(contacts_.begin(), contacts_.end(), key,
+                               [](const Contact& c, uint64_t k) { return c.key < k; });
+    return it != contacts_.end() && it->key == key ? &*it : nullptr;
+}
+
+ContactTracker::Contact* ContactTracker::Find(uint64_t key, int32_t hint) {
+    // Callbacks rarely end contacts, so the contact is usually still where it was listed.
+    if (hint >= 0 && static_cast<size_t>(hint) < contacts_.size() &&
+        contacts_[static_cast<size_t>(hint)].key == key)
+        return &contacts_[static_cast<size_t>(hint)];
+    return Find(key);
+}
+
+void ContactTracker::DeliverEvent(const Event& e) {
+    if (e.phase == Phase::Exit) {
+        DeliverEnded(e.contact);
+        return;
+    }
+    const Contact& c = e.contact;
+    const Touch* touch = &touches_[static_cast<size_t>(e.touch)];
+    Collision collision;
+    for (int side = 0; side < 2; ++side) {
+        // Re-checked before each side: the last callback may have ended the pair.
+        if (!Alive(c.a, c.idA) || !Alive(c.b, c.idB)) return;
+        Contact* live = Find(c.key, e.index);
+        if (!live) return;
+        bool& entered = side == 0 ? live->enteredA : live->enteredB;
+        const Phase phase = entered ? Phase::Stay : Phase::Enter;
+        entered = true;
+        Collider& self = side == 0 ? *c.a : *c.b;
+        Collider& other = side == 0 ? *c.b : *c.a;
+        if (!c.trigger) FillCollision(touch, side == 0, self, other, collision);
+        DeliverSide(phase, c, self.GetGameObject(), BodyObjectOf(self), other, &collision);
+    }
+}
+
+void ContactTracker::DeliverEnded(const Contact& c) {
+    Collision collision;
+    for (int side = 0; side < 2; ++side) {
+        if (!(side == 0 ? c.enteredA : c.enteredB)) continue;
+        if (!Alive(c.a, c.idA) || !Alive(c.b, c.idB)) return;
+        Collider& self = side == 0 ? *c.a : *c.b;
+        Collider& other = side == 0 ? *c.b : *c.a;
+        if (!c.trigger) FillCollision(nullptr, side == 0, self, other, collision);
+        DeliverSide(Phase::Exit, c, self.GetGameObject(), BodyObjectOf(self), other, &collision);
+    }
+}
+
+void ContactTracker::FillCollision(const Touch* touch, bool fromA, Collider& self, Collider& other,
+                                   Collision& out) const {
+    out.collider = &other;
+    out.rigidbody = other.GetAttachedRigidbody();
+    out.gameObject = out.rigidbody ? &out.rigidbody->GetGameObject() : &other.GetGameObject();
+    out.transform = &out.gameObject->GetTransform();
+    out.root = &out.transform->GetRoot();
+    if (!touch) {
+        out.relativeVelocity = glm::vec3(0);
+        out.impulse = glm::vec3(0);
+        out.contactCount = 0;
+        return;
+    }
+    const Rigidbody* selfBody = self.GetAttachedRigidbody();
+    const glm::vec3 selfVelocity = selfBody ? selfBody->preStepVelocity_ : glm::vec3(0);
+    const glm::vec3 otherVelocity = out.rigidbody ? out.rigidbody->preStepVelocity_ : glm::vec3(0);
+    out.relativeVelocity = otherVelocity - selfVelocity;
+    const float sign = fromA ? 1.f : -1.f;
+    out.impulse = touch->impulse * sign;
+    out.contactCount = touch->pointCount;
+    for (int p = 0; p < touch->pointCount; ++p) {
+        ContactPoint cp = points_[static_cast<size_t>(touch->firstPoint + p)];
+        cp.normal *= sign;
+        cp.thisCollider = &self;
+        cp.otherCollider = &other;
+        out.contacts[static_cast<size_t>(p)] = cp;
+    }
+}
+
+void ContactTracker::DeliverSide(Phase phase, const Contact& c, GameObject& own, GameObject* bodyObject,
+                                 Collider& other, const Collision* collision) {
+    const Ref<GameObject> second(bodyObject);
+    auto send = [&](GameObject& go) {
+        if (!go.IsActiveInHierarchy() || go.IsDestroying()) return;
+        if (c.trigger) {
+            switch (phase) {
+                case Phase::Enter:
+                    go.SendTriggerEnter(other);
+                    break;
+                case Phase::Stay:
+                    go.SendTriggerStay(other);
+                    break;
+                case Phase::Exit:
+                    go.SendTriggerExit(other);
+                    break;
+            }
+        } else {
+            switch (phase) {
+                case Phase::Enter:
+                    go.SendCollisionEnter(*collision);
+                    break;
+                case Phase::Stay:
+                    go.SendCollisionStay(*collision);
+                    break;
+                case Phase::Exit:
+                    go.SendCollisionExit(*collision);
+                    break;
+            }
+        }
+    };
+    send(own);
+    if (second && Alive(c.a, c.idA) && Alive(c.b, c.idB)) send(*second);
+}
+
+void ContactTracker::EndAll(Collider& leaving, uint32_t oldId, GameObject* bodyObject) {
+    std::vector<Contact> ended;
+    auto keep = contacts_.begin();
+    for (auto it = contacts_.begin(); it != contacts_.end(); ++it) {
+        if (it->idA == oldId || it->idB == oldId)
+            ended.push_back(*it);
+        else
+            *keep++ = *it;
+    }
+    contacts_.erase(keep, contacts_.end());
+    const Ref<Collider> leavingRef(leaving);
+    const Ref<GameObject> leavingBody(bodyObject != &leaving.GetGameObject() ? bodyObject : nullptr);
+    Collision collision;
+    for (const Contact& c : ended) {
+        const bool leavingIsA = c.idA == oldId;
+        const Ref<Collider>& otherRef = leavingIsA ? c.b : c.a;
+        const uint32_t otherId = leavingIsA ? c.idB : c.idA;
+        // The leaving collider is out of the world, so both sides are checked by handle alone.
+        Contact left = c;
+        (leavingIsA ? left.idA : left.idB) = 0;
+        if ((leavingIsA ? c.enteredB : c.enteredA) && leavingRef && Alive(otherRef, otherId)) {
+            if (!c.trigger) FillCollision(nullptr, true, *otherRef, *leavingRef, collision);
+            DeliverSide(Phase::Exit, left, otherRef->GetGameObject(), BodyObjectOf(*otherRef), *leavingRef,
+                        &collision);
+        }
+        // Its own side hears of it only while its object stays active (the collider alone was
+        // switched off); DeliverSide skips inactive and dying objects.
+        if ((leavingIsA ? c.enteredA : c.enteredB) && leavingRef && Alive(otherRef, otherId)) {
+            if (!c.trigger) FillCollision(nullptr, true, *leavingRef, *otherRef, collision);
+            DeliverSide(Phase::Exit, left, leavingRef->GetGameObject(), leavingBody.Get(), *otherRef,
+                        &collision);
+        }
+    }
+}
+
+void ContactTracker::EndPair(Collider& a, Collider& b) {
+    const uint64_t key = PhysicsWorld::PairKey(a.GetPhysicsId(), b.GetPhysicsId());
+    Contact* found = Find(key);
+    if (!found) return;
+    const Contact c = *found;
+    contacts_.erase(contacts_.begin() + (found - contacts_.data()));
+    DeliverEnded(c);
+}
+
+void ContactTracker::ForEachPartner(uint32_t id, const std::function<void(const Collider&)>& fn) const {
+    for (const Contact& c : contacts_) {
+        if (c.idA == id && Alive(c.b, c.idB)) fn(*c.b);
+        if (c.idB == id && Alive(c.a, c.idA)) fn(*c.a);
+    }
+}
+
+void ContactTracker::ForEachPair(const std::function<void(Collider&, Collider&)>& fn) const {
+    for (const Contact& c : contacts_)
+        if (Alive(c.a, c.idA) && Alive(c.b, c.idB)) fn(*c.a, *c.b);
+}
+
+}  // namespace sky

@@ -1,0 +1,95 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/physics/Collision.h"
+
+class btDispatcher;
+
+namespace sky {
+
+class Collider;
+class GameObject;
+class PhysicsWorld;
+
+/// Turns the touching pairs Bullet finds each step into enter, stay and exit callbacks. Pairs are
+/// keyed by the two colliders' ids and delivered in key order, so the order is the same every run.
+/// Every delivered enter is matched by one exit, also when a collider leaves the world; callbacks
+/// may destroy, disable or move anything: each delivery re-checks both colliders first.
+class ContactTracker {
+public:
+    explicit ContactTracker(const PhysicsWorld& world) : world_(world) {}
+
+    /// Reads the pairs touching after a step from the dispatcher's manifolds and works out the
+    /// callbacks due.
+    void Collect(const btDispatcher& dispatcher);
+    /// Delivers the callbacks worked out by Collect.
+    void Deliver();
+    /// Ends the contacts of a collider that has left the world (its id was `oldId`): exits go to
+    /// the other sides, and to its own side when only the collider was disabled. `bodyObject` is
+    /// the object of the body that carried it.
+    void EndAll(Collider& leaving, uint32_t oldId, GameObject* bodyObject);
+    /// Ends the contact of one pair, with exits to both sides.
+    void EndPair(Collider& a, Collider& b);
+    /// Calls `fn` with every collider in the world touching the collider with id `id`.
+    void ForEachPartner(uint32_t id, const std::function<void(const Collider&)>& fn) const;
+    /// Calls `fn` for every current pair whose colliders are both in the world.
+    void ForEachPair(const std::function<void(Collider&, Collider&)>& fn) const;
+    [[nodiscard]] int GetCount() const { return static_cast<int>(contacts_.size()); }
+
+private:
+    enum class Phase : uint8_t { Enter, Stay, Exit };
+    // One pair found touching this step; its points are seen from `a`.
+    struct Touch {
+        uint64_t key = 0;
+        uint32_t order = 0;
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        bool trigger = false;
+        int firstPoint = 0;
+        int pointCount = 0;
+        glm::vec3 impulse{0};  // on `a`
+    };
+    struct Contact {
+        uint64_t key = 0;
+        Ref<Collider> a;
+        Ref<Collider> b;
+        uint32_t idA = 0;
+        uint32_t idB = 0;
+        bool trigger = false;
+        bool enteredA = false;  // each side has had its enter callback
+        bool enteredB = false;
+    };
+    struct Event {
+        Phase phase = Phase::Stay;
+        Contact contact;
+        int32_t touch = -1;
+        int32_t index = -1;  // where the contact was in the list when the event was made
+    };
+
+    void DeliverEvent(const Event& e);
+    /// Delivers one callback to `own` and then, when it is another object, `bodyObject`, as long as
+    /// both colliders stay alive.
+    void DeliverSide(Phase phase, const Contact& c, GameObject& own, GameObject* bodyObject, Collider& other,
+                     const Collision* collision);
+    /// Exit callbacks of a pair that has just been taken off the list.
+    void DeliverEnded(const Contact& c);
+    void FillCollision(const Touch* touch, bool fromA, Collider& self, Collider& other, Collision& out) const;
+    [[nodiscard]] Contact* Find(uint64_t key);
+    /// The listed contact with this key, looked for first at `hint`.
+    [[nodiscard]] Contact* Find(uint64_t key, int32_t hint);
+    [[nodiscard]] static bool Alive(const Ref<Collider>& ref, uint32_t id);
+
+    const PhysicsWorld& world_;
+    std::vector<Touch> touches_;
+    std::vector<ContactPoint> points_;
+    std::vector<Contact> contacts_;  // sorted by key
+    std::vector<Contact> next_;
+    std::vector<Event> events_;
+};
+
+}  // namespace sky

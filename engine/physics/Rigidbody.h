@@ -1,0 +1,171 @@
+#pragma once
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+class btRigidBody;
+class btCollisionShape;
+
+namespace sky {
+
+class Collider;
+class PhysicsWorld;
+class WheelCollider;
+
+/// How AddForce and AddTorque treat their vector.
+enum class ForceMode {
+    /// A force (newtons) acting over the next physics step: v += F * dt / m.
+    Force = 0,
+    /// An acceleration over the next step, whatever the mass: v += a * dt.
+    Acceleration = 1,
+    /// An instant impulse (newton seconds): v += J / m.
+    Impulse = 2,
+    /// An instant change of velocity, whatever the mass: v += dv.
+    VelocityChange = 3,
+};
+
+/// Axes a rigidbody may not move along or turn about (world axes); flags, stored as an int.
+enum class RigidbodyConstraints : int {
+    None = 0,
+    FreezePositionX = 2,
+    FreezePositionY = 4,
+    FreezePositionZ = 8,
+    FreezeRotationX = 16,
+    FreezeRotationY = 32,
+    FreezeRotationZ = 64,
+    FreezePosition = 14,
+    FreezeRotation = 112,
+    FreezeAll = 126,
+};
+
+constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
+    return static_cast<RigidbodyConstraints>(static_cast<int>(a) | static_cast<int>(b));
+}
+constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstraints b) {
+    return static_cast<RigidbodyConstraints>(static_cast<int>(a) & static_cast<int>(b));
+}
+/// True when every flag of `flags` is set in `set`.
+constexpr bool HasConstraints(RigidbodyConstraints set, RigidbodyConstraints flags) {
+    return (set & flags) == flags;
+}
+
+/// Moves its object (and the colliders on it and its children) by physics. A dynamic body drives
+/// its transform after each step; a kinematic one follows its transform (or MovePosition) and
+/// pushes dynamic bodies without being pushed. The configured fields may be written at any time;
+/// changes reach the simulation before the next step or the next call on the body.
+class Rigidbody final : public Component {
+public:
+    Rigidbody();
+    ~Rigidbody() override;
+
+    /// Configured: kilograms, above zero.
+    float mass = 1;
+    /// Configured: linear damping per second (0 none).
+    float drag = 0;
+    /// Configured: angular damping per second.
+    float angularDrag = 0.05f;
+    /// Configured: whether the world's gravity acts on the body.
+    bool useGravity = true;
+    /// Configured: moved by its transform only; forces and contacts do not move it.
+    bool isKinematic = false;
+    /// Configured: frozen axes.
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+
+    /// World linear velocity, units per second.
+    [[nodiscard]] glm::vec3 GetVelocity() const;
+    /// Sets the linear velocity (frozen axes stay still; ignored for a kinematic body).
+    void SetVelocity(const glm::vec3& velocity);
+    /// World angular velocity, radians per second.
+    [[nodiscard]] glm::vec3 GetAngularVelocity() const;
+    /// Sets the angular velocity (frozen axes stay still; ignored for a kinematic body).
+    void SetAngularVelocity(const glm::vec3& velocity);
+
+    /// Pushes the body through its centre; see ForceMode. Kinematic bodies ignore it.
+    void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
+    /// AddForce with the vector in the body's local axes.
+    void AddRelativeForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
+    /// Pushes the body at a world point, which also turns it.
+    void AddForceAtPosition(const glm::vec3& force, const glm::vec3& position,
+                            ForceMode mode = ForceMode::Force);
+    /// Turns the body about a world axis (newton metres for Force).
+    void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
+    /// AddTorque with the vector in the body's local axes.
+    void AddRelativeTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
+
+    /// Moves the body to `position` during the next step (smoothly for a kinematic body, pushing
+    /// what is in the way; at once for a dynamic body, keeping its velocity).
+    void MovePosition(const glm::vec3& position);
+    /// Turns the body to `rotation` during the next step, like MovePosition.
+    void MoveRotation(const glm::quat& rotation);
+
+    /// Position of the body in the simulation (the transform's after each step).
+    [[nodiscard]] glm::vec3 GetPosition() const;
+    /// Rotation of the body in the simulation.
+    [[nodiscard]] glm::quat GetRotation() const;
+    /// Velocity of the body at a world point, including its spin.
+    [[nodiscard]] glm::vec3 GetPointVelocity(const glm::vec3& worldPoint) const;
+
+    /// True while the simulation has put the body to rest.
+    [[nodiscard]] bool IsSleeping() const;
+    /// Wakes a resting body.
+    void WakeUp();
+    /// Puts the body to rest until something touches or pushes it.
+    void Sleep();
+    /// True while the body takes part in the physics world.
+    [[nodiscard]] bool IsInWorld() const { return id_ != 0; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+    friend class ContactTracker;
+    friend class Collider;
+
+    struct Settings {
+        float mass = -1;
+        float drag = -1;
+        float angularDrag = -1;
+        float stepLength = 0;
+        bool useGravity = false;
+        bool isKinematic = false;
+        RigidbodyConstraints constraints = RigidbodyConstraints::None;
+        bool operator==(const Settings&) const = default;
+    };
+
+    /// Pushes configured fields that changed to the simulation.
+    void ApplySettings();
+    void ApplyMassAndFlags();
+    void ApplyFactors();
+
+    PhysicsWorld* world_ = nullptr;
+    std::unique_ptr<btRigidBody> body_;
+    std::unique_ptr<btCollisionShape> compound_;  // several colliders, or one that is offset
+    std::unique_ptr<btCollisionShape> empty_;     // a body without colliders
+    std::vector<Collider*> carried_;              // colliders this body moves, by id
+    std::vector<Collider*> children_;             // solids in the body's shape, by compound child index
+    std::vector<WheelCollider*> wheels_;
+    Settings applied_;
+    uint32_t id_ = 0;
+    int32_t listIndex_ = -1;
+    uint32_t layerBits_ = 0;       // layers of the carried solids
+    uint32_t collideMask_ = 0;     // layers any carried solid may touch
+    glm::vec3 syncedPosition_{0};  // transform pose after the last sync, to notice teleports
+    glm::quat syncedRotation_{1, 0, 0, 0};
+    glm::vec3 preStepVelocity_{0};
+    glm::vec3 velocity_{0};  // kept while out of the world
+    glm::vec3 angularVelocity_{0};
+    glm::vec3 movePosition_{0};
+    glm::quat moveRotation_{1, 0, 0, 0};
+    bool hasMovePosition_ = false;
+    bool hasMoveRotation_ = false;
+    bool wasActive_ = false;
+};
+
+}  // namespace sky

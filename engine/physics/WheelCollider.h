@@ -1,0 +1,97 @@
+#pragma once
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace sky {
+
+class Collider;
+class PhysicsWorld;
+class Rigidbody;
+
+/// Spring of a wheel's suspension.
+struct SuspensionSpring {
+    /// Newtons per unit of compression.
+    float spring = 35000;
+    /// Newtons per unit per second of compression speed.
+    float damper = 4500;
+    /// Rest point of the spring along the travel: 0 fully extended, 1 fully compressed.
+    float targetPosition = 0.5f;
+};
+
+/// Where a wheel touches the ground.
+struct WheelHit {
+    glm::vec3 point{0};
+    glm::vec3 normal{0};
+    /// Suspension force pressing the wheel on the ground, newtons.
+    float force = 0;
+    Collider* collider = nullptr;
+};
+
+/// A ray-cast wheel on a car: each physics step a ray from the wheel's mount point finds the
+/// ground, and the suspension, the drive, the brake and the tyre grip push the rigidbody on the
+/// object or a parent. The wheel has no volume of its own. +Z of its transform is forward, +Y up.
+class WheelCollider final : public Component {
+public:
+    /// Configured: mount point in the object's local space (the top of the suspension travel).
+    glm::vec3 center{0};
+    /// Configured: units.
+    float radius = 0.5f;
+    /// Configured: kilograms (spin inertia while in the air).
+    float mass = 20;
+    /// Configured: length of the suspension travel, units.
+    float suspensionDistance = 0.3f;
+    /// Configured.
+    SuspensionSpring suspensionSpring;
+    /// Configured: grip along the rolling direction, as a friction coefficient.
+    float forwardFriction = 1;
+    /// Configured: grip across the rolling direction, as a friction coefficient.
+    float sidewaysFriction = 1;
+    /// Newton metres driving the wheel forward (negative backwards).
+    float motorTorque = 0;
+    /// Newton metres holding the wheel still, zero or more.
+    float brakeTorque = 0;
+    /// Degrees about the wheel's up axis, positive to the right.
+    float steerAngle = 0;
+
+    /// True when the wheel touched the ground in the last step.
+    [[nodiscard]] bool IsGrounded() const { return grounded_; }
+    /// Revolutions per minute, positive rolling forward.
+    [[nodiscard]] float GetRpm() const;
+    /// The ground contact of the last step; false in the air.
+    bool GetGroundHit(WheelHit& hit) const;
+    /// World position and rotation of the wheel (suspension travel, steering and spin), for its model.
+    void GetWorldPose(glm::vec3& position, glm::quat& rotation) const;
+    /// The body the wheel pushes, or nullptr.
+    [[nodiscard]] Rigidbody* GetAttachedRigidbody() const { return body_; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+
+    /// One step of the wheel: finds the ground and pushes the body. `groundedOnBody` is how many
+    /// wheels of the body touched the ground in the last step (at least 1), which share the grip.
+    void Simulate(PhysicsWorld& world, float dt, int groundedOnBody);
+
+    PhysicsWorld* world_ = nullptr;
+    Rigidbody* body_ = nullptr;
+    int32_t listIndex_ = -1;
+    bool grounded_ = false;
+    float extension_ = 0;    // distance from the mount point down to the wheel centre
+    float compression_ = 0;  // suspension compression of the last step
+    float spinSpeed_ = 0;    // radians per second
+    float spinAngle_ = 0;    // radians
+    glm::vec3 hitPoint_{0};
+    glm::vec3 hitNormal_{0};
+    float hitForce_ = 0;
+    Ref<Collider> hitCollider_;
+};
+
+}  // namespace sky

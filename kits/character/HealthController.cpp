@@ -1,0 +1,64 @@
+#include "kits/character/HealthController.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/Register.h"
+
+namespace sky::character {
+
+void HealthController::Awake() {
+    if (maxHealth <= 0) {
+        Log::Error("{}: HealthController.maxHealth must be above 0 (got {}); using 1",
+                   GetGameObject().GetPath(), maxHealth);
+        maxHealth = 1;
+    }
+    currentHealth_ = maxHealth;
+    dead_ = false;
+}
+
+void HealthController::ChangeHealth(int amount) {
+    if (dead_ || amount == 0) return;
+    const int before = currentHealth_;
+    currentHealth_ = std::clamp(currentHealth_ + amount, 0, maxHealth);
+    GameObject* self = &GetGameObject();
+    if (amount < 0) onReceiveDamage.Invoke(self);
+    if (currentHealth_ != before) onChangeHealth.Invoke(currentHealth_);
+    // Handlers above may have healed or reset; die only if still at zero and not yet dead.
+    if (currentHealth_ == 0 && !dead_) {
+        dead_ = true;
+        onDead.Invoke(self);
+    }
+}
+
+void HealthController::TakeDamage(int damage, GameObject* attacker) {
+    if (dead_ || damage <= 0) return;
+    lastAttacker_ = attacker;
+    ChangeHealth(-damage);
+}
+
+void HealthController::TakeDamage(int damage) {
+    TakeDamage(damage, nullptr);
+}
+
+void HealthController::ResetHealth() {
+    const bool changed = dead_ || currentHealth_ != maxHealth;
+    dead_ = false;
+    currentHealth_ = maxHealth;
+    if (changed) onChangeHealth.Invoke(currentHealth_);
+}
+
+SKY_REGISTER(HealthController, sky::Component) {
+    type.Field("maxHealth", &HealthController::maxHealth)
+        .Field("onReceiveDamage", &HealthController::onReceiveDamage)
+        .Field("onDead", &HealthController::onDead)
+        .Field("onChangeHealth", &HealthController::onChangeHealth)
+        .ReadOnly("currentHealth", &HealthController::GetCurrentHealth)
+        .ReadOnly("isDead", &HealthController::IsDead)
+        .Op("ChangeHealth", &HealthController::ChangeHealth)
+        .Op("TakeDamage", static_cast<void (HealthController::*)(int)>(&HealthController::TakeDamage))
+        .Op("ResetHealth", &HealthController::ResetHealth);
+}
+
+}  // namespace sky::character

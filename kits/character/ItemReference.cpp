@@ -1,0 +1,11 @@
+#include "kits/character/ItemReference.h"
+
+#include "engine/reflect/Register.h"
+
+namespace sky::character {
+
+SKY_RECORD(ItemReference) {
+    type.Field("item", &ItemReference::item).Field("amount", &ItemReference::amount);
+}
+
+}  // namespace sky::character

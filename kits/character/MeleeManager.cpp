@@ -1,0 +1,97 @@
+#include "kits/character/MeleeManager.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/reflect/Register.h"
+#include "kits/character/CharacterAnimator.h"
+#include "kits/character/CharacterQueries.h"
+#include "kits/character/GenericAction.h"
+#include "kits/character/HealthController.h"
+#include "kits/character/StaminaController.h"
+
+namespace sky::character {
+
+void MeleeManager::Punch() {
+    Attack(punch, punchReadyAt_);
+}
+
+void MeleeManager::Kick() {
+    Attack(kick, kickReadyAt_);
+}
+
+void MeleeManager::Attack(const MeleeAttack& attack, double& readyAt) {
+    if (!IsActiveAndEnabled() || Time::GameTime() < readyAt) return;
+    const HealthController* health = GetComponent<HealthController>();
+    if (health && health->IsDead()) return;
+    if (GenericAction::IsCharacterBusy(GetGameObject(), nullptr)) return;
+    StaminaController* stamina = GetComponent<StaminaController>();
+    if (stamina && !stamina->HasStamina(attack.staminaCost)) return;
+    if (stamina) stamina->ChangeStamina(-attack.staminaCost);
+    readyAt = Time::GameTime() + attack.cooldown;
+    CharacterAnimator::SetTrigger(GetComponentInChildren<Animator>(), attack.trigger);
+    if (hitDelay > 0) {
+        ++pendingHits_;
+        StartRoutine(HitLater(hitDelay, attack.damage));
+    } else {
+        Hit(attack.damage);
+    }
+}
+
+Routine MeleeManager::HitLater(float delay, int damage) {
+    co_await Wait{delay};
+    --pendingHits_;
+    Hit(damage);
+}
+
+void MeleeManager::Hit(int damage) {
+    const Transform& self = GetTransform();
+    const glm::vec3 center = self.GetPosition() + self.GetUp() * hitHeight + self.GetForward() * hitRange;
+    std::vector<HealthController*> struck;
+    for (Collider* collider :
+         Physics::OverlapSphere(center, hitRadius, hitLayers, QueryTriggerInteraction::Ignore)) {
+        if (!collider || CharacterQueries::BelongsTo(*collider, self)) continue;
+        HealthController* target = CharacterQueries::HealthOf(*collider);
+        if (!target || target->IsDead() || std::find(struck.begin(), struck.end(), target) != struck.end())
+            continue;
+        // A health higher up in our own hierarchy is ours, not a target.
+        if (self.IsChildOf(target->GetTransform())) continue;
+        struck.push_back(target);
+        target->TakeDamage(damage, &GetGameObject());
+        onHit.Invoke(&target->GetGameObject());
+    }
+}
+
+void MeleeManager::OnDisable() {
+    // A disabled manager lands no pending hit (the vehicle entry switches it off mid-swing).
+    StopAllRoutines();
+    pendingHits_ = 0;
+}
+
+SKY_RECORD(MeleeAttack) {
+    type.Field("damage", &MeleeAttack::damage)
+        .Field("cooldown", &MeleeAttack::cooldown)
+        .Field("staminaCost", &MeleeAttack::staminaCost)
+        .Field("trigger", &MeleeAttack::trigger);
+}
+
+SKY_REGISTER(MeleeManager, sky::Component) {
+    type.Field("punch", &MeleeManager::punch)
+        .Field("kick", &MeleeManager::kick)
+        .Field("hitDelay", &MeleeManager::hitDelay)
+        .Field("hitRange", &MeleeManager::hitRange)
+        .Field("hitRadius", &MeleeManager::hitRadius)
+        .Field("hitHeight", &MeleeManager::hitHeight)
+        .Field("hitLayers", &MeleeManager::hitLayers)
+        .Field("onHit", &MeleeManager::onHit)
+        .ReadOnly("isAttacking", &MeleeManager::IsAttacking)
+        .Op("Punch", &MeleeManager::Punch)
+        .Op("Kick", &MeleeManager::Kick);
+}
+
+}  // namespace sky::character

@@ -1,0 +1,154 @@
+#include "engine/physics/Physics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "PhysicsTestKit.h"
+#include "engine/physics/Layers.h"
+#include "support/TestWorld.h"
+
+namespace sky {
+namespace {
+
+using test::MakeBall;
+using test::MakeBox;
+
+/// Boxes along +Z: a "Near" on layer 8 at z=5, a "Far" on layer 9 at z=10, and an "Unseen" on
+/// "Ignore Raycast" (layer 2) at z=2.
+class RayFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Layers::SetLayerName(8, "Near");
+        Layers::SetLayerName(9, "Far");
+        MakeBox("Unseen", {0, 0, 2}, {1, 1, 0.2f}, false, 2);
+        MakeBox("Near", {0, 0, 5}, {1, 1, 0.2f}, false, 8);
+        MakeBox("Far", {0, 0, 10}, {1, 1, 0.2f}, false, 9);
+    }
+    /// Name of the nearest object on the ray from the origin along +Z, or "" for none.
+    static std::string First(int mask, float maxDistance = Physics::kInfinity) {
+        RaycastHit hit;
+        if (!Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, maxDistance, mask)) return "";
+        return hit.collider->GetGameObject().GetName();
+    }
+    test::TestWorld world;
+};
+
+TEST_F(RayFixture, RaysHitOnlyTheLayersInTheirMask) {
+    struct Case {
+        int mask;
+        float maxDistance;
+        const char* first;
+    };
+    const Case cases[] = {
+        {Physics::kDefaultRaycastLayers, Physics::kInfinity, "Near"},
+        {Physics::kAllLayers, Physics::kInfinity, "Unseen"},
+        {Layers::GetMask("Far"), Physics::kInfinity, "Far"},
+        {Layers::GetMask("Near", "Far"), Physics::kInfinity, "Near"},
+        {1 << 2, Physics::kInfinity, "Unseen"},
+        {Layers::GetMask("Far"), 9.f, ""},
+        {Layers::GetMask("Far"), 9.95f, "Far"},
+        {1 << 0, Physics::kInfinity, ""},
+        {0, Physics::kInfinity, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(First(c.mask, c.maxDistance), c.first) << "mask " << c.mask;
+}
+
+TEST_F(RayFixture, HitDescribesPointNormalDistanceAndTheBody) {
+    GameObject& body = world.Make("Body");
+    body.GetTransform().SetPosition({0, 0, 20});
+    auto& rb = body.AddComponent<Rigidbody>();
+    rb.useGravity = false;
+    GameObject& part = world.Make("Part", &body.GetTransform());
+    part.GetTransform().SetLocalPosition({0, 0, -1});
+    auto& box = part.AddComponent<BoxCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit, 100, Layers::GetMask("Default")));
+    EXPECT_EQ(hit.collider, &box);
+    EXPECT_EQ(hit.rigidbody, &rb);
+    EXPECT_EQ(hit.transform, &body.GetTransform());
+    EXPECT_EQ(hit.gameObject, &body);
+    EXPECT_NEAR(hit.distance, 18.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 18.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.f, 1e-4f);
+}
+
+TEST_F(RayFixture, RaycastAllListsEveryColliderOnceNearestFirst) {
+    const std::vector<RaycastHit> hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 50, Physics::kAllLayers);
+    std::vector<std::string> names;
+    for (const RaycastHit& h : hits)
+        names.push_back(h.collider->GetGameObject().GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"Unseen", "Near", "Far"}));
+    for (size_t i = 1; i < hits.size(); ++i)
+        EXPECT_LT(hits[i - 1].distance, hits[i].distance);
+}
+
+TEST_F(RayFixture, TriggersAreHitAsTheFlagOrTheGlobalSettingSays) {
+    MakeBox("Zone", {0, 0, 4}, {2, 2, 0.2f}, true, 8);
+    const int mask = Layers::GetMask("Near");
+    auto first = [&](QueryTriggerInteraction q) {
+        RaycastHit hit;
+        return Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 50, mask, q)
+                   ? hit.collider->GetGameObject().GetName()
+                   : "";
+    };
+    EXPECT_EQ(first(QueryTriggerInteraction::Collide), "Zone");
+    EXPECT_EQ(first(QueryTriggerInteraction::Ignore), "Near");
+    EXPECT_EQ(first(QueryTriggerInteraction::UseGlobal), "Zone");
+    Physics::SetQueriesHitTriggers(false);
+    EXPECT_EQ(first(QueryTriggerInteraction::UseGlobal), "Near");
+    EXPECT_EQ(first(QueryTriggerInteraction::Collide), "Zone");
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 4}, 0.5f, mask).size(), 0u);
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 4}, 0.5f, mask, QueryTriggerInteraction::Collide).size(), 1u);
+}
+
+TEST_F(RayFixture, DegenerateQueriesFindNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 50, 0));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 0));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, -5));
+    EXPECT_FALSE(Physics::Raycast({nan, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {nan, 0, 1}, hit));
+    EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, {0, 0, 0}).empty());
+    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0, {0, 0, 1}, hit));
+    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, 50, 0));
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 5}, 0).empty());
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 5}, 3, 0).empty());
+    EXPECT_TRUE(Physics::OverlapSphere({nan, 0, 5}, 3).empty());
+}
+
+TEST_F(RayFixture, SphereCastFindsWhatAThinRayPassesBy) {
+    // The ray along x = 0.8 misses the 1-unit boxes; a sphere of radius 0.5 touches Near.
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0.8f, 0, 0}, {0, 0, 1}, hit, 50));
+    ASSERT_TRUE(Physics::SphereCast({0.8f, 0, 0}, 0.5f, {0, 0, 1}, hit, 50));
+    EXPECT_EQ(hit.collider->GetGameObject().GetName(), "Near");
+    EXPECT_GT(hit.distance, 4.f);
+    EXPECT_LT(hit.distance, 5.f);
+}
+
+TEST(OverlapSphereTest, FindsCollidersInRangeInCreationOrderFilteredByMask) {
+    test::TestWorld world;
+    MakeBox("A", {3, 0, 0}, {1, 1, 1}, false, 0);
+    MakeBox("B", {-3, 0, 0}, {1, 1, 1}, false, 9);
+    MakeBox("Far", {30, 0, 0}, {1, 1, 1});
+    MakeBall("Ball", {0, 3, 0});
+    auto names = [](const std::vector<Collider*>& cs) {
+        std::vector<std::string> out;
+        for (const Collider* c : cs)
+            out.push_back(c->GetGameObject().GetName());
+        return out;
+    };
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 3)), (std::vector<std::string>{"A", "B", "Ball"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 3, 1 << 9)), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 2)), (std::vector<std::string>{}));
+}
+
+}  // namespace
+}  // namespace sky

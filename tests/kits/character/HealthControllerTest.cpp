@@ -1,0 +1,147 @@
+#include "kits/character/HealthController.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "CharacterTestKit.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/Register.h"
+#include "support/TestWorld.h"
+
+namespace sky::character {
+
+/// Stands for the game's listeners of health events: a kill counter and a loot dropper.
+class HealthSpy : public Component {
+public:
+    int kills = 0;
+    int hurts = 0;
+    Ref<GameObject> lastDead;
+    void EnemyKilled() { ++kills; }
+    void HurtEnemy() { ++hurts; }
+    void SpawnLoot(GameObject* deadObject) { lastDead = deadObject; }
+};
+
+SKY_REGISTER(HealthSpy, sky::Component) {
+    type.Op("EnemyKilled", &HealthSpy::EnemyKilled)
+        .Op("HurtEnemy", &HealthSpy::HurtEnemy)
+        .Op("SpawnLoot", &HealthSpy::SpawnLoot);
+}
+
+namespace {
+
+/// Records every health event with the object or value it carried.
+struct HealthLog {
+    std::vector<GameObject*> damaged;
+    std::vector<GameObject*> dead;
+    std::vector<int> changes;
+
+    explicit HealthLog(HealthController& health) {
+        health.onReceiveDamage.AddListener([this](GameObject* go) { damaged.push_back(go); });
+        health.onDead.AddListener([this](GameObject* go) { dead.push_back(go); });
+        health.onChangeHealth.AddListener([this](int value) { changes.push_back(value); });
+    }
+};
+
+TEST(HealthControllerTest, DeathFiresOnceAndTheDeadIgnoreDamageAndHealingUntilReset) {
+    test::TestWorld world;
+    GameObject& enemy = world.Make("Enemy");
+    auto& health = enemy.AddComponent<HealthController>();
+    HealthLog log(health);
+    GameObject& attacker = world.Make("Hero");
+
+    health.TakeDamage(60, &attacker);
+    EXPECT_FALSE(health.IsDead());
+    health.TakeDamage(60, &attacker);
+    EXPECT_TRUE(health.IsDead());
+    EXPECT_EQ(health.GetCurrentHealth(), 0);
+    EXPECT_EQ(health.GetLastAttacker(), &attacker);
+    ASSERT_EQ(log.dead.size(), 1u);
+    EXPECT_EQ(log.dead[0], &enemy);
+
+    health.TakeDamage(10, &attacker);
+    health.ChangeHealth(-5);
+    health.ChangeHealth(50);
+    EXPECT_EQ(log.dead.size(), 1u);
+    EXPECT_EQ(log.damaged.size(), 2u);
+    EXPECT_EQ(health.GetCurrentHealth(), 0);
+    EXPECT_TRUE(health.IsDead());
+
+    // Reviving (the keep-playing reward) makes a second death possible.
+    health.ResetHealth();
+    EXPECT_FALSE(health.IsDead());
+    EXPECT_EQ(health.GetCurrentHealth(), 100);
+    health.ChangeHealth(-100);
+    EXPECT_EQ(log.dead.size(), 2u);
+}
+
+TEST(HealthControllerTest, ChangesClampToTheRangeAndEventsCarryTheObjectAndValue) {
+    test::TestWorld world;
+    GameObject& car = world.Make("Car");
+    auto& health = car.AddComponent<HealthController>();
+    health.maxHealth = 50;
+    health.ResetHealth();
+    HealthLog log(health);
+
+    struct Step {
+        int amount;
+        int expected;
+    };
+    for (const Step& step : {Step{10, 50}, Step{-20, 30}, Step{100, 50}, Step{-7, 43}, Step{-500, 0}}) {
+        health.ChangeHealth(step.amount);
+        EXPECT_EQ(health.GetCurrentHealth(), step.expected) << "after " << step.amount;
+    }
+    // Healing at full health changes nothing and says nothing.
+    EXPECT_EQ(log.changes, (std::vector<int>{30, 50, 43, 0}));
+    EXPECT_EQ(log.damaged, (std::vector<GameObject*>{&car, &car, &car}));
+    EXPECT_EQ(log.dead, (std::vector<GameObject*>{&car}));
+    // Negative damage is no healing.
+    health.ResetHealth();
+    health.TakeDamage(-30, nullptr);
+    EXPECT_EQ(health.GetCurrentHealth(), 50);
+}
+
+TEST(HealthControllerTest, SceneBindingsOfTheHealthEventsReachTheirOperations) {
+    sky::test::TempDir content;
+    sky::test::WriteFile(content.Path() / "build.json", R"({"scenes": ["Street"]})");
+    sky::test::WriteFile(content.Path() / "scenes/Street.json", R"({"objects": [
+        {"name": "Mission", "components": [{"type": "HealthSpy"}]},
+        {"name": "Enemy", "tag": "Enemy", "components": [
+            {"type": "HealthController", "maxHealth": 30,
+             "onReceiveDamage": [{"target": "Mission", "call": "HealthSpy.HurtEnemy"}],
+             "onDead": [{"target": "Mission", "call": "HealthSpy.EnemyKilled"},
+                        {"target": "Mission", "call": "HealthSpy.SpawnLoot"}]}]}]})");
+    test::TestWorld world(content.Path());
+    std::string error;
+    ASSERT_TRUE(testkit::LoadFirstScene(world, error)) << error;
+    world.Frames(1);
+    GameObject* enemy = GameObject::Find("Enemy");
+    GameObject* mission = GameObject::Find("Mission");
+    ASSERT_TRUE(enemy && mission);
+    auto* health = enemy->GetComponent<HealthController>();
+    auto* spy = mission->GetComponent<HealthSpy>();
+    EXPECT_EQ(health->GetCurrentHealth(), 30);
+
+    health->TakeDamage(20);
+    health->TakeDamage(20);
+    health->TakeDamage(20);
+    EXPECT_EQ(spy->hurts, 2);
+    EXPECT_EQ(spy->kills, 1);
+    EXPECT_EQ(spy->lastDead.Get(), enemy);
+}
+
+TEST(HealthControllerTest, AMaximumOfZeroIsReportedOnceAndFixed) {
+    test::TestWorld world;
+    GameObject& go = world.Make("Broken");
+    go.SetActive(false);
+    auto& health = go.AddComponent<HealthController>();
+    health.maxHealth = 0;
+    go.SetActive(true);
+    EXPECT_EQ(Log::ErrorCount(), 1);
+    EXPECT_TRUE(Log::Contains("Broken: HealthController.maxHealth must be above 0"));
+    EXPECT_EQ(health.GetCurrentHealth(), 1);
+    EXPECT_FALSE(health.IsDead());
+}
+
+}  // namespace
+}  // namespace sky::character

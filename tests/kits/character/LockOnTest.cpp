@@ -1,0 +1,76 @@
+#include "kits/character/LockOn.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "CharacterTestKit.h"
+#include "kits/character/HeadTrack.h"
+#include "support/TestWorld.h"
+
+namespace sky::character {
+namespace {
+
+using testkit::MakeDummy;
+using testkit::MakeGround;
+using testkit::MakeHero;
+
+/// A hero facing +Z with a lock-on and a head; enemies around him.
+class LockOnTest : public ::testing::Test {
+protected:
+    LockOnTest() {
+        MakeGround();
+        head.SetLocalPosition({0, 1.7f, 0});
+        track.head = &head;
+        near.GetGameObject().SetTag("Enemy");
+        far.GetGameObject().SetTag("Enemy");
+        outOfRange.GetGameObject().SetTag("Enemy");
+        world.Step(0.2);
+    }
+
+    test::TestWorld world{{}, 50};
+    GameObject& hero = MakeHero();
+    LockOn& lockOn = hero.AddComponent<LockOn>();
+    Transform& head = world.Make("Head", &hero.GetTransform()).GetTransform();
+    HeadTrack& track = hero.AddComponent<HeadTrack>();
+    HealthController& near = MakeDummy("Near", {4, 0.9f, 4});
+    HealthController& far = MakeDummy("Far", {-6, 0.9f, 6});
+    HealthController& outOfRange = MakeDummy("Away", {0, 0.9f, 40});
+};
+
+TEST_F(LockOnTest, LocksTheNearestLivingEnemyInRangeAndTheHeroFacesIt) {
+    world.Frames(1);
+    EXPECT_EQ(lockOn.GetTarget(), nullptr);  // off until switched on
+    lockOn.SetLockOn(true);
+    world.Step(0.5);
+    EXPECT_EQ(lockOn.GetTarget(), &near.GetGameObject());
+    EXPECT_GT(glm::dot(hero.GetTransform().GetForward(), glm::normalize(glm::vec3(1, 0, 1))), 0.99f);
+
+    near.ChangeHealth(-100);
+    world.Frames(1);
+    EXPECT_EQ(lockOn.GetTarget(), &far.GetGameObject());
+    far.ChangeHealth(-100);
+    world.Frames(1);
+    EXPECT_EQ(lockOn.GetTarget(), nullptr);  // the one left is out of range
+    EXPECT_TRUE(lockOn.IsLockedOn());
+
+    lockOn.SetEnabled(false);
+    EXPECT_FALSE(lockOn.IsLockedOn());
+}
+
+TEST_F(LockOnTest, TheHeadTurnsTowardTheTargetWithinItsLimitsAndBackWhenLost) {
+    track.target = &near.GetTransform();  // 45 degrees to the right, a little below the eyes
+    world.Step(0.5);
+    EXPECT_TRUE(track.IsTracking());
+    const glm::vec3 look = head.GetForward();
+    EXPECT_NEAR(glm::degrees(std::atan2(look.x, look.z)), 45, 1);
+
+    track.target = &outOfRange.GetTransform();
+    outOfRange.GetTransform().SetPosition({0, 0.9f, -10});  // behind: beyond the yaw limit
+    world.Step(0.5);
+    EXPECT_FALSE(track.IsTracking());
+    EXPECT_GT(glm::dot(head.GetForward(), glm::vec3(0, 0, 1)), 0.9999f);
+}
+
+}  // namespace
+}  // namespace sky::character
