@@ -31,7 +31,7 @@ public:
     glm::vec3 center{0};
 
     [[nodiscard]] bool IsTrigger() const { return isTrigger; }
-    /// Turns the collider into a trigger or back; current contacts carry on as the other kind.
+    /// Turns the collider into a trigger or back; current contacts end and begin as the other kind.
     void SetTrigger(bool trigger);
     [[nodiscard]] const glm::vec3& GetCenter() const { return center; }
     /// Moves the shape within the object.

@@ -107,6 +107,12 @@ void ContactTracker::Collect(const btDispatcher& dispatcher) {
             continue;
         }
         const Touch& t = touches_[j];
+        if (i < contacts_.size() && contacts_[i].key == t.key && contacts_[i].trigger != t.trigger) {
+            // A collider turned trigger (or back): the old kind of contact ends, the new one begins.
+            events_.push_back(Event{Phase::Exit, contacts_[i], -1});
+            ++i;
+            continue;
+        }
         if (i < contacts_.size() && contacts_[i].key == t.key) {
             events_.push_back(Event{Phase::Stay, contacts_[i], static_cast<int32_t>(j),
                                     static_cast<int32_t>(next_.size())});

@@ -168,6 +168,21 @@ TEST_F(ContactTrackerTest, IgnoringFromInsideAnEnterStopsThatPairOnly) {
     EXPECT_EQ(Count(log, "detector:TriggerStay Walker"), 0);
 }
 
+TEST_F(ContactTrackerTest, TurningASolidIntoATriggerSwitchesTheKindOfContact) {
+    BoxCollider& pad = MakeBox("Pad", {0, -0.5f, 0}, {10, 1, 10});
+    Rigidbody& ball = MakeBall("Ball", {0, 0.5f, 0});
+    Spy(ball.GetGameObject(), "ball");
+    world.Step(1);
+    ASSERT_EQ(Of("ball").back(), "CollisionStay Pad");
+    log.clear();
+    const float resting = ball.GetPosition().y;
+    pad.SetTrigger(true);
+    world.Frames(2);
+    EXPECT_EQ(Of("ball"),
+              (std::vector<std::string>{"CollisionExit Pad", "TriggerEnter Pad", "TriggerStay Pad"}));
+    EXPECT_LT(ball.GetPosition().y, resting);
+}
+
 /// What happens to the ball resting in a trigger.
 enum class Removal { DisableCollider, Deactivate, Destroy };
 
