@@ -1,0 +1,171 @@
+#include "kits/vehicle/AIVehicle.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/reflect/Register.h"
+#include "kits/vehicle/RoadPath.h"
+#include "kits/vehicle/VehicleController.h"
+#include "kits/vehicle/VehicleInputManager.h"
+
+namespace sky::vehicle {
+namespace {
+// Hits whose surface faces up this much are the road itself, not something on it.
+constexpr float kGroundNormal = 0.7f;
+}  // namespace
+
+void AIVehicle::Awake() {
+    GameObject& go = GetGameObject();
+    if (go.CompareTag("Untagged")) go.SetTag("Vehicle");
+    controller_ = GetComponent<VehicleController>();
+}
+
+void AIVehicle::Start() {
+    // A controller added after this component is found here.
+    if (!controller_) controller_ = GetComponent<VehicleController>();
+    if (controller_) {
+        controller_->SetEngineOn(status != VehicleStatus::EmptyOff);
+    } else {
+        Log::Error("{}: AIVehicle needs a car or bike controller on the same object",
+                   GetGameObject().GetPath());
+    }
+    if (path && targetWaypoint < 0) PickWaypointAhead();
+}
+
+VehicleController* AIVehicle::GetController() const {
+    return controller_.Get();
+}
+
+void AIVehicle::SetStatus(int value) {
+    if (value < static_cast<int>(VehicleStatus::EmptyOff) ||
+        value > static_cast<int>(VehicleStatus::Player)) {
+        Log::Error("{}: vehicle status {} is not 0 (EmptyOff) to 3 (Player)", GetGameObject().GetPath(),
+                   value);
+        return;
+    }
+    status = static_cast<VehicleStatus>(value);
+    if (controller_) controller_->SetEngineOn(status != VehicleStatus::EmptyOff);
+}
+
+void AIVehicle::SetPath(RoadPath* road, int nextWaypoint) {
+    path = road;
+    targetWaypoint = nextWaypoint;
+    if (path && targetWaypoint < 0) PickWaypointAhead();
+}
+
+void AIVehicle::PickWaypointAhead() {
+    const int nearest = path->FindNearest(GetTransform().GetPosition());
+    if (nearest < 0) return;
+    const glm::vec3 local = GetTransform().InverseTransformPoint(path->GetWaypoint(nearest));
+    const int next = path->GetNextIndex(nearest);
+    targetWaypoint = local.z < 0 && next >= 0 ? next : nearest;
+}
+
+void AIVehicle::Update() {
+    VehicleController* controller = controller_.Get();
+    if (!controller || !controller->IsActiveAndEnabled()) return;
+    switch (status) {
+        case VehicleStatus::AI:
+            DriveOnRoad(*controller);
+            break;
+        case VehicleStatus::Player:
+            DriveByPlayer(*controller);
+            break;
+        case VehicleStatus::EmptyOff:
+        case VehicleStatus::EmptyOn:
+            controller->Move(0, 0, 1);
+            break;
+    }
+}
+
+float AIVehicle::LookAhead() {
+    Transform& t = GetTransform();
+    const Transform& self = t.GetRoot();
+    const glm::vec3 origin = t.TransformPoint(sensorOffset);
+    const glm::vec3 ahead = t.GetForward();
+    auto blocks = [&self](const RaycastHit& hit) {
+        return &hit.collider->GetTransform().GetRoot() != &self && hit.normal.y <= kGroundNormal;
+    };
+    RaycastHit nearest;
+    if (!Physics::Raycast(origin, ahead, nearest, obstacleDistance, obstacleMask,
+                          QueryTriggerInteraction::Ignore))
+        return Physics::kInfinity;
+    if (blocks(nearest)) return nearest.distance;
+    // The nearest hit was this vehicle or the road: look past it (rare, so the list is affordable).
+    for (const RaycastHit& hit :
+         Physics::RaycastAll(origin, ahead, obstacleDistance, obstacleMask, QueryTriggerInteraction::Ignore))
+        if (blocks(hit)) return hit.distance;
+    return Physics::kInfinity;
+}
+
+void AIVehicle::DriveOnRoad(VehicleController& controller) {
+    if (!path || path->GetWaypointCount() == 0 || targetWaypoint < 0) {
+        controller.Move(0, 0, 1);
+        return;
+    }
+    Transform& t = GetTransform();
+    glm::vec3 local = t.InverseTransformPoint(path->GetWaypoint(targetWaypoint));
+    // Reached, or just passed at close range: on to the next one.
+    const float flat = std::hypot(local.x, local.z);
+    if (flat < waypointRadius || (local.z < 0 && flat < 2 * waypointRadius)) {
+        targetWaypoint = path->GetNextIndex(targetWaypoint);
+        if (targetWaypoint < 0) {
+            controller.Move(0, 0, 1);
+            return;
+        }
+        local = t.InverseTransformPoint(path->GetWaypoint(targetWaypoint));
+    }
+    const float angle = glm::degrees(std::atan2(local.x, local.z));
+    const float steer =
+        controller.maxSteerAngle > 0 ? std::clamp(angle / controller.maxSteerAngle, -1.f, 1.f) : 0.f;
+    // Slow into bends and for what is ahead.
+    float limit = cruiseSpeed * std::clamp(1 - std::abs(angle) / 90, 0.35f, 1.f);
+    obstacleGap_ = LookAhead();
+    if (obstacleGap_ < obstacleDistance) {
+        const float room = std::max(obstacleDistance - stopDistance, 0.01f);
+        limit *= std::clamp((obstacleGap_ - stopDistance) / room, 0.f, 1.f);
+    }
+    const float speed = controller.GetSpeed();
+    float throttle = 0;
+    float brake = 0;
+    if (limit < 0.1f) {
+        brake = 1;
+    } else if (speed < limit) {
+        throttle = std::min(1.f, (limit - speed) * 0.5f + 0.1f);
+    } else if (speed > limit + 0.5f) {
+        brake = std::clamp((speed - limit) * 0.25f, 0.f, 1.f);
+    }
+    controller.Move(steer, throttle, brake);
+}
+
+void AIVehicle::DriveByPlayer(VehicleController& controller) {
+    const VehicleInputManager* manager = VehicleInputManager::Instance();
+    DriveInput input = manager ? manager->GetDriveInput() : VehicleInputManager::KeyboardInput();
+    // Pulling back while rolling forward brakes; standing, it reverses.
+    if (input.throttle < 0 && controller.GetSpeed() > 1) {
+        input.brake = std::max(input.brake, -input.throttle);
+        input.throttle = 0;
+    }
+    controller.Move(input.steer, input.throttle, input.brake);
+}
+
+SKY_REGISTER(AIVehicle, sky::Component) {
+    type.Field("status", &AIVehicle::status)
+        .Field("path", &AIVehicle::path)
+        .Field("targetWaypoint", &AIVehicle::targetWaypoint)
+        .Field("cruiseSpeed", &AIVehicle::cruiseSpeed)
+        .Field("waypointRadius", &AIVehicle::waypointRadius)
+        .Field("obstacleDistance", &AIVehicle::obstacleDistance)
+        .Field("stopDistance", &AIVehicle::stopDistance)
+        .Field("obstacleMask", &AIVehicle::obstacleMask)
+        .Field("sensorOffset", &AIVehicle::sensorOffset)
+        .ReadOnly("obstacleGap", &AIVehicle::GetObstacleGap)
+        .Op("SetStatus", static_cast<void (AIVehicle::*)(int)>(&AIVehicle::SetStatus));
+}
+
+}  // namespace sky::vehicle

@@ -1,0 +1,38 @@
+#pragma once
+#include "kits/vehicle/VehicleController.h"
+
+namespace sky::vehicle {
+
+/// A motorbike: the front wheel steers, the back wheel drives, both brake. Two wheels cannot
+/// stand alone, so every physics step a stabilising torque rights the bike about its forward
+/// axis, leaning it into turns. Wheel colliders left empty are taken from the bike's hierarchy
+/// (front/back by the bike's +Z).
+class BikeController final : public VehicleController {
+public:
+    /// Front wheel model; it follows colliderFront's pose.
+    Ref<Transform> wheelFront;
+    /// Back wheel model.
+    Ref<Transform> wheelBack;
+    /// Front wheel collider (steered).
+    Ref<WheelCollider> colliderFront;
+    /// Back wheel collider (driven).
+    Ref<WheelCollider> colliderBack;
+    /// Degrees of lean at full lock and top speed.
+    float leanAngle = 25;
+    /// Righting strength: roll acceleration per radian off upright (1/s^2).
+    float balanceStrength = 60;
+    /// Damping of the roll rate (1/s).
+    float balanceDamping = 12;
+
+    /// Steers the front wheel, drives the back one, brakes both; the brake beats the throttle.
+    void Move(float steer, float throttle, float brake) override;
+
+protected:
+    void Start() override;
+    void FixedUpdate() override;
+
+private:
+    float steer_ = 0;
+};
+
+}  // namespace sky::vehicle

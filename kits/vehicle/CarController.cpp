@@ -1,0 +1,74 @@
+#include "kits/vehicle/CarController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/reflect/Register.h"
+
+namespace sky::vehicle {
+
+void CarController::Start() {
+    VehicleController::Start();
+    std::array<Ref<WheelCollider>*, 4> slots{&colliderFR, &colliderFL, &colliderRR, &colliderRL};
+    for (WheelCollider* wheel : FindWheels()) {
+        if (wheel == colliderFR.Get() || wheel == colliderFL.Get() || wheel == colliderRR.Get() ||
+            wheel == colliderRL.Get())
+            continue;
+        const glm::vec3 at = LocalMount(*wheel);
+        Ref<WheelCollider>& slot = *slots[(at.z >= 0 ? 0 : 2) + (at.x >= 0 ? 0 : 1)];
+        if (!slot) slot = wheel;
+    }
+    static constexpr std::array<const char*, 4> kNames{"front right", "front left", "back right",
+                                                       "back left"};
+    const std::array<Transform*, 4> visuals = GetWheelTransforms();
+    std::string missing;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (!*slots[i]) missing += std::string(missing.empty() ? "" : ", ") + kNames[i];
+        LinkWheel(slots[i]->Get(), visuals[i]);
+    }
+    if (!missing.empty())
+        Log::Error("{}: car has no wheel collider at the {} (wheel colliders go on child objects)",
+                   GetGameObject().GetPath(), missing);
+}
+
+void CarController::Move(float steer, float throttle, float brake) {
+    steer = std::clamp(steer, -1.f, 1.f);
+    throttle = std::clamp(throttle, -1.f, 1.f);
+    brake = std::clamp(brake, 0.f, 1.f);
+    // The brake wins over the throttle; the two driven wheels share the torque.
+    const float drive = DriveTorque(throttle) * (1 - brake) * 0.5f;
+    for (WheelCollider* front : {colliderFR.Get(), colliderFL.Get()}) {
+        if (!front) continue;
+        front->steerAngle = steer * maxSteerAngle;
+        front->motorTorque = 0;
+        front->brakeTorque = brake * brakeTorque;
+    }
+    for (WheelCollider* back : {colliderRR.Get(), colliderRL.Get()}) {
+        if (!back) continue;
+        back->motorTorque = drive;
+        back->brakeTorque = brake * brakeTorque;
+    }
+}
+
+std::array<Transform*, 4> CarController::GetWheelTransforms() const {
+    return {wheelFR.Get(), wheelFL.Get(), wheelRR.Get(), wheelRL.Get()};
+}
+
+SKY_REGISTER(CarController, sky::vehicle::VehicleController) {
+    type.Field("wheelFR", &CarController::wheelFR)
+        .Field("wheelFL", &CarController::wheelFL)
+        .Field("wheelRR", &CarController::wheelRR)
+        .Field("wheelRL", &CarController::wheelRL)
+        .Field("colliderFR", &CarController::colliderFR)
+        .Field("colliderFL", &CarController::colliderFL)
+        .Field("colliderRR", &CarController::colliderRR)
+        .Field("colliderRL", &CarController::colliderRL)
+        .Field("openDoorSound", &CarController::openDoorSound)
+        .Field("closeDoorSound", &CarController::closeDoorSound);
+}
+
+}  // namespace sky::vehicle

@@ -1,0 +1,76 @@
+#include "kits/vehicle/LooseBody.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/reflect/Register.h"
+
+namespace sky::vehicle {
+namespace {
+// A standing figure's size, for figures that come without a collider.
+constexpr float kFigureRadius = 0.3f;
+constexpr float kFigureHeight = 1.8f;
+// Radians per second of tumble about the figure's right axis.
+constexpr float kTumble = 2.f;
+// Below this much uprightness the figure is down and gravity may pull at its pivot again.
+constexpr float kDown = 0.2f;
+}  // namespace
+
+Rigidbody& LooseBody::Release(GameObject& figure, const glm::vec3& push) {
+    if (auto* agent = figure.GetComponent<NavMeshAgent>()) agent->SetEnabled(false);
+    if (auto* animator = figure.GetComponent<Animator>()) animator->SetEnabled(false);
+    const Collider* solid = nullptr;
+    for (const Collider* c : figure.GetComponents<Collider>())
+        if (!c->isTrigger && !solid) solid = c;
+    bool anySolid = solid != nullptr;
+    for (const Collider* c : figure.GetComponentsInChildren<Collider>())
+        anySolid = anySolid || !c->isTrigger;
+    if (!anySolid) {
+        auto& capsule = figure.AddComponent<CapsuleCollider>();
+        capsule.SetRadius(kFigureRadius);
+        capsule.SetHeight(kFigureHeight);
+        capsule.SetCenter(glm::vec3(0, kFigureHeight / 2, 0));
+        solid = &capsule;
+    }
+    for (Rigidbody* part : figure.GetComponentsInChildren<Rigidbody>(true)) {
+        part->isKinematic = false;
+        part->useGravity = true;
+        part->constraints = RigidbodyConstraints::None;
+    }
+    auto* body = figure.GetComponent<Rigidbody>();
+    if (!body) body = &figure.AddComponent<Rigidbody>();
+    body->isKinematic = false;
+    body->useGravity = true;
+    body->constraints = RigidbodyConstraints::None;
+    auto* loose = figure.GetComponent<LooseBody>();
+    if (!loose) loose = &figure.AddComponent<LooseBody>();
+    if (solid) loose->massCenter = solid->GetCenter();
+    body->AddForce(push, ForceMode::VelocityChange);
+    body->AddTorque(figure.GetTransform().GetRight() * kTumble, ForceMode::VelocityChange);
+    return *body;
+}
+
+void LooseBody::FixedUpdate() {
+    auto* body = GetComponent<Rigidbody>();
+    if (!body || body->isKinematic || !body->useGravity || body->IsSleeping()) return;
+    const Transform& t = GetTransform();
+    const glm::vec3 gravity = Physics::GetGravity();
+    const float gravityLength = glm::length(gravity);
+    if (gravityLength <= 0 || glm::dot(t.GetUp(), -gravity / gravityLength) < kDown) return;
+    // Gravity at the pivot plus this torque is gravity at the mass centre.
+    const glm::vec3 lever = t.TransformPoint(massCenter) - t.GetPosition();
+    body->AddTorque(glm::cross(lever, gravity * body->mass));
+}
+
+SKY_REGISTER(LooseBody, sky::Component) {
+    type.Field("massCenter", &LooseBody::massCenter);
+}
+
+}  // namespace sky::vehicle

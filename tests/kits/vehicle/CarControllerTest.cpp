@@ -1,0 +1,75 @@
+#include "kits/vehicle/CarController.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "VehicleTestKit.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "support/TestWorld.h"
+
+namespace sky::vehicle {
+namespace {
+
+TEST(CarControllerTest, WheelModelsSitOnTheirSidesAndFollowTheWheels) {
+    sky::test::TestWorld world;
+    test::MakeGround(200);
+    CarController& car = test::MakeCar("Car", {0, 0.3f, 0}, 90, VehicleStatus::Player);
+    world.Step(0.5);
+    const Transform& t = car.GetTransform();
+    const std::array<Transform*, 4> wheels = car.GetWheelTransforms();
+    const std::array<WheelCollider*, 4> colliders{car.colliderFR.Get(), car.colliderFL.Get(),
+                                                  car.colliderRR.Get(), car.colliderRL.Get()};
+    // Front right, front left, back right, back left.
+    const float side[] = {1, -1, 1, -1};
+    const float ahead[] = {1, 1, -1, -1};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(wheels[i], nullptr);
+        ASSERT_NE(colliders[i], nullptr);
+        const glm::vec3 offset = wheels[i]->GetPosition() - t.GetPosition();
+        EXPECT_GT(glm::dot(offset, t.GetRight()) * side[i], 0.5f);
+        EXPECT_GT(glm::dot(offset, t.GetForward()) * ahead[i], 1);
+        glm::vec3 pose;
+        glm::quat turn;
+        colliders[i]->GetWorldPose(pose, turn);
+        EXPECT_LT(glm::distance(wheels[i]->GetPosition(), pose), 1e-4f);
+    }
+    // Steering right turns the front models with their colliders, the back ones stay straight.
+    Input::InjectKey(KeyCode::D, true);
+    world.Step(0.5);
+    EXPECT_GT(car.colliderFR->steerAngle, 10);
+    EXPECT_EQ(car.colliderRR->steerAngle, 0);
+    const glm::vec3 frontHeading = wheels[0]->GetRotation() * glm::vec3(0, 0, 1);
+    EXPECT_GT(glm::dot(frontHeading, t.GetRight()), 0.15f);
+    EXPECT_EQ(Log::ErrorCount(), 0);
+}
+
+TEST(CarControllerTest, TheMotorStopsPushingAtTopSpeed) {
+    sky::test::TestWorld world;
+    test::MakeGround(600);
+    CarController& car = test::MakeCar("Car", {0, 0.3f, -250}, 0, VehicleStatus::Player);
+    car.maxSpeed = 8;
+    Input::InjectKey(KeyCode::W, true);
+    world.Step(8);
+    EXPECT_GT(car.GetSpeed(), 7);
+    EXPECT_LT(car.GetSpeed(), 8.5f);
+}
+
+TEST(CarControllerTest, MissingWheelsAreNamedInOneLine) {
+    sky::test::TestWorld world;
+    GameObject& car = world.Make("Lonely");
+    car.AddComponent<Rigidbody>();
+    car.AddComponent<CarController>();
+    GameObject& wheel = world.Make("Wheel", &car.GetTransform());
+    wheel.GetTransform().SetLocalPosition({0.8f, 0.4f, 1.3f});
+    wheel.AddComponent<WheelCollider>();
+    world.Frames(3);
+    EXPECT_EQ(Log::ErrorCount(), 1);
+    EXPECT_TRUE(Log::Contains("Lonely: car has no wheel collider at the front left, back right, back left"));
+    EXPECT_EQ(car.GetComponent<CarController>()->colliderFR.Get(), wheel.GetComponent<WheelCollider>());
+}
+
+}  // namespace
+}  // namespace sky::vehicle
