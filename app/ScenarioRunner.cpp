@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 
@@ -34,6 +36,49 @@ std::string KindOf(const json& step) {
     for (const char* k : kStepKinds)
         if (step.contains(k)) return k;
     return {};
+}
+
+/// A comparison value: a constant, or {"path": P, "plus": N} read when the step runs.
+bool CheckOperand(const json& v, bool numeric, std::string& why) {
+    if (v.is_object()) {
+        for (auto it = v.begin(); it != v.end(); ++it)
+            if (it.key() != "path" && it.key() != "plus") return why = "unknown operand property \"" + it.key() + "\"", false;
+        if (!v.contains("path") || !v["path"].is_string()) return why = "an operand reads {\"path\": ...}", false;
+        if (v.contains("plus") && !v["plus"].is_number()) return why = "\"plus\" must be a number", false;
+        return ScenarioPath::CheckPath(v["path"].get<std::string>(), why);
+    }
+    if (numeric && !v.is_number()) return why = "expected a number to compare with", false;
+    return true;
+}
+
+/// Numbers, and texts that are whole numbers (a cash read-out), as numbers.
+bool AsNumber(const json& v, double& out) {
+    if (v.is_number()) {
+        out = v.get<double>();
+        return true;
+    }
+    if (!v.is_string()) return false;
+    const std::string& s = v.get_ref<const std::string&>();
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size();
+}
+
+/// The value an operand stands for now.
+bool Operand(const json& v, json& out, std::string& why) {
+    if (!v.is_object()) {
+        out = v;
+        return true;
+    }
+    const ScenarioPath::Value read = ScenarioPath::Read(v["path"].get<std::string>());
+    if (!read.ok) return why = read.error, false;
+    out = read.value;
+    if (v.contains("plus")) {
+        double n = 0;
+        if (!AsNumber(out, n)) return why = "operand " + v["path"].get<std::string>() + " is not a number", false;
+        out = n + v["plus"].get<double>();
+    }
+    return true;
 }
 
 /// Checks the whole file before anything runs, so a malformed scenario never half-runs.
@@ -97,8 +142,14 @@ bool Validate(const json& doc, const std::string& file, std::string& error) {
             if (comparisons != 1) return fail(at + "/" + kind, "expected exactly one comparison");
             if (c.contains("between") && (!c["between"].is_array() || c["between"].size() != 2))
                 return fail(at + "/" + kind + "/between", "expected [low, high]");
-            if ((c.contains("gte") && !c["gte"].is_number()) || (c.contains("lte") && !c["lte"].is_number()))
-                return fail(at + "/" + kind, "expected a number to compare with");
+            for (const char* op : {"is", "gte", "lte"}) {
+                if (c.contains(op) && !CheckOperand(c[op], std::strcmp(op, "is") != 0, why))
+                    return fail(at + "/" + kind + "/" + op, why);
+            }
+            if (c.contains("between"))
+                for (size_t b = 0; b < 2; ++b)
+                    if (!CheckOperand(c["between"][b], true, why))
+                        return fail(at + "/" + kind + "/between/" + std::to_string(b), why);
             if (c.contains("active") && !c["active"].is_boolean()) return fail(at + "/" + kind + "/active", "expected true or false");
             if (c.contains("contains") && !c["contains"].is_string()) return fail(at + "/" + kind + "/contains", "expected a text");
             if (!ScenarioPath::CheckPath(c["path"].get<std::string>(), why)) return fail(at + "/" + kind + "/path", why);
@@ -121,12 +172,6 @@ bool Compare(const json& cond, const ScenarioPath::Value& v, std::string& why) {
         return v.active == want;
     }
     const json& x = v.value;
-    if (cond.contains("is")) {
-        const json& want = cond["is"];
-        const bool eq = (x.is_number() && want.is_number()) ? std::abs(x.get<double>() - want.get<double>()) < 1e-6 : x == want;
-        if (!eq) why = fmt::format("is {}, expected {}", show(x), show(want));
-        return eq;
-    }
     if (cond.contains("contains")) {
         const std::string needle = cond["contains"].get<std::string>();
         bool found = false;
@@ -139,16 +184,31 @@ bool Compare(const json& cond, const ScenarioPath::Value& v, std::string& why) {
         if (!found) why = fmt::format("no entry contains \"{}\"", needle);
         return found;
     }
-    if (!x.is_number()) {
+    if (cond.contains("is")) {
+        json want;
+        if (!Operand(cond["is"], want, why)) return false;
+        double a = 0, b = 0;
+        const bool numeric = (x.is_number() || want.is_number()) && AsNumber(x, a) && AsNumber(want, b);
+        const bool eq = numeric ? std::abs(a - b) < 1e-6 : x == want;
+        if (!eq) why = fmt::format("is {}, expected {}", show(x), show(want));
+        return eq;
+    }
+    double n = 0;
+    if (!AsNumber(x, n)) {
         why = fmt::format("is {}, not a number", show(x));
         return false;
     }
-    const double n = x.get<double>();
-    bool ok = true;
-    if (cond.contains("gte")) ok = n >= cond["gte"].get<double>() - 1e-9;
-    if (cond.contains("lte")) ok = n <= cond["lte"].get<double>() + 1e-9;
-    if (cond.contains("between"))
-        ok = n >= cond["between"][0].get<double>() - 1e-9 && n <= cond["between"][1].get<double>() + 1e-9;
+    auto bound = [&](const json& operand, double& out) {
+        json value;
+        if (!Operand(operand, value, why)) return false;
+        if (!AsNumber(value, out)) return why = fmt::format("{} is not a number", show(value)), false;
+        return true;
+    };
+    double lo = -INFINITY, hi = INFINITY;
+    if (cond.contains("gte") && !bound(cond["gte"], lo)) return false;
+    if (cond.contains("lte") && !bound(cond["lte"], hi)) return false;
+    if (cond.contains("between") && (!bound(cond["between"][0], lo) || !bound(cond["between"][1], hi))) return false;
+    const bool ok = n >= lo - 1e-9 && n <= hi + 1e-9;
     if (!ok) why = fmt::format("is {}", show(x));
     return ok;
 }

@@ -1,4 +1,5 @@
 // Reflection of the runtime's own object types, so scenes can bind their operations.
+#include "engine/core/Time.h"
 #include "engine/reflect/Register.h"
 
 namespace sky {
@@ -12,6 +13,14 @@ SKY_REGISTER(GameObject, void) {
 SKY_REGISTER(Component, void) {
     type.Op("SetEnabled", &Component::SetEnabled);
     type.ReadOnly("enabled", &Component::IsEnabled);
+}
+
+SKY_REGISTER(Time, void) {
+    type.Property("timeScale", &Time::TimeScale, &Time::SetTimeScale)
+        .StaticReadOnly("time", &Time::GameTime)
+        .StaticReadOnly("realtimeSinceStartup", &Time::RealTime)
+        .StaticReadOnly("frameCount", &Time::FrameCount)
+        .StaticReadOnly("targetFrameRate", &Time::TargetFrameRate);
 }
 
 SKY_REGISTER(Transform, sky::Component) {

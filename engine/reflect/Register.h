@@ -85,6 +85,16 @@ public:
         return *this;
     }
 
+    /// A read-only value computed by a static function.
+    template <class F>
+    TypeBuilder& StaticReadOnly(std::string name, F (*get)()) {
+        info_.fields.push_back(FieldInfo{
+            name, &Codec<std::decay_t<F>>::Name, true,
+            [n = name](void*, const nlohmann::json&, LoadContext& ctx) { return ctx.Fail(n + " is read-only"); },
+            [get](const void*) { return Codec<std::decay_t<F>>::Write(get()); }});
+        return *this;
+    }
+
     /// A read-only value computed by a const member function.
     template <class F>
     TypeBuilder& ReadOnly(std::string name, F (T::*get)() const) {

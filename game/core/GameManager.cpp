@@ -1,0 +1,320 @@
+#include "game/core/GameManager.h"
+
+#include <algorithm>
+
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/reflect/Register.h"
+#include "engine/scene/SceneManager.h"
+#include "game/core/GlobalValue.h"
+#include "game/frontend/AudioPlayer.h"
+#include "game/frontend/GlobalAudioPlayer.h"
+#include "game/vehicles/PlayerVehicleHandler.h"
+#include "kits/vehicle/VehicleInputManager.h"
+
+namespace sky::game {
+
+void GameManager::Awake() {
+    Ins = this;
+    enemySpawning = false;
+    if (!playerGangster) return;
+    GameObject& hero = *playerGangster;
+    if (playerPos) hero.GetTransform().SetPositionAndRotation(playerPos->GetPosition(), playerPos->GetRotation());
+    hero.SetActive(true);
+    itemManager = hero.GetComponent<character::ItemManager>();
+    if (equipWatcher && itemManager) equipWatcher->SetInventory(itemManager.Get());
+    if (hudNavigator) hudNavigator->SetPlayer(&hero.GetTransform());
+    tpc = hero.GetComponent<character::ThirdPersonController>();
+}
+
+void GameManager::Start() {
+    Time::SetTimeScale(1);
+    levelScore = 0;
+    timeStop = true;
+    levelUpInProgress = false;
+    GameStart();
+}
+
+void GameManager::GameStart() {
+    Log::Info("GameManager: level started");
+    timeStop = false;
+    if (eventGameStart) eventGameStart->Invoke();
+    Invoke("InvokeEnemySpawn", 10.f);
+}
+
+void GameManager::LateUpdate() {
+    if (!tpc) return;
+    const float t = std::clamp(Time::DeltaTime() * 1.5f, 0.f, 1.f);
+    auto follow = [t](Image* bar, float value, float max) {
+        if (!bar || max <= 0) return;
+        const float fill = bar->GetFillAmount();
+        bar->SetFillAmount(fill + (value / max - fill) * t);
+    };
+    follow(imgHealth.Get(), static_cast<float>(tpc->GetHealth()), static_cast<float>(tpc->GetMaxHealth()));
+    follow(imgStamina.Get(), tpc->GetStamina(), tpc->GetMaxStamina());
+}
+
+void GameManager::PlaySFX(const std::string& soundName) {
+    // A scene without a sound player still plays on; the missing player is reported.
+    if (!GlobalAudioPlayer::audioPlayer) {
+        Log::Warning("GameManager: no sound player in the scene for \"{}\"", soundName);
+        return;
+    }
+    GlobalAudioPlayer::audioPlayer->playSFX(soundName);
+}
+
+void GameManager::SetBanner(bool shown) {
+    if (bannerAD) bannerAD->SetActive(shown);
+}
+
+void GameManager::ToggleCanvasHUD(bool toggle) {
+    if (canvasHUD) canvasHUD->SetEnabled(toggle);
+}
+
+void GameManager::LevelUp(float time) {
+    levelUpInProgress = true;
+    StartRoutine(LevelEndRoutine(time, "LevelUp"));
+    StartRoutine(SuccessRoutine(time));
+}
+
+void GameManager::LevelFail(float time) {
+    levelFailInProgress = true;
+    StartRoutine(LevelEndRoutine(time, "LevelFail"));
+    StartRoutine(FailRoutine(time));
+}
+
+Routine GameManager::LevelEndRoutine(float time, std::string sound) {
+    timeStop = true;
+    co_await Wait(time);
+    ToggleCanvasHUD(false);
+    if (GameObject* music = GameObject::Find("Music"))
+        if (auto* source = music->GetComponent<AudioSource>()) source->Stop();
+    PlaySFX(sound);
+}
+
+Routine GameManager::SuccessRoutine(float time) {
+    co_await Wait(time + 1);
+    CalculateStats();
+    if (eventSuccess) eventSuccess->Invoke();
+    SetBanner(false);
+}
+
+Routine GameManager::FailRoutine(float time) {
+    ++countLevelFail;
+    co_await Wait(time + 3);
+    CalculateStats();
+    Log::Info("GameManager: level failed");
+    if (eventFail) eventFail->Invoke();
+    SetBanner(false);
+}
+
+void GameManager::CalculateStats() {
+    static constexpr int kAmounts[] = {30, 50, 70, 100};
+    levelScore = kAmounts[Random::Range(0, 4)] + (levelUpInProgress ? 500 : 0);
+    GlobalValue::SetCurrentAmount(GlobalValue::GetCurrentAmount() + levelScore);
+    const std::string text = std::to_string(levelScore);
+    if (txtSuccessTotalCash) txtSuccessTotalCash->text = text;
+    if (txtFailCash) txtFailCash->text = text;
+}
+
+void GameManager::Pause() {
+    PlaySFX("ButtonSound");
+    SetBanner(false);
+    Time::SetTimeScale(0.001f);
+    timeStop = true;
+    ToggleCanvasHUD(false);
+    if (eventPause) eventPause->Invoke();
+}
+
+void GameManager::Resume() {
+    PlaySFX("ButtonSound");
+    Time::SetTimeScale(1);
+    timeStop = false;
+    SetBanner(true);
+    ToggleCanvasHUD(true);
+    if (eventResume) eventResume->Invoke();
+}
+
+void GameManager::NextLevel() {
+    PlaySFX("ButtonSound");
+    if (tpc) {
+        tpc->ChangeHealth(tpc->GetMaxHealth());
+        tpc->ChangeStamina(static_cast<int>(tpc->GetMaxStamina()));
+    }
+    if (!enemySpawning) enemySpawning = true;
+    if (eventContinue) eventContinue->Invoke();
+    ToggleCanvasHUD(true);
+    SetBanner(true);
+}
+
+void GameManager::Home() {
+    PlaySFX("ButtonSound");
+    SceneManager::LoadScene(0);
+}
+
+void GameManager::Restart() {
+    PlaySFX("ButtonSound");
+    SceneManager::LoadScene(SceneManager::GetActiveScene().GetBuildIndex());
+}
+
+void GameManager::Rate() {
+    PlaySFX("ButtonSound");
+    Application::OpenURL("market://details?id=" + Application::GetIdentifier());
+}
+
+void GameManager::EnemySpawning(bool state) { enemySpawning = state; }
+void GameManager::InvokeEnemySpawn() { enemySpawning = true; }
+
+void GameManager::DespawnEnemies() {
+    for (GameObject* enemy : GameObject::FindGameObjectsWithTag("Enemy")) sky::Destroy(enemy);
+}
+
+void GameManager::SetWeaponIcon(int iconIndex) {
+    if (!imgWeaponIcon) return;
+    // A list shorter than the inventory + 1 keeps the icon shown so far instead of reading past it.
+    if (iconIndex < 0 || iconIndex >= static_cast<int>(spWeaponIcons.size())) {
+        Log::Warning("GameManager: no weapon icon {} (the list has {})", iconIndex, spWeaponIcons.size());
+        return;
+    }
+    imgWeaponIcon->sprite = spWeaponIcons[static_cast<size_t>(iconIndex)];
+}
+
+void GameManager::ChangeWeapon(int next) {
+    const int last = itemManager ? itemManager->GetItemCount() - 1 : -1;
+    if (itemManager) itemManager->UnequipCurrentEquippedItem(0);
+    currentWeapon += next;
+    if (currentWeapon > last) {
+        currentWeapon = -1;
+        EquipMelee();
+    } else {
+        if (currentWeapon < -1) currentWeapon = last;
+        if (currentWeapon < 0)
+            EquipMelee();
+        else
+            EquipWeapon(currentWeapon);
+    }
+    SetWeaponIcon(currentWeapon + 1);
+    if (btnNextWeapon) btnNextWeapon->interactable = false;
+    if (btnPrevWeapon) btnPrevWeapon->interactable = false;
+    Invoke("ActiveWeaponsAgain", 1.f);
+}
+
+void GameManager::EquipMelee() {
+    if (itemManager) itemManager->UnequipCurrentEquippedItem(0);
+    currentWeapon = -1;
+    SetWeaponIcon(0);
+}
+
+void GameManager::EquipWeapon(int index) {
+    if (itemManager) itemManager->EquipItemToEquipSlot(0, index);
+}
+
+void GameManager::ActiveWeaponsAgain() {
+    if (btnNextWeapon) btnNextWeapon->interactable = true;
+    if (btnPrevWeapon) btnPrevWeapon->interactable = true;
+}
+
+void GameManager::Summon(std::vector<Ref<GameObject>>& vehicles, int id, bool car) {
+    auto* handler = playerGangster ? playerGangster->GetComponent<PlayerVehicleHandler>() : nullptr;
+    Transform* at = handler ? (car ? handler->carPos.Get() : handler->bikePos.Get()) : nullptr;
+    if (id < 0 || id >= static_cast<int>(vehicles.size()) || !vehicles[static_cast<size_t>(id)] || !at) {
+        Log::Error("GameManager: no {} {} to summon", car ? "car" : "bike", id);
+        return;
+    }
+    GameObject& vehicle = *vehicles[static_cast<size_t>(id)];
+    vehicle.GetTransform().SetPositionAndRotation(at->GetPosition(), at->GetRotation());
+    vehicle.SetActive(true);
+    StartSitting(0.5f);
+}
+
+void GameManager::SwitchPlayerToCar() { Summon(playerCars, playerCarId, true); }
+void GameManager::SwitchPlayerToBike() { Summon(playerBikes, playerBikeId, false); }
+
+void GameManager::SwitchBackToPlayer() {
+    if (isPlayerVehicle) StartExitingVehicle(1.f);
+}
+
+void GameManager::StartSitting(float t) { StartRoutine(SittingRoutine(t)); }
+void GameManager::StartExitingVehicle(float t) { StartRoutine(ExitingRoutine(t)); }
+
+Routine GameManager::SittingRoutine(float t) {
+    if (playerGangster)
+        if (auto* anim = playerGangster->GetComponent<Animator>()) anim->Play("GetInVehicle");
+    co_await Wait(t);
+    if (auto* driving = GameObject::FindObjectOfType<vehicle::VehicleInputManager>()) driving->EnterDrivingMode();
+    isPlayerVehicle = true;
+}
+
+Routine GameManager::ExitingRoutine(float t) {
+    co_await Wait(t);
+    isPlayerVehicle = false;
+}
+
+SKY_REGISTER(GameManager, sky::Component) {
+    type.Static("Ins", &GameManager::Ins)
+        .Static("levelScore", &GameManager::levelScore)
+        .Static("levelUpInProgress", &GameManager::levelUpInProgress)
+        .Static("levelFailInProgress", &GameManager::levelFailInProgress)
+        .Static("enemySpawning", &GameManager::enemySpawning)
+        .Static("countLevelFail", &GameManager::countLevelFail)
+        .Field("playerGangster", &GameManager::playerGangster)
+        .Field("playerPos", &GameManager::playerPos)
+        .Field("equipWatcher", &GameManager::equipWatcher)
+        .Field("hudNavigator", &GameManager::hudNavigator)
+        .Field("itemManager", &GameManager::itemManager)
+        .Field("tpc", &GameManager::tpc)
+        .Field("bannerAD", &GameManager::bannerAD)
+        .Field("canvasHUD", &GameManager::canvasHUD)
+        .Field("eventGameStart", &GameManager::eventGameStart)
+        .Field("eventPause", &GameManager::eventPause)
+        .Field("eventResume", &GameManager::eventResume)
+        .Field("eventFail", &GameManager::eventFail)
+        .Field("eventSuccess", &GameManager::eventSuccess)
+        .Field("eventContinue", &GameManager::eventContinue)
+        .Field("eventRewardVehicle", &GameManager::eventRewardVehicle)
+        .Field("imgHealth", &GameManager::imgHealth)
+        .Field("imgStamina", &GameManager::imgStamina)
+        .Field("txtSuccessTotalCash", &GameManager::txtSuccessTotalCash)
+        .Field("txtFailCash", &GameManager::txtFailCash)
+        .Field("timeStop", &GameManager::timeStop)
+        .Field("imgWeaponIcon", &GameManager::imgWeaponIcon)
+        .Field("spWeaponIcons", &GameManager::spWeaponIcons)
+        .Field("btnNextWeapon", &GameManager::btnNextWeapon)
+        .Field("btnPrevWeapon", &GameManager::btnPrevWeapon)
+        .Field("currentWeapon", &GameManager::currentWeapon)
+        .Field("playerCars", &GameManager::playerCars)
+        .Field("playerBikes", &GameManager::playerBikes)
+        .Field("playerCarId", &GameManager::playerCarId)
+        .Field("playerBikeId", &GameManager::playerBikeId)
+        .Field("isPlayerVehicle", &GameManager::isPlayerVehicle)
+        .Op("LevelUp", &GameManager::LevelUp)
+        .Op("LevelFail", &GameManager::LevelFail)
+        .Op("Pause", &GameManager::Pause)
+        .Op("Resume", &GameManager::Resume)
+        .Op("Home", &GameManager::Home)
+        .Op("Restart", &GameManager::Restart)
+        .Op("Rate", &GameManager::Rate)
+        .Op("NextLevel", &GameManager::NextLevel)
+        .Op("ToggleCanvasHUD", &GameManager::ToggleCanvasHUD)
+        .Op("EnemySpawning", &GameManager::EnemySpawning)
+        .Op("InvokeEnemySpawn", &GameManager::InvokeEnemySpawn)
+        .Op("DespawnEnemies", &GameManager::DespawnEnemies)
+        .Op("PlaySFX", &GameManager::PlaySFX)
+        .Op("CalculateStats", &GameManager::CalculateStats)
+        .Op("ChangeWeapon", &GameManager::ChangeWeapon)
+        .Op("EquipWeapon", &GameManager::EquipWeapon)
+        .Op("EquipMelee", &GameManager::EquipMelee)
+        .Op("ActiveWeaponsAgain", &GameManager::ActiveWeaponsAgain)
+        .Op("SwitchPlayerToCar", &GameManager::SwitchPlayerToCar)
+        .Op("SwitchPlayerToBike", &GameManager::SwitchPlayerToBike)
+        .Op("SwitchBackToPlayer", &GameManager::SwitchBackToPlayer)
+        .Op("StartSitting", &GameManager::StartSitting)
+        .Op("StartExitingVehicle", &GameManager::StartExitingVehicle);
+}
+
+}  // namespace sky::game

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/Store.h"
+#include "game/core/DestroySceneObject.h"
+#include "game/core/GameManager.h"
+#include "game/core/GlobalValue.h"
+#include "game/frontend/AudioPlayer.h"
+#include "game/frontend/GlobalAudioPlayer.h"
+#include "kits/vehicle/AIVehicle.h"
+#include "kits/vehicle/TrafficManager.h"
+#include "support/TestWorld.h"
+
+namespace sky::game {
+namespace {
+
+/// The shipped Game scene, loaded and started.
+class GameManagerTest : public ::testing::Test {
+protected:
+    GameManagerTest() {
+        std::string error;
+        SceneManager& sm = world.Rt().GetSceneManager();
+        EXPECT_TRUE(sm.ReadBuildOrder(error)) << error;
+        EXPECT_TRUE(sm.LoadNow(sm.BuildIndexOf("Game"), error)) << error;
+        world.Frames(2);
+        gm = GameManager::Ins.Get();
+    }
+    test::TestWorld world;
+    GameManager* gm = nullptr;
+};
+
+TEST_F(GameManagerTest, CreationPlacesTheHeroAndWiresTheKit) {
+    ASSERT_NE(gm, nullptr);
+    EXPECT_TRUE(gm->itemManager);
+    EXPECT_TRUE(gm->tpc);
+    EXPECT_EQ(gm->itemManager->GetItemCount(), 3);
+    EXPECT_FALSE(GameManager::enemySpawning);
+    world.Step(10.0);
+    EXPECT_TRUE(GameManager::enemySpawning);
+}
+
+TEST_F(GameManagerTest, EveryPayOutAfterAWinInTheSceneCarriesTheBonus) {
+    const int before = GlobalValue::GetCurrentAmount();
+    gm->LevelUp(0);
+    gm->LevelUp(0);  // a second win pays again
+    world.Step(1.1);
+    const int afterWins = GlobalValue::GetCurrentAmount();
+    EXPECT_GE(afterWins - before, 2 * 530);
+    EXPECT_LE(afterWins - before, 2 * 600);
+    gm->LevelFail(0);
+    world.Step(3.1);
+    EXPECT_GE(GameManager::levelScore, 530);  // levelUpInProgress stays for the scene
+    EXPECT_EQ(GlobalValue::GetCurrentAmount() - afterWins, GameManager::levelScore);
+}
+
+TEST_F(GameManagerTest, EmptyInventoryAlwaysReturnsToBareHands) {
+    gm->itemManager.Reset();
+    for (int step : {1, -1, 1}) {
+        gm->ChangeWeapon(step);
+        EXPECT_EQ(gm->currentWeapon, -1);
+        EXPECT_EQ(gm->imgWeaponIcon->sprite->GetName(), "IconHands");
+        world.Step(1.05);
+    }
+}
+
+TEST_F(GameManagerTest, ShortIconListKeepsTheIconInsteadOfReadingPastIt) {
+    gm->spWeaponIcons.resize(2);  // bare hands and item 0 only
+    gm->ChangeWeapon(1);
+    EXPECT_EQ(gm->imgWeaponIcon->sprite->GetName(), "IconPistol");
+    world.Step(1.05);
+    gm->ChangeWeapon(1);
+    EXPECT_EQ(gm->currentWeapon, 1);
+    EXPECT_EQ(gm->imgWeaponIcon->sprite->GetName(), "IconPistol");
+    EXPECT_TRUE(Log::Contains("no weapon icon 2"));
+}
+
+TEST_F(GameManagerTest, SummonedCarStandsAtTheCarPointAndDrivingBeginsHalfASecondLater) {
+    GameObject* car = gm->playerCars[0].Get();
+    ASSERT_NE(car, nullptr);
+    EXPECT_FALSE(car->IsActiveSelf());
+    gm->SwitchPlayerToCar();
+    const Transform* point = GameObject::Find("Hero/CarPoint") ? &GameObject::Find("Hero/CarPoint")->GetTransform() : nullptr;
+    ASSERT_NE(point, nullptr);
+    EXPECT_TRUE(car->IsActiveSelf());
+    EXPECT_LT(glm::distance(car->GetTransform().GetPosition(), point->GetPosition()), 1e-4f);
+    world.Step(0.45);
+    EXPECT_FALSE(gm->isPlayerVehicle);
+    world.Step(0.1);
+    EXPECT_TRUE(gm->isPlayerVehicle);
+    EXPECT_EQ(car->GetComponent<vehicle::AIVehicle>()->GetStatus(), vehicle::VehicleStatus::Player);
+    gm->SwitchBackToPlayer();
+    world.Step(1.05);
+    EXPECT_FALSE(gm->isPlayerVehicle);
+}
+
+TEST_F(GameManagerTest, AMissingSoundPlayerIsReportedAndThePlayGoesOn) {
+    sky::Destroy(&GlobalAudioPlayer::audioPlayer->GetGameObject());
+    world.Frames(1);
+    gm->Pause();
+    EXPECT_TRUE(Log::Contains("no sound player in the scene for \"ButtonSound\""));
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0.001f);
+}
+
+TEST_F(GameManagerTest, VisibleTrafficStaysWhateverTheDistance) {
+    GameObject* car = GameObject::Find("ParkedCar");
+    ASSERT_NE(car, nullptr);
+    auto* remover = car->GetComponent<DestroySceneObject>();
+    // A second camera looking straight at the car: visible to any camera counts.
+    GameObject& viewer = GameObject::Create("Viewer");
+    viewer.GetTransform().SetPosition({0, 5, -10});
+    viewer.GetTransform().LookAt(car->GetTransform().GetPosition());
+    viewer.AddComponent<Camera>();
+    remover->clearDistance = 10;
+    world.Frames(3);
+    EXPECT_NE(GameObject::Find("ParkedCar"), nullptr);
+}
+
+}  // namespace
+}  // namespace sky::game
