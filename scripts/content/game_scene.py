@@ -4,6 +4,7 @@
 The scene is data; this script only keeps its many similar pieces (city blocks, HUD widgets,
 screen buttons) consistent. Edit here, run it, commit both.
 """
+import importlib.util
 import json
 import pathlib
 
@@ -187,7 +188,23 @@ def scene():
         {"name": "Music", "components": [{"type": "AudioSource", "clip": "MusicLoop", "loop": True,
                                           "playOnAwake": True, "volume": 0.42}]},
     ]
+    # Each subsystem adds its own objects from scripts/content/scene_parts/<name>.py, whose
+    # extend(objects) may append objects or adjust the ones above. Parts run in name order.
+    for part in sorted((ROOT / "scripts" / "content" / "scene_parts").glob("*.py")):
+        spec = importlib.util.spec_from_file_location(part.stem, part)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        module.extend(objects)
     return {"objects": objects}
+
+
+def find(objects, path):
+    """The object description at "A/B/C" among `objects`, for scene parts that adjust others."""
+    head, _, rest = path.partition("/")
+    for o in objects:
+        if o.get("name") == head:
+            return find(o.get("children", []), rest) if rest else o
+    raise KeyError(path)
 
 
 if __name__ == "__main__":
