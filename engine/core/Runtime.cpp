@@ -250,49 +250,7 @@ void CollectTree(GameObject& go, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-void Runtime::DestroyTree(GameObject& root) {
-    std::vector<GameObject*> tree;
-    CollectTree(root, tree);
-    std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
-    for (auto& ref : refs) {
-        GameObject* go = ref.Get();
-        if (!go) continue;
-        go->destroying_ = true;
-        for (size_t i = 0; i < go->components_.size(); ++i) {
-            Component& c = *go->components_[i];
-            scheduler_.StopAll(c);
-            scheduler_.CancelAllInvokes(c);
-            if (c.live_) {
-                c.live_ = false;
-                Delist(c);
-                c.OnDisable();
-            }
-        }
-        go->activeInHierarchy_ = false;
-    }
-    for (auto& ref : refs) {
-        GameObject* go = ref.Get();
-        if (!go) continue;
-        for (size_t i = 0; i < go->components_.size(); ++i) {
-            Component& c = *go->components_[i];
-            c.destroying_ = true;
-            scheduler_.StopAll(c);
-            scheduler_.CancelAllInvokes(c);
-            Delist(c);
-            if (c.awoken_) c.OnDestroy();
-        }
-    }
-    root.GetTransform().Detach();
-    for (auto& ref : refs) {
-        GameObject* go = ref.Get();
-        if (!go) continue;
-        std::unique_ptr<GameObject> owned = go->scene_->Release(*go);
-        owned.reset();
-    }
-}
-
-void Runtime::DestroyComponent(Component& c) {
-    GameObject& go = c.GetGameObject();
+void Runtime::Disable(Component& c) {
     scheduler_.StopAll(c);
     scheduler_.CancelAllInvokes(c);
     if (c.live_) {
@@ -300,9 +258,42 @@ void Runtime::DestroyComponent(Component& c) {
         Delist(c);
         c.OnDisable();
     }
+}
+
+void Runtime::Retire(Component& c) {
+    c.destroying_ = true;
+    // OnDisable may have started routines or delayed calls; they die with the component.
+    scheduler_.StopAll(c);
+    scheduler_.CancelAllInvokes(c);
     Delist(c);
     if (c.awoken_) c.OnDestroy();
     scheduler_.StopAll(c);
+}
+
+void Runtime::DestroyTree(GameObject& root) {
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
+    // Everything is disabled before anything is destroyed, as when a tree is deactivated.
+    for (auto& ref : refs) {
+        GameObject* go = ref.Get();
+        if (!go) continue;
+        go->destroying_ = true;
+        for (size_t i = 0; i < go->components_.size(); ++i) Disable(*go->components_[i]);
+        go->activeInHierarchy_ = false;
+    }
+    for (auto& ref : refs)
+        if (GameObject* go = ref.Get())
+            for (size_t i = 0; i < go->components_.size(); ++i) Retire(*go->components_[i]);
+    root.GetTransform().Detach();
+    for (auto& ref : refs)
+        if (GameObject* go = ref.Get()) go->scene_->Release(*go).reset();
+}
+
+void Runtime::DestroyComponent(Component& c) {
+    GameObject& go = c.GetGameObject();
+    Disable(c);
+    Retire(c);
     auto& list = go.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);

@@ -123,6 +123,10 @@ private:
     void DestroyNow(Object& object);
     void DestroyTree(GameObject& root);
     void DestroyComponent(Component& c);
+    /// Stops a component's routines and delayed calls and runs its OnDisable if it is live.
+    void Disable(Component& c);
+    /// Marks a component destroyed and runs its OnDestroy (when it ever woke up).
+    void Retire(Component& c);
     void DropPhaseEntry(Component& c, int phase);
 
     RuntimeOptions options_;
