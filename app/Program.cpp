@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/Demo.h"
 #include "app/ScenarioRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -65,6 +66,10 @@ int Program::Main(int argc, char** argv) {
     std::filesystem::path scenario, report;
     run->add_option("scenario", scenario, "Scenario file (JSON)")->required();
     run->add_option("--report", report, "Where to write the JSON report");
+    CLI::App* demo = app.add_subcommand("demo", "Play a mission end to end headless and print its timeline");
+    double timeLimit = 900;
+    demo->add_option("--time-limit", timeLimit, "Seconds of game time to win the mission in")
+        ->check(CLI::PositiveNumber);
 
     try {
         app.parse(argc, argv);
@@ -79,6 +84,7 @@ int Program::Main(int argc, char** argv) {
     if (Log::ParseLevel(options.logLevel, level)) Log::SetLevel(level);
 
     if (run->parsed()) return ScenarioRunner::Run(scenario, options, report);
+    if (demo->parsed()) return Demo::Run(options, timeLimit);
     if (options.headless) {
         if (!options.frames && !options.seconds) options.frames = 600;
         return RunHeadless(options);

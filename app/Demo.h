@@ -1,0 +1,14 @@
+#pragma once
+#include "app/Program.h"
+
+namespace sky {
+
+/// `skyhook demo`: plays a mission of the Game scene end to end headless, with the inputs a player
+/// would give (answer, accept, then walk to each enemy and punch it), and prints a timeline.
+/// Exit code 0 once the mission is won and paid out, 1 with the reason when it is not won in time.
+class Demo {
+public:
+    static int Run(const ProgramOptions& options, double timeLimitSeconds);
+};
+
+}  // namespace sky
