@@ -16,6 +16,11 @@ namespace fs = std::filesystem;
 Assets::Assets(fs::path contentDir) : contentDir_(std::move(contentDir)) { Index(); }
 Assets::~Assets() = default;
 
+std::string Assets::CacheKey(std::string_view name, const TypeInfo* expected) {
+    const bool isTemplate = expected && expected == TypeRegistry::Get().Of<Template>();
+    return (isTemplate ? "template:" : "asset:") + std::string(name);
+}
+
 void Assets::Index() {
     auto scan = [&](const char* folder, auto& into) {
         const fs::path root = contentDir_ / folder;
@@ -82,7 +87,7 @@ fs::path Assets::TemplatePath(std::string_view name) const {
 
 Asset* Assets::Load(std::string_view name, const TypeInfo* expected) {
     std::string error;
-    const bool known = loaded_.find(name) != loaded_.end();
+    const bool known = loaded_.find(CacheKey(name, expected)) != loaded_.end();
     Asset* asset = TryLoad(name, expected, error);
     // A failure is cached, so it is reported once.
     if (!asset && !known) Log::Error("Assets: {}", error);
@@ -103,22 +108,24 @@ Asset* Assets::TryLoad(std::string_view name, const TypeInfo* expected, std::str
         }
         return a;
     };
-    if (auto it = loaded_.find(name); it != loaded_.end()) return check(it->second.get());
+    const bool wantsTemplate = expected && expected == templateType;
+    // Templates and data assets are separate name spaces: "Crate" may be both.
+    const std::string key = CacheKey(name, expected);
+    if (auto it = loaded_.find(key); it != loaded_.end()) return check(it->second.get());
 
     std::unique_ptr<Asset> asset;
-    const bool wantsTemplate = expected && expected == templateType;
     auto& files = wantsTemplate ? templateFiles_ : assetFiles_;
     auto file = files.find(name);
     if (file == files.end()) {
         error = fmt::format("no {} named \"{}\" under {}/{}", wantsTemplate ? "template" : "data asset", name,
                             contentDir_.string(), wantsTemplate ? "templates" : "assets");
-        loaded_.emplace(std::string(name), nullptr);
+        loaded_.emplace(key, nullptr);
         return nullptr;
     }
     const std::string path = (contentDir_ / file->second).string();
     nlohmann::json doc;
     if (!ParseFile(contentDir_ / file->second, doc, error)) {
-        loaded_.emplace(std::string(name), nullptr);
+        loaded_.emplace(key, nullptr);
         return nullptr;
     }
     if (wantsTemplate) {
@@ -131,7 +138,7 @@ Asset* Assets::TryLoad(std::string_view name, const TypeInfo* expected, std::str
         if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) {
             ctx.Fail("a data asset is an object with a \"type\"");
             error = ctx.Error();
-            loaded_.emplace(std::string(name), nullptr);
+            loaded_.emplace(key, nullptr);
             return nullptr;
         }
         const std::string typeName = doc["type"].get<std::string>();
@@ -139,7 +146,7 @@ Asset* Assets::TryLoad(std::string_view name, const TypeInfo* expected, std::str
         if (!type || !type->createAsset) {
             ctx.FailAt("type", fmt::format("unknown data asset type \"{}\"", typeName));
             error = ctx.Error();
-            loaded_.emplace(std::string(name), nullptr);
+            loaded_.emplace(key, nullptr);
             return nullptr;
         }
         asset = type->createAsset();
@@ -147,13 +154,13 @@ Asset* Assets::TryLoad(std::string_view name, const TypeInfo* expected, std::str
         std::string loadError;
         if (!ReadObjectFields(*type, *asset, doc, ctx, {"type"}) || !asset->OnLoaded(loadError)) {
             error = ctx.Ok() ? fmt::format("{}: {}", path, loadError) : ctx.Error();
-            loaded_.emplace(std::string(name), nullptr);
+            loaded_.emplace(key, nullptr);
             return nullptr;
         }
     }
     asset->name_ = std::string(name);
     Asset* raw = asset.get();
-    loaded_.emplace(std::string(name), std::move(asset));
+    loaded_.emplace(key, std::move(asset));
     return check(raw);
 }
 

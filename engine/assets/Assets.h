@@ -46,6 +46,7 @@ public:
 private:
     template <class T>
     static const TypeInfo* TypeOf();
+    static std::string CacheKey(std::string_view name, const TypeInfo* expected);
     void Index();
 
     std::filesystem::path contentDir_;

@@ -133,6 +133,9 @@ Scene& SceneManager::GetActiveScene() { return Runtime::Get().GetActiveScene(); 
 void SceneManager::PollAsync() {
     for (size_t i = 0; i < async_.size();) {
         AsyncOperation& op = *async_[i];
+        // On the virtual clock a frame takes no real time: wait for the parse once the scene may
+        // come in, so the same run always swaps on the same frame.
+        if (op.parse_.valid() && op.allowActivation_ && !runtime_.GetOptions().wallClock) op.parse_.wait();
         if (op.parse_.valid() &&
             op.parse_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
             op.parsed_ = op.parse_.get();

@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace sky::game {
+
+/// What an enemy projectile does on impact: the first solid collider it meets that is not of the
+/// shooter's kind stops it; when that collider is part of something with the target tag and a
+/// health, the health loses `damage`. Unspent projectiles expire after `lifeTime`.
+class ProjectileImpact final : public Component {
+public:
+    /// Configured: health taken from the target.
+    int damage = 5;
+    /// Configured: tag of what is hurt (on the health's object).
+    std::string targetTag = "Player";
+    /// Configured: colliders of objects with this tag (or under a root with it) are flown through.
+    std::string ownerTag = "Enemy";
+    /// Configured: seconds before an unspent projectile removes itself.
+    float lifeTime = 4;
+
+    void OnTriggerEnter(Collider& other) override;
+    void OnCollisionEnter(const Collision& collision) override;
+
+protected:
+    void Start() override;
+
+private:
+    void Hit(Collider& other);
+
+    bool spent_ = false;
+};
+
+}  // namespace sky::game

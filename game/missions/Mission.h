@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+
+#include "engine/assets/Asset.h"
+
+namespace sky::game {
+
+/// Caller pictures; the value indexes MissionManager::charIcons.
+enum class CallingIcon { Female1 = 0, Female2 = 1, Male1 = 2, Male2 = 3, Male3 = 4, Male4 = 5 };
+
+/// What the goal describes; both kinds count the same way, through MissionManager::EnemyKilled.
+enum class GoalType { Kill = 0, Collect = 1 };
+
+/// A mission's goal and its counter.
+struct MissionGoal {
+    GoalType goalType = GoalType::Kill;
+    int currentAmount = 0;
+    int requiredAmount = 1;
+
+    /// True once the count has reached the required amount.
+    [[nodiscard]] bool IsReached() const { return currentAmount >= requiredAmount; }
+    /// One more unit of the goal achieved.
+    void EnemyKilled() { ++currentAmount; }
+};
+
+/// One mission offered by phone (data asset). It lives for the whole run, so its run-time
+/// fields keep their values across scene loads but not across launches.
+class Mission final : public Asset {
+public:
+    /// Clears the counter and marks the mission done for this run.
+    void Complete();
+    /// Rejects a goal that could never be counted or a caller picture that does not exist.
+    bool OnLoaded(std::string& error) override;
+
+    bool isActive = false;
+    std::string title;
+    std::string description;
+    int xpReward = 0;
+    int goldReward = 0;
+    CallingIcon callingIcon = CallingIcon::Female1;
+    MissionGoal missionGoal;
+    bool isCompleted = false;
+};
+
+}  // namespace sky::game

@@ -1,0 +1,96 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/Template.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSource.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/characters/AICharacterController.h"
+#include "game/characters/EnemyDetector.h"
+#include "kits/character/HealthController.h"
+#include "kits/character/ThirdPersonController.h"
+
+namespace sky::game::test {
+
+/// A walkable box with its top at `top`, baked into the navmesh with the next bake.
+inline GameObject& MakeFloor(const glm::vec3& center, const glm::vec2& size, float top = 0) {
+    GameObject& go = GameObject::Create("Floor");
+    go.SetTag("Ground");
+    go.GetTransform().SetPosition({center.x, top - 0.5f, center.z});
+    go.AddComponent<BoxCollider>().SetSize({size.x, 1, size.y});
+    go.AddComponent<NavMeshSource>().size = glm::vec3(size.x, 1, size.y);
+    return go;
+}
+
+/// A hero as the game has one: tagged "Player", a dynamic capsule body, health and the kit's
+/// controller, and a body renderer whose box centre is 1 unit up.
+inline GameObject& MakeHero(const glm::vec3& at) {
+    GameObject& hero = GameObject::Create("Hero");
+    hero.SetActive(false);
+    hero.SetTag("Player");
+    hero.GetTransform().SetPosition(at);
+    hero.AddComponent<Rigidbody>().constraints = RigidbodyConstraints::FreezeRotation;
+    auto& capsule = hero.AddComponent<CapsuleCollider>();
+    capsule.radius = 0.35f;
+    capsule.height = 1.8f;
+    capsule.center = {0, 0.9f, 0};
+    hero.AddComponent<character::HealthController>();
+    hero.AddComponent<character::ThirdPersonController>();
+    GameObject& body = GameObject::Create("Body", &hero.GetTransform());
+    body.GetTransform().SetLocalPosition({0, 1, 0});
+    body.AddComponent<MeshRenderer>().mesh = PrimitiveType::Capsule;
+    hero.SetActive(true);
+    return hero;
+}
+
+/// A copy of one of the game's object templates.
+inline GameObject& Spawn(const std::string& templateName, const glm::vec3& at) {
+    Template* t = Runtime::Get().GetAssets().Load<Template>(templateName);
+    GameObject* go = t ? t->Instantiate(at, glm::quat(1, 0, 0, 0)) : nullptr;
+    if (!go) ADD_FAILURE() << "template " << templateName << " did not build";
+    return go ? *go : GameObject::Create("missing " + templateName);
+}
+
+/// A bare enemy built in code as the templates build theirs: agent, kinematic capsule body, the
+/// robot's animator controller, an audio source and a controller whose configured fields
+/// `configure` sets before the object wakes; a detector child when `withDetector`.
+template <class Configure>
+AICharacterController& MakeEnemy(const glm::vec3& at, Configure&& configure, bool withDetector = false) {
+    GameObject& go = GameObject::Create("Enemy");
+    go.SetActive(false);
+    go.SetTag("Enemy");
+    go.GetTransform().SetPosition(at);
+    go.AddComponent<NavMeshAgent>();
+    go.AddComponent<Rigidbody>().isKinematic = true;
+    auto& capsule = go.AddComponent<CapsuleCollider>();
+    capsule.height = 2;
+    capsule.center = {0, 1, 0};
+    go.AddComponent<Animator>().controller =
+        Runtime::Get().GetAssets().Load<AnimatorController>("EnemyRobotAnimator");
+    go.AddComponent<AudioSource>();
+    auto& ai = go.AddComponent<AICharacterController>();
+    configure(ai);
+    if (withDetector) {
+        GameObject& child = GameObject::Create("Detector", &go.GetTransform());
+        child.AddComponent<SphereCollider>().isTrigger = true;
+        child.AddComponent<EnemyDetector>().AI = &ai;
+    }
+    go.SetActive(true);
+    return ai;
+}
+
+}  // namespace sky::game::test

@@ -1,0 +1,194 @@
+#include "game/characters/LootManager.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "kits/character/HealthController.h"
+#include "kits/character/ItemCollection.h"
+#include "support/TestWorld.h"
+
+namespace sky::game {
+namespace {
+
+/// Items "Coin" (stackable) and "Knife", and a pickup template, in a content folder of its own.
+class LootManagerTest : public ::testing::Test {
+protected:
+    LootManagerTest() {
+        using sky::test::WriteFile;
+        WriteFile(content.Path() / "assets/items/Coin.json",
+                  R"({"type": "ItemDefinition", "id": 7, "itemName": "Coin", "stackable": true})");
+        WriteFile(content.Path() / "assets/items/Knife.json",
+                  R"({"type": "ItemDefinition", "id": 8, "itemName": "Knife", "stackable": false})");
+        WriteFile(content.Path() / "templates/Pickup.json", R"({"name": "Pickup", "components": [
+            {"type": "SphereCollider", "isTrigger": true}, {"type": "ItemCollection"}]})");
+        world = std::make_unique<sky::test::TestWorld>(content.Path());
+        coin = world->Rt().GetAssets().Load<character::ItemDefinition>("Coin");
+        knife = world->Rt().GetAssets().Load<character::ItemDefinition>("Knife");
+    }
+
+    LootManager& MakeLooter(std::vector<LootType> table, const glm::vec3& at = {0, 0, 0}) {
+        GameObject& go = world->Make("Looter");
+        go.SetActive(false);
+        go.GetTransform().SetPosition(at);
+        go.AddComponent<character::HealthController>().maxHealth = 10;
+        auto& loot = go.AddComponent<LootManager>();
+        loot.table = std::move(table);
+        loot.collectionObject = world->Rt().GetAssets().Load<Template>("Pickup");
+        loot.onCreate.AddListener([this] { ++created; });
+        go.SetActive(true);
+        world->Frames(1);
+        return loot;
+    }
+
+    static LootType Row(character::ItemDefinition* item, int min, int max, float rate) {
+        LootType row(item);
+        row.min = min;
+        row.max = max;
+        row.dropRate = rate;
+        return row;
+    }
+
+    /// Pickups lying in the scene now.
+    static std::vector<character::ItemCollection*> Pickups() {
+        std::vector<character::ItemCollection*> out;
+        for (GameObject* go : Runtime::Get().GetActiveScene().GetRootObjects())
+            if (go->GetName() == "Pickup" && !go->IsDestroying()) out.push_back(go->GetComponent<character::ItemCollection>());
+        return out;
+    }
+    static void ClearPickups() {
+        for (character::ItemCollection* p : Pickups()) sky::Destroy(&p->GetGameObject());
+    }
+
+    sky::test::TempDir content;
+    std::unique_ptr<sky::test::TestWorld> world;
+    character::ItemDefinition* coin = nullptr;
+    character::ItemDefinition* knife = nullptr;
+    int created = 0;
+};
+
+TEST_F(LootManagerTest, ANewRowDropsOneAlways) {
+    const LootType row(knife);
+    EXPECT_EQ(row.min, 1);
+    EXPECT_EQ(row.max, 1);
+    EXPECT_EQ(row.dropRate, 1);
+}
+
+TEST_F(LootManagerTest, CountsAreDrawnFromMinUpToButNotIncludingMax) {
+    const struct {
+        character::ItemDefinition* item;
+        int min, max;
+        std::vector<int> possible;
+    } cases[] = {{nullptr, 1, 3, {1, 2}}, {nullptr, 2, 2, {2}}, {nullptr, 1, 5, {1, 2, 3, 4}}};
+    for (bool stackable : {false, true}) {
+        for (const auto& c : cases) {
+            LootManager& loot = MakeLooter({Row(stackable ? coin : knife, c.min, c.max, 1)});
+            std::map<int, int> seen;
+            for (int i = 0; i < 200; ++i) {
+                loot.SpawnLoot(nullptr);
+                world->Frames(1);
+                ASSERT_EQ(Pickups().size(), 1u);
+                const auto& items = Pickups()[0]->items;
+                int count = 0;
+                if (stackable) {
+                    ASSERT_EQ(items.size(), 1u);
+                    count = items[0].amount;
+                } else {
+                    for (const auto& ref : items) EXPECT_EQ(ref.amount, 1);
+                    count = static_cast<int>(items.size());
+                }
+                ++seen[count];
+                ClearPickups();
+                world->Frames(1);
+            }
+            std::vector<int> counts;
+            for (const auto& [n, times] : seen) counts.push_back(n);
+            EXPECT_EQ(counts, c.possible) << c.min << ".." << c.max << (stackable ? " stackable" : "");
+        }
+    }
+}
+
+TEST_F(LootManagerTest, DropRateDecidesEachRowAndEverythingWonGoesIntoOnePickup) {
+    LootManager& never = MakeLooter({Row(knife, 1, 1, 0), Row(coin, 3, 3, 0)});
+    for (int i = 0; i < 50; ++i) never.SpawnLoot(nullptr);
+    world->Frames(1);
+    EXPECT_TRUE(Pickups().empty());
+    EXPECT_EQ(created, 0);
+
+    LootManager& always = MakeLooter({Row(knife, 2, 2, 1), Row(coin, 3, 3, 0), Row(coin, 4, 4, 1)});
+    always.SpawnLoot(nullptr);
+    world->Frames(1);
+    ASSERT_EQ(Pickups().size(), 1u);
+    EXPECT_EQ(created, 1);
+    const auto& items = Pickups()[0]->items;
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].item.Get(), knife);
+    EXPECT_EQ(items[1].item.Get(), knife);
+    EXPECT_EQ(items[2].item.Get(), coin);
+    EXPECT_EQ(items[2].amount, 4);
+
+    int drops = 0;
+    LootManager& half = MakeLooter({Row(coin, 1, 1, 0.5f)});
+    for (int i = 0; i < 400; ++i) {
+        const int before = created;
+        half.SpawnLoot(nullptr);
+        drops += created - before;
+    }
+    EXPECT_GT(drops, 150);
+    EXPECT_LT(drops, 250);
+}
+
+TEST_F(LootManagerTest, TheHealthsDeathDropsThePickupWhereTheCharacterStands) {
+    LootManager& loot = MakeLooter({Row(coin, 5, 5, 1)}, {3, 0, 4});
+    ASSERT_TRUE(loot.healthController);
+    loot.healthController->TakeDamage(4, nullptr);
+    world->Frames(1);
+    EXPECT_TRUE(Pickups().empty());
+    loot.healthController->TakeDamage(100, nullptr);
+    world->Frames(1);
+    ASSERT_EQ(Pickups().size(), 1u);
+    EXPECT_EQ(Pickups()[0]->GetTransform().GetPosition(), glm::vec3(3, 0, 4));
+    EXPECT_EQ(Pickups()[0]->items[0].amount, 5);
+}
+
+TEST_F(LootManagerTest, AMinAboveMaxIsReportedAndReadAsTheRangeBetweenThem) {
+    LootManager& loot = MakeLooter({Row(knife, 4, 2, 1)});
+    EXPECT_EQ(Log::ErrorCount(), 1);
+    EXPECT_TRUE(Log::Contains("table[0] has min 4 above max 2"));
+    std::map<int, int> seen;
+    for (int i = 0; i < 100; ++i) {
+        loot.SpawnLoot(nullptr);
+        world->Frames(1);
+        ++seen[static_cast<int>(Pickups()[0]->items.size())];
+        ClearPickups();
+        world->Frames(1);
+    }
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen.count(2) && seen.count(3));
+}
+
+TEST_F(LootManagerTest, MissingPartsAreReportedAndNothingIsDropped) {
+    LootManager& noPickup = MakeLooter({Row(coin, 1, 1, 1)});
+    noPickup.collectionObject = nullptr;
+    noPickup.SpawnLoot(nullptr);
+    LootManager& noItem = MakeLooter({Row(nullptr, 1, 2, 1)});
+    EXPECT_TRUE(Log::Contains("table[0] has no item"));
+    noItem.SpawnLoot(nullptr);
+    world->Frames(1);
+    ASSERT_EQ(Pickups().size(), 1u);  // the pickup comes, empty
+    EXPECT_TRUE(Pickups()[0]->items.empty());
+
+    GameObject& bare = world->Make("Bare");
+    bare.AddComponent<LootManager>();
+    world->Frames(1);
+    EXPECT_TRUE(Log::Contains("no HealthController"));
+}
+
+}  // namespace
+}  // namespace sky::game
