@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "app/DemoPilot.h"
-#include "app/ScenarioPath.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -18,28 +17,17 @@
 #include "engine/ui/Button.h"
 #include "game/core/GlobalValue.h"
 #include "kits/character/HealthController.h"
-#include "kits/character/ItemCollection.h"
+#include "game/core/GameManager.h"
+#include "game/missions/MissionManager.h"
+#include "game/missions/MissionPickup.h"
+#include "engine/ui/Text.h"
 
 namespace sky {
 namespace {
 
-/// The value at a scenario path as text ("" when it cannot be read).
-std::string Text(std::string_view path) {
-    const ScenarioPath::Value v = ScenarioPath::Read(path);
-    if (!v.ok || v.value.is_null()) return {};
-    return v.value.is_string() ? v.value.get<std::string>() : v.value.dump();
-}
+std::string Shown(const Ref<Text>& text) { return text ? text->text : std::string(); }
 
-/// Text shown by the Text component that a `Type.field` reference points at.
-std::string Shown(std::string_view field) {
-    const std::string object = Text(field);
-    return object.empty() ? std::string() : Text(object + ":Text.text");
-}
-
-bool Active(std::string_view field) {
-    const std::string object = Text(field);
-    return !object.empty() && ScenarioPath::Read(object).active;
-}
+bool Active(const Ref<GameObject>& object) { return object && object->IsActiveInHierarchy(); }
 
 /// The clickable button whose click is bound to `operation`, as a player finds it on screen.
 Button* ButtonFor(std::string_view operation) {
@@ -51,8 +39,8 @@ Button* ButtonFor(std::string_view operation) {
     return nullptr;
 }
 
-/// The nearest living enemy, or the nearest pickup still to collect when no enemy is left.
-GameObject* NearestTarget(const glm::vec3& from, bool& collect) {
+/// The nearest living enemy, or for a collect goal the nearest package still lying about.
+GameObject* NearestTarget(const glm::vec3& from, bool collect) {
     GameObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     auto consider = [&](GameObject& go) {
@@ -63,14 +51,15 @@ GameObject* NearestTarget(const glm::vec3& from, bool& collect) {
             best = &go;
         }
     };
+    if (collect) {
+        for (game::MissionPickup* pickup : GameObject::FindObjectsOfType<game::MissionPickup>())
+            consider(pickup->GetGameObject());
+        return best;
+    }
     for (GameObject* enemy : GameObject::FindGameObjectsWithTag("Enemy")) {
         auto* health = enemy->GetComponent<character::HealthController>();
         if (!health || !health->IsDead()) consider(*enemy);
     }
-    collect = best == nullptr;
-    if (collect)
-        for (character::ItemCollection* pickup : GameObject::FindObjectsOfType<character::ItemCollection>())
-            consider(pickup->GetGameObject());
     return best;
 }
 
@@ -91,8 +80,10 @@ int Demo::Run(const ProgramOptions& options, double timeLimitSeconds) {
     ro.dataDir = options.dataDir.empty()
                      ? std::filesystem::temp_directory_path() / fmt::format("skyhook-demo-{}", ::getpid())
                      : options.dataDir;
+    // The demo starts from a fresh installation every time, so a seed always gives one timeline.
     std::error_code ec;
-    std::filesystem::remove_all(ro.dataDir / "progress.db", ec);
+    for (const char* file : {"progress.db", "progress.db-wal", "progress.db-shm"})
+        std::filesystem::remove(ro.dataDir / file, ec);
     Log::SetConsole(false);
     Runtime rt(ro);
     std::string error;
@@ -101,88 +92,104 @@ int Demo::Run(const ProgramOptions& options, double timeLimitSeconds) {
         std::fprintf(stderr, "skyhook demo: %s\n", error.c_str());
         return 2;
     }
-    if (!TypeRegistry::Get().Find("MissionManager")) {
-        std::fprintf(stderr, "skyhook demo: this build has no missions\n");
-        return 2;
-    }
 
     Timeline timeline;
     DemoPilot pilot;
-    timeline.Say(fmt::format("seed {}: the Game scene starts, cash {}", options.seed, game::GlobalValue::GetCurrentAmount()));
+    timeline.Say(fmt::format("seed {}: the Game scene starts, cash {}", options.seed,
+                             game::GlobalValue::GetCurrentAmount()));
+    bool inCutscene = false;
+    auto hook = [&](const char* what, bool starts) {
+        return [&, what, starts] {
+            inCutscene = starts;
+            timeline.Say(what);
+        };
+    };
     Stage stage = Stage::WaitCall;
     std::string lastCount;
     int cashBefore = 0;
     double paidAt = 0;
-    while (Time::GameTime() < timeLimitSeconds && !rt.IsQuitRequested()) {
+    bool killMission = false;
+    bool hooked = false;
+    while (Time::GameTime() < timeLimitSeconds && !rt.IsQuitRequested() && stage != Stage::Done) {
         rt.Frame();
+        game::MissionManager* missions = game::MissionManager::Ins.Get();
+        if (!missions) continue;
+        if (!hooked) {
+            if (missions->eventCutSceneStart) missions->eventCutSceneStart->AddListener(hook("cutscene starts", true));
+            if (missions->eventCutSceneEnd) missions->eventCutSceneEnd->AddListener(hook("cutscene ends", false));
+            hooked = true;
+        }
         switch (stage) {
             case Stage::WaitCall:
-                if (Active("MissionManager.phonePopUp")) {
-                    timeline.Say("the phone rings: " + Shown("MissionManager.txtPhoneTitle"));
+                if (Active(missions->phonePopUp)) {
+                    timeline.Say("the phone rings: " + Shown(missions->txtPhoneTitle));
                     if (Button* answer = ButtonFor("AcceptCall")) answer->Click();
                     stage = Stage::WaitOffer;
                 }
                 break;
             case Stage::WaitOffer:
-                if (Active("MissionManager.missionOfferWin")) {
-                    timeline.Say(fmt::format("offer: {} — {}", Shown("MissionManager.txtTitle"),
-                                             Shown("MissionManager.txtDescription")));
+                if (Active(missions->missionOfferWin)) {
+                    timeline.Say(fmt::format("offer: {} — {}", Shown(missions->txtTitle), Shown(missions->txtDescription)));
                     if (Button* accept = ButtonFor("AcceptMission")) {
                         accept->Click();
-                        timeline.Say("mission accepted");
+                        const game::Mission* m = missions->GetActiveMission().mission.Get();
+                        killMission = m && m->missionGoal.goalType == game::GoalType::Kill;
+                        timeline.Say(fmt::format("mission accepted ({} goal)", killMission ? "kill" : "collect"));
+                        cashBefore = game::GlobalValue::GetCurrentAmount();
                         stage = Stage::Cutscene;
                     }
                 }
                 break;
             case Stage::Cutscene:
-                if (Active("MissionManager.cutSceneCam")) {
-                    timeline.Say("cutscene plays");
-                    while (Active("MissionManager.cutSceneCam") && Time::GameTime() < timeLimitSeconds) rt.Frame();
-                    timeline.Say("cutscene ends");
-                }
-                if (Active("MissionManager.hudWin")) {
-                    lastCount = Shown("MissionManager.txtCurrentHud");
-                    cashBefore = game::GlobalValue::GetCurrentAmount();
-                    timeline.Say(fmt::format("goal: {} of {}", lastCount, Shown("MissionManager.txtRequiredHud")));
+                if (!inCutscene && Active(missions->hudWin)) {
+                    lastCount = Shown(missions->txtCurrentHud);
+                    timeline.Say(fmt::format("goal: {} of {}", lastCount, Shown(missions->txtRequiredHud)));
                     stage = Stage::Fight;
                 }
                 break;
             case Stage::Fight: {
-                const std::string count = Shown("MissionManager.txtCurrentHud");
+                const std::string count = Shown(missions->txtCurrentHud);
                 if (count != lastCount) {
-                    timeline.Say(fmt::format("kill: {} of {}", count, Shown("MissionManager.txtRequiredHud")));
+                    timeline.Say(fmt::format("{}: {} of {}", killMission ? "kill" : "collected", count,
+                                             Shown(missions->txtRequiredHud)));
                     lastCount = count;
                 }
-                if (ScenarioPath::Read("Windows/SuccessWindow").active) {
+                if (GameObject::Find("Windows/SuccessWindow")) {  // found only while shown
                     pilot.Release();
-                    timeline.Say(fmt::format("level won: paid {}", Text("GameManager.levelScore")));
+                    timeline.Say(fmt::format("level won: paid {}", game::GameManager::levelScore));
                     timeline.Say(fmt::format("cash {} -> {}", cashBefore, game::GlobalValue::GetCurrentAmount()));
                     if (Button* next = ButtonFor("NextLevel")) next->Click();
-                    timeline.Say("continue");
-                    stage = Stage::Paid;
+                    timeline.Say(fmt::format("continue: mission index {}", game::GlobalValue::GetCurrentMission()));
                     paidAt = Time::GameTime();
+                    stage = Stage::Paid;
                     break;
                 }
                 GameObject* hero = GameObject::FindWithTag("Player");
-                bool collect = false;
+                const bool collect = !killMission;
                 GameObject* target = hero ? NearestTarget(hero->GetTransform().GetPosition(), collect) : nullptr;
                 if (!target) break;
-                const float distance = pilot.Steer(target->GetTransform().GetPosition(), collect ? 0.2f : 1.3f);
+                const float distance = pilot.Steer(target->GetTransform().GetPosition(), collect ? 0.f : 1.2f);
                 if (!collect && distance >= 0 && distance < 1.6f) pilot.Punch();
                 break;
             }
             case Stage::Paid:
-                if (Time::GameTime() - paidAt >= 3) {
-                    timeline.Say(fmt::format("the city goes on; mission index {}", game::GlobalValue::GetCurrentMission()));
-                    stage = Stage::Done;
+                // After a kill mission the demo has shown the whole loop; after a collect mission the
+                // next call comes.
+                if (Time::GameTime() - paidAt >= 2) {
+                    if (killMission) {
+                        timeline.Say("the city goes on");
+                        stage = Stage::Done;
+                    } else {
+                        stage = Stage::WaitCall;
+                    }
                 }
                 break;
             case Stage::Done: break;
         }
-        if (stage == Stage::Done) break;
     }
+    pilot.Release();
     if (stage != Stage::Done) {
-        std::printf("demo failed: the mission was not won within %.0f s of game time\n", timeLimitSeconds);
+        std::printf("demo failed: no kill mission was won within %.0f s of game time\n", timeLimitSeconds);
         return 1;
     }
     std::printf("demo passed\n");
