@@ -136,6 +136,16 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     return found;
 }
 
+Component* GameObject::FindObjectOfType(const TypeInfo& type) {
+    Component* found = nullptr;
+    VisitLoaded(false, [&](GameObject& go) {
+        Component* c = go.GetComponent(type);
+        if (c && c->IsActiveAndEnabled()) found = c;
+        return found == nullptr;
+    });
+    return found;
+}
+
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     GameObject* found = nullptr;
     VisitLoaded(false, [&](GameObject& go) {

@@ -76,6 +76,8 @@ public:
     [[nodiscard]] static T* FindObjectOfType(bool includeInactive = false);
     template <class T>
     [[nodiscard]] static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+    /// First enabled component of a reflected type on an active object, in hierarchy order.
+    [[nodiscard]] static Component* FindObjectOfType(const TypeInfo& type);
 
     /// Moves this root object to the scene that survives scene loads.
     void DontDestroyOnLoad();

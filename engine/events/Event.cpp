@@ -11,7 +11,7 @@
 namespace sky {
 
 void EventBinding::Call(const Arg& eventArg) const {
-    Object* t = target.Get();
+    Object* t = anyOf ? GameObject::FindObjectOfType(*anyOf) : target.Get();
     if (!t || !operation) return;
     operation.Call(*t, constant ? *constant : eventArg);
 }
@@ -119,7 +119,10 @@ bool ReadBinding(const nlohmann::json& j, LoadContext& ctx, EventBinding& out) {
         Asset* a = ctx.LoadAsset(*type, asset->get<std::string>());
         if (!a) return false;
         out.target = Ref<Object>(a);
-    } else if (auto target = j.find("target"); target != j.end()) {
+    } else if (auto target = j.find("target"); target != j.end() && target->is_string() && *target == "*") {
+        if (!type->addTo) return ctx.FailAt("target", fmt::format("\"*\" needs a component type, not {}", typeName));
+        out.anyOf = type;
+    } else if (target != j.end()) {
         LoadScope scope(ctx, "target");
         if (!target->is_string()) return ctx.Fail("expected an object path");
         GameObject* go = ctx.ResolveObject(target->get<std::string>());
@@ -149,7 +152,9 @@ nlohmann::json WriteBinding(const EventBinding& b) {
     nlohmann::json j;
     Object* t = b.target.Get();
     const std::string call = b.operation ? b.operation.owner->name + "." + b.operation.operation->name : "";
-    if (auto* a = dynamic_cast<Asset*>(t))
+    if (b.anyOf)
+        j["target"] = "*";
+    else if (auto* a = dynamic_cast<Asset*>(t))
         j["asset"] = a->GetName();
     else
         j["target"] = t ? nlohmann::json(ObjectPathOf(t)) : nlohmann::json();

@@ -14,6 +14,9 @@ struct EventBinding {
     Ref<Object> target;
     TypeInfo::OperationHit operation;
     std::optional<Arg> constant;
+    /// Target "*": the first active component of the operation's type, found when the event runs
+    /// (how a template reaches its scene's single managers).
+    const TypeInfo* anyOf = nullptr;
 
     /// Calls the operation if the target still lives.
     void Call(const Arg& eventArg) const;
@@ -97,7 +100,7 @@ private:
 
 /// Reads an argument for an operation from JSON (an object argument from an object path).
 bool ArgFromJson(const nlohmann::json& j, ArgKind kind, LoadContext& ctx, Arg& out);
-/// Reads one binding {"target": path | "asset": name, "call": "Type.Operation", "arg": value}.
+/// Reads one binding {"target": path | "*" | "asset": name, "call": "Type.Operation", "arg": value}.
 bool ReadBinding(const nlohmann::json& j, LoadContext& ctx, EventBinding& out);
 nlohmann::json WriteBinding(const EventBinding& b);
 

@@ -81,7 +81,8 @@ protected:
             {"name": "Hidden", "active": false, "components": [{"type": "Holder", "enabled": false}]},
             {"name": "Box", "template": "Crate", "position": [5, 0, 0], "set": {"Holder": {"count": 11}}},
             {"name": "Listener", "components": [{"type": "GameEventListener", "gameEvent": "Ready",
-                 "response": [{"target": "B", "call": "Holder.Take", "arg": 100}]}]}
+                 "response": [{"target": "B", "call": "Holder.Take", "arg": 100},
+                              {"target": "*", "call": "Holder.Take", "arg": 1000}]}]}
         ]})");
         test::WriteFile(content_.Path() / "scenes/Other.json", R"({"objects": [{"name": "O"}]})");
         test::WriteFile(content_.Path() / "scenes/Broken.json", R"({"objects": [{"name": "X", "components": [
@@ -151,6 +152,10 @@ TEST_F(SceneLoadingTest, BindingsCallOperationsWithConstantOrEventArguments) {
     EXPECT_FALSE(GameObject::Find("B")->GetTransform().GetChild(0).GetGameObject().IsActiveSelf());
     a.onReady->Invoke();
     EXPECT_EQ(HolderOn("B").taken, 105);
+    EXPECT_EQ(a.taken, 1000);  // "*": the first active Holder when the event runs
+    GameObject::Find("A")->SetActive(false);
+    a.onReady->Invoke();
+    EXPECT_EQ(HolderOn("B").taken, 1205);
 }
 
 TEST_F(SceneLoadingTest, ErrorsNameFileJsonPathAndReasonAndKeepTheScene) {
