@@ -57,10 +57,16 @@ void AICharacterController::Start() {
     AS = GetComponent<AudioSource>();
     if (AgentOffset > 0 && agent && agent->baseOffset != AgentOffset) agent->baseOffset = AgentOffset;
     if (Aggressive && Attacks.empty())
-        Log::Error("AICharacterController on \"{}\": Aggressive with an empty Attacks list; it chases the hero "
-                   "and stands by him without attacking",
-                   GetGameObject().GetPath());
-    ChangeState(0);
+        Log::Error(
+            "AICharacterController on \"{}\": Aggressive with an empty Attacks list; it chases the hero "
+            "and stands by him without attacking",
+            GetGameObject().GetPath());
+    // Physics steps come before the first frame's Start here, so the detector may already have
+    // reported the hero: then the chase starts now that the agent and animator are known.
+    if (isEnemyDetected)
+        StartFollowingPlayer();
+    else
+        ChangeState(0);
 }
 
 void AICharacterController::SetLocomotion(bool follow, bool walk, bool idle) {
@@ -133,9 +139,11 @@ bool AICharacterController::IsDestinationReachable(const glm::vec3& TargetPos) {
         from.y -= agent->baseOffset;
         areas = agent->areaMask;
     }
-    NavMesh::CalculatePath(from, TargetPos, areas, path_);
+    // One path storage for every character (all on the main thread): its corners keep their room.
+    static NavMeshPath path;
+    NavMesh::CalculatePath(from, TargetPos, areas, path);
     // An invalid path (no mesh under the character) counts as reachable, as a complete one.
-    return path_.status != NavMeshPathStatus::PathPartial;
+    return path.status != NavMeshPathStatus::PathPartial;
 }
 
 void AICharacterController::StartFollowingPlayer() {
@@ -154,7 +162,9 @@ void AICharacterController::StartFollowingPlayer() {
     SetLocomotion(true, false, false);
 }
 
-void AICharacterController::FreezeState(bool freeze) { FreezeAll = freeze; }
+void AICharacterController::FreezeState(bool freeze) {
+    FreezeAll = freeze;
+}
 
 void AICharacterController::PassTransform(Transform* playerTransform) {
     if (!playerTransform || !playerTransform->GetGameObject().CompareTag("Player") || isEnemyDetected ||

@@ -6,7 +6,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/navigation/NavMeshPath.h"
 
 namespace sky {
 class Animator;
@@ -110,8 +109,6 @@ private:
     void Trigger(int id);
     void StopAgent();
 
-    /// Path storage reused by every reachability test.
-    NavMeshPath path_;
     bool reportedBadAttack_ = false;
 };
 

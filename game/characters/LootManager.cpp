@@ -33,11 +33,13 @@ void LootManager::CheckTable() {
         Log::Error("LootManager on \"{}\": no collectionObject; nothing it rolls is dropped", path);
     for (size_t i = 0; i < table.size(); ++i) {
         LootType& row = table[i];
-        if (!row.item) Log::Error("LootManager on \"{}\": table[{}] has no item; the row drops nothing", path, i);
+        if (!row.item)
+            Log::Error("LootManager on \"{}\": table[{}] has no item; the row drops nothing", path, i);
         if (row.min > row.max) {
             // Read as the range the two bounds span, [max, min): a swapped pair, not an empty range.
-            Log::Error("LootManager on \"{}\": table[{}] has min {} above max {}; counts are drawn in [{}, {})",
-                       path, i, row.min, row.max, row.max, row.min);
+            Log::Error(
+                "LootManager on \"{}\": table[{}] has min {} above max {}; counts are drawn in [{}, {})",
+                path, i, row.min, row.max, row.max, row.min);
             std::swap(row.min, row.max);
         }
     }
@@ -50,9 +52,9 @@ void LootManager::SpawnLoot(GameObject* /*deadObject*/) {
         if (!(Random::Value() < row.dropRate)) continue;
         if (!created) {
             created = true;
-            GameObject* drop = collectionObject
-                                   ? collectionObject->Instantiate(GetTransform().GetPosition(), glm::quat(1, 0, 0, 0))
-                                   : nullptr;
+            GameObject* drop = collectionObject ? collectionObject->Instantiate(GetTransform().GetPosition(),
+                                                                                glm::quat(1, 0, 0, 0))
+                                                : nullptr;
             if (!drop) return;
             pickup = drop->GetComponent<character::ItemCollection>();
             if (!pickup)
@@ -67,7 +69,8 @@ void LootManager::SpawnLoot(GameObject* /*deadObject*/) {
             reference.amount = count;
             pickup->items.push_back(reference);
         } else {
-            for (int n = 0; n < count; ++n) pickup->items.push_back(reference);
+            for (int n = 0; n < count; ++n)
+                pickup->items.push_back(reference);
         }
     }
 }

@@ -9,9 +9,13 @@
 
 namespace sky::game {
 
-void ProjectileImpact::Start() { sky::Destroy(&GetGameObject(), lifeTime); }
+void ProjectileImpact::Start() {
+    sky::Destroy(&GetGameObject(), lifeTime);
+}
 
-void ProjectileImpact::OnTriggerEnter(Collider& other) { Hit(other); }
+void ProjectileImpact::OnTriggerEnter(Collider& other) {
+    Hit(other);
+}
 
 void ProjectileImpact::OnCollisionEnter(const Collision& collision) {
     if (collision.collider) Hit(*collision.collider);

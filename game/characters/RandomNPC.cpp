@@ -22,7 +22,8 @@ void RandomNPC::PickMaterial() {
                    GetGameObject().GetPath());
         return;
     }
-    Material* pick = npcSkinsMat[static_cast<size_t>(Random::Range(0, static_cast<int>(npcSkinsMat.size())))].Get();
+    Material* pick =
+        npcSkinsMat[static_cast<size_t>(Random::Range(0, static_cast<int>(npcSkinsMat.size())))].Get();
     if (rend && pick) rend->SetSharedMaterial(pick);
 }
 
@@ -33,7 +34,8 @@ void RandomNPC::PickMesh() {
                    GetGameObject().GetPath());
         return;
     }
-    GameObject* shown = npcSkin[static_cast<size_t>(Random::Range(0, static_cast<int>(npcSkin.size())))].Get();
+    GameObject* shown =
+        npcSkin[static_cast<size_t>(Random::Range(0, static_cast<int>(npcSkin.size())))].Get();
     for (const Ref<GameObject>& skin : npcSkin)
         if (skin) skin->SetActive(false);
     if (!shown) return;

@@ -25,7 +25,8 @@ void Spawner::Update() {
 }
 
 void Spawner::Spawn() {
-    if (Template* prefab = prefabToSpawn.Get()) prefab->Instantiate(GetTransform().GetPosition(), glm::quat(1, 0, 0, 0));
+    if (Template* prefab = prefabToSpawn.Get())
+        prefab->Instantiate(GetTransform().GetPosition(), glm::quat(1, 0, 0, 0));
 }
 
 SKY_REGISTER(Spawner, sky::Component) {

@@ -54,13 +54,15 @@ void StreetEnemyCreator::Step() {
 
 Template* StreetEnemyCreator::Pick(const vehicle::TrafficManager& traffic) {
     int usable = 0;
-    for (const Ref<Template>& prefab : traffic.enemyPrefabs) usable += prefab ? 1 : 0;
+    for (const Ref<Template>& prefab : traffic.enemyPrefabs)
+        usable += prefab ? 1 : 0;
     if (usable < static_cast<int>(traffic.enemyPrefabs.size()) && !reportedEmptyEntry_) {
         reportedEmptyEntry_ = true;
-        Log::Error("TrafficManager on \"{}\": {} of {} enemyPrefabs entries are empty; street enemies are "
-                   "drawn from the others",
-                   traffic.GetGameObject().GetPath(), traffic.enemyPrefabs.size() - static_cast<size_t>(usable),
-                   traffic.enemyPrefabs.size());
+        Log::Error(
+            "TrafficManager on \"{}\": {} of {} enemyPrefabs entries are empty; street enemies are "
+            "drawn from the others",
+            traffic.GetGameObject().GetPath(), traffic.enemyPrefabs.size() - static_cast<size_t>(usable),
+            traffic.enemyPrefabs.size());
     }
     if (usable == 0) return nullptr;
     int pick = Random::Range(0, usable);
@@ -70,8 +72,8 @@ Template* StreetEnemyCreator::Pick(const vehicle::TrafficManager& traffic) {
 }
 
 bool StreetEnemyCreator::IsCrowded(const glm::vec3& point) {
-    for (const Collider* c : Physics::OverlapSphere(point, kClearance, Physics::kAllLayers,
-                                                    QueryTriggerInteraction::Collide)) {
+    for (const Collider* c :
+         Physics::OverlapSphere(point, kClearance, Physics::kAllLayers, QueryTriggerInteraction::Collide)) {
         const GameObject* owners[] = {&c->GetGameObject(), &c->GetTransform().GetRoot().GetGameObject()};
         for (const GameObject* owner : owners)
             if (owner->CompareTag("Human") || owner->CompareTag("Vehicle")) return true;

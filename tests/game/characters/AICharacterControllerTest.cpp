@@ -130,7 +130,8 @@ TEST_F(AICharacterControllerTest, TenUnreachablePicksInARowStartAFreshPause) {
         a.MoveRadius = 150;
     });
     world.Frames(1);
-    while (ai.c_time > 0) world.Frames(1);
+    while (ai.c_time > 0)
+        world.Frames(1);
     std::vector<float> counts;
     for (int i = 0; i < 10; ++i) {
         counts.push_back(ai.tempStoppingDist);
@@ -215,6 +216,23 @@ TEST_F(AICharacterControllerTest, PassTransformStartsTheChaseOnlyForAnUnseenHero
     EXPECT_FALSE(ai.isFollowing);
 }
 
+TEST_F(AICharacterControllerTest, AHeroReportedBeforeTheFirstFrameIsChasedFromTheFirstFrame) {
+    // Contacts of the first physics step come before Start: the detector may report at once.
+    GameObject& hero = MakeHero({0, 0, 20});
+    auto& ai = MakeEnemy({0, 0, 0}, [](AICharacterController& a) {
+        a.Aggressive = true;
+        a.runSpeed = 4;
+    });
+    ai.PassTransform(&hero.GetTransform());
+    world.Frames(1);
+    EXPECT_EQ(ai.state, 3);
+    EXPECT_TRUE(ai.isFollowing);
+    EXPECT_EQ(ai.agent->speed, 4);
+    EXPECT_TRUE(Bool(ai, "Follow"));
+    world.Step(1);
+    EXPECT_GT(ai.GetTransform().GetPosition().z, 3);
+}
+
 /// An aggressive robot-like enemy with one attack of `delay` seconds from a gun child.
 AICharacterController& MakeShooter(const glm::vec3& at, float attackDistance, float delay) {
     auto& ai = MakeEnemy(at, [&](AICharacterController& a) {
@@ -224,8 +242,8 @@ AICharacterController& MakeShooter(const glm::vec3& at, float attackDistance, fl
     });
     GameObject& gun = GameObject::Create("Gun", &ai.GetTransform());
     gun.GetTransform().SetLocalPosition({0, 1.2f, 0.6f});
-    ai.Attacks = {EnemyProjectiles{Runtime::Get().GetAssets().Load<Template>("ProjectileBolt"), 1400,
-                                   {&gun.GetTransform()}, delay}};
+    ai.Attacks = {EnemyProjectiles{
+        Runtime::Get().GetAssets().Load<Template>("ProjectileBolt"), 1400, {&gun.GetTransform()}, delay}};
     return ai;
 }
 
@@ -239,7 +257,8 @@ TEST_F(AICharacterControllerTest, TheChaseRunsStraightAtTheHeroAndAttacksWithinA
     EXPECT_NEAR(ai.GetTransform().GetPosition().x, 0, 0.05f);
     EXPECT_FALSE(ai.isAttacking);
 
-    while (!ai.isAttacking && Time::GameTime() < 10) world.Frames(1);
+    while (!ai.isAttacking && Time::GameTime() < 10)
+        world.Frames(1);
     ASSERT_TRUE(ai.isAttacking);
     const Transform& self = ai.GetTransform();
     EXPECT_LE(glm::distance(self.GetPosition(), hero.GetTransform().GetPosition()), 6.f);
@@ -249,7 +268,8 @@ TEST_F(AICharacterControllerTest, TheChaseRunsStraightAtTheHeroAndAttacksWithinA
     EXPECT_NEAR(glm::dot(self.GetForward(), glm::vec3(0, 0, 1)), 1, 1e-3f);
     // The gun aims at the centre of the hero's body box, not at his feet.
     const Transform& gun = self.GetChild(0);
-    const glm::vec3 toBody = glm::normalize(glm::vec3(0, 1, hero.GetTransform().GetPosition().z) - gun.GetPosition());
+    const glm::vec3 toBody =
+        glm::normalize(glm::vec3(0, 1, hero.GetTransform().GetPosition().z) - gun.GetPosition());
     EXPECT_GT(glm::dot(gun.GetForward(), toBody), 0.999f);
     world.Frames(1);
     EXPECT_TRUE(ai.anim->GetCurrentStateInfo(0).IsName("Attack0"));
@@ -276,7 +296,8 @@ TEST_F(AICharacterControllerTest, AHeroInRangeIsAttackedOncePerAttackDelayCounte
     }
     ASSERT_GE(attacks.size(), 4u);
     // The release comes 0.4 s into Attack0 (0.5 of 0.8 s); the wait of 1.5 s restarts there.
-    for (size_t i = 1; i < attacks.size(); ++i) EXPECT_NEAR(attacks[i] - attacks[i - 1], 1.9, 0.06) << i;
+    for (size_t i = 1; i < attacks.size(); ++i)
+        EXPECT_NEAR(attacks[i] - attacks[i - 1], 1.9, 0.06) << i;
     EXPECT_EQ(hits.size(), attacks.size());
     EXPECT_EQ(health.GetCurrentHealth(), 100 - 4 * static_cast<int>(hits.size()));
     EXPECT_LE(glm::distance(ai.GetTransform().GetPosition(), stand), 1e-3f);
@@ -313,9 +334,11 @@ TEST_F(AICharacterControllerTest, TheHerosDeathEndsAggressionAtTheNextRelease) {
     ai.moveFreely = true;
     world.Frames(2);
     ai.PassTransform(&hero.GetTransform());
-    while (!ai.isAttacking) world.Frames(1);
+    while (!ai.isAttacking)
+        world.Frames(1);
     hero.GetComponent<character::HealthController>()->TakeDamage(1000, nullptr);
-    while (!ai.PlayerDied && Time::GameTime() < 5) world.Frames(1);
+    while (!ai.PlayerDied && Time::GameTime() < 5)
+        world.Frames(1);
     ASSERT_TRUE(ai.PlayerDied);
     EXPECT_EQ(ai.state, 0);
     EXPECT_NEAR(ai.c_time, 1.5f, 0.02f);  // attackDelay, not idleTime
@@ -399,7 +422,8 @@ TEST_F(AICharacterControllerTest, DeathStopsEverythingDisablesTheDetectorAndRemo
         EXPECT_EQ(ai.c_time, ai.idleTime);
         EXPECT_TRUE(ai.agent->isStopped);
         EXPECT_EQ(ai.agent->speed, 0);
-        EXPECT_FALSE(ai.GetTransform().GetChild(0).GetGameObject().GetComponent<SphereCollider>()->IsEnabled());
+        EXPECT_FALSE(
+            ai.GetTransform().GetChild(0).GetGameObject().GetComponent<SphereCollider>()->IsEnabled());
         EXPECT_EQ(AudioSystem::Get().History().back().clip, "EnemyRobotDeath");
         ai.HurtEnemy();
         EXPECT_FALSE(Log::Contains("Enemy Hurt"));
@@ -423,7 +447,8 @@ TEST_F(AICharacterControllerTest, AHoveringCharacterSinksAfterDeathAndGoesWhiche
         Ref<GameObject> body(ai.GetGameObject());
         world.Frames(3);
         EXPECT_EQ(ai.agent->baseOffset, c.offset);
-        EXPECT_NEAR(ai.GetTransform().GetPosition().y, c.offset, 0.3f);  // the mesh lies a little above the floor
+        EXPECT_NEAR(ai.GetTransform().GetPosition().y, c.offset,
+                    0.3f);  // the mesh lies a little above the floor
         ai.Kill_Enemy();
         world.Step(0.1);
         EXPECT_NEAR(ai.agent->baseOffset, c.offset - 1, 0.1f);

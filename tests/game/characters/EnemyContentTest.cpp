@@ -11,6 +11,7 @@
 #include "game/characters/RandomNPC.h"
 #include "game/core/DestroySceneObject.h"
 #include "kits/character/ItemCollection.h"
+#include "kits/vehicle/TrafficManager.h"
 #include "support/TestWorld.h"
 
 namespace sky::game {
@@ -20,7 +21,8 @@ namespace {
 template <class E>
 std::vector<std::string> Calls(const E& event) {
     std::vector<std::string> out;
-    for (const EventBinding& b : event.bindings) out.push_back(b.operation.operation->name);
+    for (const EventBinding& b : event.bindings)
+        out.push_back(b.operation.operation->name);
     return out;
 }
 
@@ -59,7 +61,8 @@ TEST_P(EnemyContentTest, TheTemplateCarriesEverythingAnEnemyNeeds) {
         EXPECT_GT(attack.speed, 0) << i;
         EXPECT_GT(attack.attackDelay, 0) << i;
         ASSERT_FALSE(attack.spawnPoints.empty()) << i;
-        for (const Ref<Transform>& point : attack.spawnPoints) EXPECT_TRUE(point && point->IsChildOf(enemy.GetTransform()));
+        for (const Ref<Transform>& point : attack.spawnPoints)
+            EXPECT_TRUE(point && point->IsChildOf(enemy.GetTransform()));
         const std::string state = "Attack" + std::to_string(i);
         triggers.push_back(state);
         const int s = controller.FindState(0, Animator::StringToHash(state));
@@ -89,7 +92,8 @@ TEST_P(EnemyContentTest, TheTemplateCarriesEverythingAnEnemyNeeds) {
     auto* health = enemy.GetComponent<character::HealthController>();
     ASSERT_NE(health, nullptr);
     EXPECT_EQ(Calls(health->onReceiveDamage), std::vector<std::string>{"HurtEnemy"});
-    EXPECT_EQ(Calls(health->onDead), std::vector<std::string>{"Kill_Enemy"});
+    EXPECT_EQ(Calls(health->onDead), (std::vector<std::string>{"Kill_Enemy", "EnemyKilled"}));
+    EXPECT_EQ(health->onDead.bindings[1].anyOf, TypeRegistry::Get().Find("MissionManager"));
     EXPECT_NE(enemy.GetComponent<DestroySceneObject>(), nullptr);
     auto* loot = enemy.GetComponent<LootManager>();
     ASSERT_NE(loot, nullptr);
@@ -102,7 +106,8 @@ TEST_P(EnemyContentTest, DamageHurtsAndDeathDropsLootAndRemovesTheEnemy) {
     GameObject& enemy = test::Spawn(GetParam(), {0, 0, 0});
     Ref<GameObject> ref(enemy);
     auto* loot = enemy.GetComponent<LootManager>();
-    for (LootType& row : loot->table) row.dropRate = 1;
+    for (LootType& row : loot->table)
+        row.dropRate = 1;
     world.Frames(2);
     auto* health = enemy.GetComponent<character::HealthController>();
     health->TakeDamage(1, nullptr);
@@ -131,7 +136,8 @@ TEST_P(EnemyContentTest, AnAttackReleasesItsProjectilesAtTheAnimationsEvent) {
     const std::string projectile = ai->Attacks[0].prefab->GetName();
     auto count = [&] {
         size_t n = 0;
-        for (const GameObject* go : Runtime::Get().GetActiveScene().GetRootObjects()) n += go->GetName() == projectile;
+        for (const GameObject* go : Runtime::Get().GetActiveScene().GetRootObjects())
+            n += go->GetName() == projectile;
         return n;
     };
     world.Step(0.1);
@@ -140,7 +146,8 @@ TEST_P(EnemyContentTest, AnAttackReleasesItsProjectilesAtTheAnimationsEvent) {
     EXPECT_EQ(count(), volley);
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, EnemyContentTest, ::testing::Values("EnemyRobot", "EnemyDrone", "EnemyHiveDrone"));
+INSTANTIATE_TEST_SUITE_P(Templates, EnemyContentTest,
+                         ::testing::Values("EnemyRobot", "EnemyDrone", "EnemyHiveDrone"));
 
 TEST(EnemyContentHoverTest, TheDroneHoversAndTheRobotWalks) {
     sky::test::TestWorld world;
@@ -154,6 +161,23 @@ TEST(EnemyContentHoverTest, TheDroneHoversAndTheRobotWalks) {
     EXPECT_EQ(robot.GetComponent<AICharacterController>()->AgentOffset, 0);
 }
 
+TEST(EnemyContentHiveTest, HiveDronesFarFromTheHeroAndUnseenAreRemovedStreetDronesStay) {
+    sky::test::TestWorld world;
+    test::MakeFloor({0, 0, 0}, {400, 400});
+    ASSERT_TRUE(NavigationWorld::Get().Bake());
+    GameObject& hero = world.Make("Hero");
+    auto& traffic = world.Make("Traffic").AddComponent<vehicle::TrafficManager>();
+    traffic.player = &hero.GetTransform();
+    const Ref<GameObject> nearHive(test::Spawn("EnemyHiveDrone", {0, 0, 60}));
+    const Ref<GameObject> farHive(test::Spawn("EnemyHiveDrone", {0, 0, 150}));
+    const Ref<GameObject> farStreet(test::Spawn("EnemyDrone", {0, 0, -150}));
+    world.Frames(3);
+    EXPECT_TRUE(nearHive);
+    EXPECT_FALSE(farHive);
+    EXPECT_TRUE(farStreet);  // street enemies stay counted until killed, so they stay too
+    EXPECT_EQ(traffic.currentEnemies, 0);
+}
+
 TEST(EnemyContentPedestrianTest, PedestriansDrawTheirClothesAtRandom) {
     sky::test::TestWorld world;
     GameObject& walker = test::Spawn("Pedestrian", {0, 0, 0});
@@ -165,7 +189,8 @@ TEST(EnemyContentPedestrianTest, PedestriansDrawTheirClothesAtRandom) {
     world.Frames(1);
     const Material* worn = npc->rend->GetSharedMaterial();
     bool fromList = false;
-    for (const Ref<Material>& m : npc->npcSkinsMat) fromList |= m.Get() == worn;
+    for (const Ref<Material>& m : npc->npcSkinsMat)
+        fromList |= m.Get() == worn;
     EXPECT_TRUE(fromList);
 }
 

@@ -19,7 +19,8 @@ protected:
     EnemyDetectorTest() {
         test::MakeFloor({0, 0, 0}, {200, 200});
         EXPECT_TRUE(NavigationWorld::Get().Bake());
-        ai = &MakeEnemy({0, 0, 0}, [](AICharacterController& a) { a.DetectRange = 10; }, true);
+        ai = &MakeEnemy(
+            {0, 0, 0}, [](AICharacterController& a) { a.DetectRange = 10; }, true);
         detector = ai->GetTransform().GetChild(0).GetGameObject().GetComponent<EnemyDetector>();
         world.Frames(2);
     }

@@ -59,11 +59,13 @@ protected:
     static std::vector<character::ItemCollection*> Pickups() {
         std::vector<character::ItemCollection*> out;
         for (GameObject* go : Runtime::Get().GetActiveScene().GetRootObjects())
-            if (go->GetName() == "Pickup" && !go->IsDestroying()) out.push_back(go->GetComponent<character::ItemCollection>());
+            if (go->GetName() == "Pickup" && !go->IsDestroying())
+                out.push_back(go->GetComponent<character::ItemCollection>());
         return out;
     }
     static void ClearPickups() {
-        for (character::ItemCollection* p : Pickups()) sky::Destroy(&p->GetGameObject());
+        for (character::ItemCollection* p : Pickups())
+            sky::Destroy(&p->GetGameObject());
     }
 
     sky::test::TempDir content;
@@ -100,7 +102,8 @@ TEST_F(LootManagerTest, CountsAreDrawnFromMinUpToButNotIncludingMax) {
                     ASSERT_EQ(items.size(), 1u);
                     count = items[0].amount;
                 } else {
-                    for (const auto& ref : items) EXPECT_EQ(ref.amount, 1);
+                    for (const auto& ref : items)
+                        EXPECT_EQ(ref.amount, 1);
                     count = static_cast<int>(items.size());
                 }
                 ++seen[count];
@@ -108,7 +111,8 @@ TEST_F(LootManagerTest, CountsAreDrawnFromMinUpToButNotIncludingMax) {
                 world->Frames(1);
             }
             std::vector<int> counts;
-            for (const auto& [n, times] : seen) counts.push_back(n);
+            for (const auto& [n, times] : seen)
+                counts.push_back(n);
             EXPECT_EQ(counts, c.possible) << c.min << ".." << c.max << (stackable ? " stackable" : "");
         }
     }
@@ -116,7 +120,8 @@ TEST_F(LootManagerTest, CountsAreDrawnFromMinUpToButNotIncludingMax) {
 
 TEST_F(LootManagerTest, DropRateDecidesEachRowAndEverythingWonGoesIntoOnePickup) {
     LootManager& never = MakeLooter({Row(knife, 1, 1, 0), Row(coin, 3, 3, 0)});
-    for (int i = 0; i < 50; ++i) never.SpawnLoot(nullptr);
+    for (int i = 0; i < 50; ++i)
+        never.SpawnLoot(nullptr);
     world->Frames(1);
     EXPECT_TRUE(Pickups().empty());
     EXPECT_EQ(created, 0);

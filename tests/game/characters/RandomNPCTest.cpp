@@ -17,7 +17,8 @@ namespace {
 class RandomNPCTest : public ::testing::Test {
 protected:
     RandomNPCTest() {
-        for (auto& m : materials) m = std::make_unique<Material>();
+        for (auto& m : materials)
+            m = std::make_unique<Material>();
     }
 
     /// A character with a far-traffic remover and three body skins as children.
@@ -46,7 +47,8 @@ protected:
         npc.skinType = SkinType::Mat;
         npc.rend = &body;
         if (withMaterials)
-            for (auto& m : materials) npc.npcSkinsMat.emplace_back(m.get());
+            for (auto& m : materials)
+                npc.npcSkinsMat.emplace_back(m.get());
         go.SetActive(true);
         return npc;
     }

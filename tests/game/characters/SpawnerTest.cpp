@@ -73,7 +73,8 @@ TEST_F(SpawnerTest, ItStepsAndTurnsEveryFrameSoItCirclesAndDropsCopiesUnrotated)
     world->Frames(18);  // a quarter more
     EXPECT_NEAR(glm::length(t.GetPosition()), 5 / (2 * std::sin(glm::radians(2.5f))) * std::sqrt(2.f), 1.5f);
     ASSERT_FALSE(Crates().empty());
-    for (const GameObject* crate : Crates()) EXPECT_EQ(crate->GetTransform().GetRotation(), glm::quat(1, 0, 0, 0));
+    for (const GameObject* crate : Crates())
+        EXPECT_EQ(crate->GetTransform().GetRotation(), glm::quat(1, 0, 0, 0));
 }
 
 TEST_F(SpawnerTest, WithoutATemplateNothingIsCreated) {

@@ -77,7 +77,8 @@ TEST_F(StreetEnemyCreatorTest, TheTimerWaitsAtZeroUntilSpawningIsOnThenPacesTheA
     times.insert(times.begin(), on + 1.0 / 60);
     ASSERT_EQ(times.size(), 4u);
     // One attempt per InstantiateTimeEnemy: the timer lands on 0, the attempt comes the frame after.
-    for (size_t i = 1; i < times.size(); ++i) EXPECT_NEAR(times[i] - times[i - 1], 1.0 + 1.0 / 60, 0.02) << i;
+    for (size_t i = 1; i < times.size(); ++i)
+        EXPECT_NEAR(times[i] - times[i - 1], 1.0 + 1.0 / 60, 0.02) << i;
     for (GameObject* enemy : GameObject::FindGameObjectsWithTag("Enemy")) {
         const glm::vec3 p = enemy->GetTransform().GetPosition();
         EXPECT_LE(glm::length(glm::vec2(p.x, p.z)), 150.f);
@@ -137,7 +138,7 @@ TEST_F(StreetEnemyClearanceTest, NoEnemyAppearsWithin20UnitsOfAPedestrianOrAVehi
         bool blocks;
     } cases[] = {{"Human", "Untagged", true},
                  {"Vehicle", "Untagged", true},
-                 {"Untagged", "Vehicle", true},  // a tagged part of an untagged rig
+                 {"Untagged", "Vehicle", true},       // a tagged part of an untagged rig
                  {"Vehicle", "HandleTrigger", true},  // any collider of a vehicle
                  {"Untagged", "Untagged", false}};
     GameManager::enemySpawning = true;
