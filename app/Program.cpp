@@ -8,6 +8,7 @@
 
 #include "app/Demo.h"
 #include "app/ScenarioRunner.h"
+#include "app/WindowMode.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -56,10 +57,17 @@ int Program::Main(int argc, char** argv) {
     CLI::App app("Skyhook: a super-powered hero in an open city", "skyhook");
     ProgramOptions options;
     AddCommonOptions(app, options);
-    app.add_flag("--headless", options.headless, "Play without a window, on the virtual clock");
+    auto* headless = app.add_flag("--headless", options.headless, "Play without a window, on the virtual clock");
     auto* frames = app.add_option("--frames", options.frames, "Headless: frames to play")->check(CLI::NonNegativeNumber);
-    auto* seconds = app.add_option("--seconds", options.seconds, "Seconds of game time to play")->check(CLI::NonNegativeNumber);
+    auto* seconds = app.add_option("--seconds", options.seconds, "Seconds to play (of game time headless, of real time in a window)")->check(CLI::NonNegativeNumber);
     frames->excludes(seconds);
+    app.add_option("--screenshot", options.screenshot,
+                   "Window: play --seconds (default 2) on the virtual clock, write a PNG of the window, quit")
+        ->excludes(headless);
+    app.add_flag("--stats", options.stats, "Window: measure frame time (no vsync) and draw calls; print them at the end");
+    app.add_option("--width", options.width, "Window width")->check(CLI::Range(64, 16384));
+    app.add_option("--height", options.height, "Window height")->check(CLI::Range(64, 16384));
+    app.add_flag("--fullscreen", options.fullscreen, "Start fullscreen (F11 switches)");
 
     app.fallthrough();  // common options may follow a subcommand
     CLI::App* run = app.add_subcommand("run", "Run a scenario file headless and report on it");
@@ -89,10 +97,7 @@ int Program::Main(int argc, char** argv) {
         if (!options.frames && !options.seconds) options.frames = 600;
         return RunHeadless(options);
     }
-    std::fprintf(stderr,
-                 "skyhook: window mode is not available in this build.\n"
-                 "Run the game headless instead: skyhook --headless --seconds 60\n");
-    return 2;
+    return WindowMode::Run(options);
 }
 
 }  // namespace sky

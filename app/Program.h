@@ -16,6 +16,15 @@ struct ProgramOptions {
     bool headless = false;
     std::optional<int64_t> frames;
     std::optional<double> seconds;
+    /// Window mode: play `seconds` (2 unless given) on the virtual clock, write a PNG of the
+    /// window to this file and quit.
+    std::filesystem::path screenshot;
+    /// Window mode: print frame times and draw calls when the run ends.
+    bool stats = false;
+    /// Window size in screen units, and whether it starts fullscreen.
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
 };
 
 /// The skyhook program: parses the command line and runs the chosen mode.

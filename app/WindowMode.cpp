@@ -1,0 +1,126 @@
+#include "app/WindowMode.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Program.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "engine/render/WindowInput.h"
+#include "engine/scene/SceneManager.h"
+
+namespace sky {
+namespace {
+constexpr double kDefaultScreenshotSeconds = 2;
+constexpr const char* kHeadlessHint = "Play headless instead: skyhook --headless --seconds 60";
+
+/// Writes the captured frame; the exit code (1 when there is none or the file cannot be written).
+int WriteScreenshot(RenderSystem& render, const std::filesystem::path& file) {
+    std::optional<Pixmap> picture = render.TakeCapture();
+    std::string error = "no frame was drawn";
+    if (!picture || !picture->WritePng(file, error)) {
+        Log::Error("skyhook: screenshot {}: {}", file.string(), error);
+        return 1;
+    }
+    Log::Info("skyhook: wrote {} ({} x {})", file.string(), picture->GetWidth(), picture->GetHeight());
+    return 0;
+}
+}  // namespace
+
+int WindowMode::Run(const ProgramOptions& options) {
+    const bool shooting = !options.screenshot.empty();
+    WindowSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.fullscreen = options.fullscreen;
+    // Measured frames are not held back by the display's refresh.
+    settings.vsync = !shooting && !options.stats;
+    settings.samples = 4;
+    settings.allowOffscreen = shooting;
+    std::string error;
+    const std::unique_ptr<Window> window = Window::Open(settings, error);
+    if (!window) {
+        std::fprintf(stderr, "skyhook: %s. %s\n", error.c_str(), kHeadlessHint);
+        return 2;
+    }
+
+    const glm::ivec2 pixels = window->GetDrawableSize();
+    Log::Info("skyhook: window of {} x {} pixels{}, OpenGL on {}, {}x multisampling, vsync {}", pixels.x,
+              pixels.y, window->IsOffscreen() ? " (offscreen)" : "", window->GetRendererName(),
+              window->GetSamples(), window->HasVsync() ? "on" : "off");
+
+    RuntimeOptions runtimeOptions;
+    runtimeOptions.seed = options.seed;
+    runtimeOptions.dataDir = options.dataDir;
+    runtimeOptions.contentDir = options.contentDir;
+    runtimeOptions.fps = options.fps;
+    // Screenshots play on the virtual clock so the same command draws the same picture.
+    runtimeOptions.wallClock = !shooting;
+    // The wall clock counts from the runtime's birth: this lets a frame's wait be told from its work.
+    const auto clockStart = std::chrono::steady_clock::now();
+    Runtime runtime(runtimeOptions);
+    RenderSystem& render = runtime.AddModule(std::make_unique<RenderSystem>(*window));
+    render.SetWaitForGpu(options.stats);
+    if (!render.IsReady()) {
+        std::fprintf(stderr, "skyhook: cannot draw with this OpenGL driver (%s); see the error above. %s\n",
+                     window->GetRendererName().c_str(), kHeadlessHint);
+        return 2;
+    }
+    if (!runtime.GetSceneManager().ReadBuildOrder(error) || !runtime.GetSceneManager().LoadNow(0, error)) {
+        Log::Error("skyhook: {}", error);
+        return 2;
+    }
+    WindowInput input(window.get());
+    if (!shooting) {
+        AudioSystem::Get().StartDevice();
+        input.SetCaptureAllowed(true);
+        input.SetPointerCaptured(true);
+    }
+
+    const int64_t shotFrames =
+        std::max<int64_t>(1, std::llround(options.seconds.value_or(kDefaultScreenshotSeconds) * options.fps));
+    FrameStats stats;
+    for (int64_t frame = 0; !runtime.IsQuitRequested(); ++frame) {
+        if (shooting && frame + 1 >= shotFrames) render.RequestCapture();
+        input.Poll();
+        render.SetPointer(input.HasPointer() ? std::optional(input.GetPointer()) : std::nullopt,
+                          input.IsPointerPressed());
+        const auto start = std::chrono::steady_clock::now();
+        runtime.Frame();
+        const auto end = std::chrono::steady_clock::now();
+        double busy = std::chrono::duration<double>(end - start).count();
+        // On the wall clock a frame begins by waiting for its turn (Time::RealTime is when the
+        // wait ended): leave the wait out.
+        if (runtimeOptions.wallClock)
+            busy = std::min(busy, std::chrono::duration<double>(end - clockStart).count() - Time::RealTime());
+        FrameSample sample = render.GetLastDraw();
+        sample.frameSeconds = busy;
+        stats.Add(sample);
+        if (shooting && frame + 1 >= shotFrames) break;
+        if (!shooting && options.seconds && Time::RealTime() >= *options.seconds) break;
+    }
+
+    if (options.stats) {
+        const glm::ivec2 size = window->GetDrawableSize();
+        std::printf("skyhook: stats at %d x %d on %s: %s\n", size.x, size.y,
+                    window->GetRendererName().c_str(), stats.Describe().c_str());
+        std::fflush(stdout);
+    }
+    Log::Info("skyhook: {} frames, {:.2f} s of game time in the window ({} errors)", Time::FrameCount(),
+              Time::GameTime(), Log::ErrorCount());
+    return shooting ? WriteScreenshot(render, options.screenshot) : 0;
+}
+
+}  // namespace sky

@@ -1,0 +1,71 @@
+#pragma once
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/PrimitiveType.h"
+
+namespace sky {
+
+class Camera;
+class LineRenderer;
+class RenderWorld;
+class Texture;
+
+/// One drawn copy of a mesh: where it is and how its material looks, as the GPU reads it per instance.
+struct DrawInstance {
+    glm::mat4 model{1};
+    /// The material's "_Color" (white without one).
+    glm::vec4 color{1};
+    /// Scale (xy) and offset (zw) of the "_MainTex" coordinates.
+    glm::vec4 uvTransform{1, 1, 0, 0};
+    /// The material's "_EmissionColor" in rgb (black without one).
+    glm::vec4 emission{0};
+};
+
+/// Instances of one mesh with one texture, drawn with a single call.
+struct DrawBatch {
+    PrimitiveType mesh = PrimitiveType::Box;
+    /// nullptr: the material has no texture.
+    const Texture* texture = nullptr;
+    /// Drawn after every opaque batch, blended, its instances farthest first.
+    bool transparent = false;
+    uint32_t firstInstance = 0;
+    uint32_t instanceCount = 0;
+};
+
+/// What one camera sees this frame, sorted for drawing: the active renderers of the RenderWorld
+/// whose layer the camera draws and whose bounds touch its view, grouped into batches (colours
+/// travel per instance, so materials that differ only in colour share a batch), and the polylines.
+/// Valid until the next Build; pointers in it are not kept across frames.
+class RenderQueue {
+public:
+    /// Refills the queue for `camera`.
+    void Build(const RenderWorld& world, const Camera& camera);
+
+    /// Opaque batches first, then transparent ones.
+    [[nodiscard]] const std::vector<DrawBatch>& GetBatches() const { return batches_; }
+    /// Every batch's instances, one batch after another.
+    [[nodiscard]] const std::vector<DrawInstance>& GetInstances() const { return instances_; }
+    /// Polylines with at least two points.
+    [[nodiscard]] const std::vector<const LineRenderer*>& GetLines() const { return lines_; }
+
+private:
+    struct Entry {
+        PrimitiveType mesh;
+        const Texture* texture;
+        bool transparent;
+        float distance;
+        DrawInstance instance;
+    };
+
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> order_;
+    std::vector<DrawBatch> batches_;
+    std::vector<DrawInstance> instances_;
+    std::vector<const LineRenderer*> lines_;
+};
+
+}  // namespace sky

@@ -1,0 +1,55 @@
+#include "engine/render/RenderSystem.h"
+
+#include <chrono>
+
+#include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/render/Window.h"
+#include "engine/render/WorldRenderer.h"
+#include "engine/render/gl/Gl.h"
+
+namespace sky {
+
+RenderSystem::RenderSystem(Window& window)
+    : window_(window), world_(std::make_unique<WorldRenderer>()), ui_(std::make_unique<UiRenderer>(window)) {}
+
+RenderSystem::~RenderSystem() = default;
+
+bool RenderSystem::IsReady() const {
+    return world_->IsReady() && ui_->IsReady();
+}
+
+void RenderSystem::SetPointer(std::optional<glm::vec2> position, bool pressed) {
+    if (position)
+        uiList_.SetPointer(*position, pressed);
+    else
+        uiList_.ClearPointer();
+}
+
+std::optional<Pixmap> RenderSystem::TakeCapture() {
+    std::optional<Pixmap> out = std::move(capture_);
+    capture_.reset();
+    return out;
+}
+
+void RenderSystem::Render() {
+    const auto start = std::chrono::steady_clock::now();
+    const glm::ivec2 size = window_.GetDrawableSize();
+    // A minimised window has nothing to draw into.
+    if (size.x <= 0 || size.y <= 0) return;
+    world_->Draw(RenderWorld::Find(), Camera::GetMain(), size);
+    uiList_.Build();
+    ui_->Draw(uiList_);
+    if (captureRequested_) {
+        capture_ = window_.ReadPixels();
+        captureRequested_ = false;
+    }
+    window_.Present();
+    if (waitForGpu_) glFinish();
+    lastDraw_.drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    lastDraw_.drawCalls = world_->GetDrawCalls() + ui_->GetDrawCalls();
+    lastDraw_.triangles = world_->GetTriangles() + ui_->GetTriangles();
+}
+
+}  // namespace sky

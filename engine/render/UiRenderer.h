@@ -1,0 +1,52 @@
+#pragma once
+#include <array>
+
+#include "engine/render/gl/GlTextureCache.h"
+
+struct ImDrawList;
+struct ImFont;
+struct ImGuiContext;
+
+namespace sky {
+
+class UiDrawList;
+struct UiItem;
+class Window;
+
+/// Draws a UiDrawList over the world with Dear ImGui: everything goes into the draw list of one
+/// invisible window covering the screen, no ImGui widgets. Sprites become small textures drawn
+/// from their patterns; text uses ImGui's built-in font baked at a few sizes.
+class UiRenderer {
+public:
+    /// Starts ImGui on the window's OpenGL context (which must stay current).
+    explicit UiRenderer(Window& window);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    /// False when ImGui's OpenGL backend could not start (already logged).
+    [[nodiscard]] bool IsReady() const { return ready_; }
+    /// Draws the items over what the framebuffer holds.
+    void Draw(const UiDrawList& list);
+    /// Draw calls and triangles of the last Draw.
+    [[nodiscard]] int GetDrawCalls() const { return drawCalls_; }
+    [[nodiscard]] int GetTriangles() const { return triangles_; }
+
+private:
+    void DrawShape(ImDrawList& drawList, const UiDrawList& list, const UiItem& item);
+    void DrawText(ImDrawList& drawList, const UiDrawList& list, const UiItem& item);
+    /// The baked font nearest to a size in pixels.
+    [[nodiscard]] ImFont* FontFor(float pixelSize) const;
+
+    Window& window_;
+    ImGuiContext* context_ = nullptr;
+    bool ready_ = false;
+    std::array<ImFont*, 5> fonts_{};
+    GlTextureCache sprites_;
+    float pixelHeight_ = 0;
+    float pointsPerPixel_ = 1;
+    int drawCalls_ = 0;
+    int triangles_ = 0;
+};
+
+}  // namespace sky

@@ -1,0 +1,85 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include <memory>
+#include <string>
+
+#include "engine/render/Pixmap.h"
+
+struct SDL_Window;
+
+namespace sky {
+
+/// How the game's window opens.
+struct WindowSettings {
+    /// Shown in the title bar.
+    std::string title = "Skyhook";
+    /// Size in screen units (the drawable may have more pixels on a high-DPI display).
+    int width = 1280;
+    int height = 720;
+    /// Starts covering the desktop (F11 switches in play).
+    bool fullscreen = false;
+    /// Waits for the display's refresh when presenting, where the driver offers it.
+    bool vsync = true;
+    /// Samples per pixel for smooth edges (0: none); without them when the driver has none.
+    int samples = 0;
+    /// Without a display, open an invisible window on SDL's offscreen driver (screenshots,
+    /// tests) instead of failing.
+    bool allowOffscreen = false;
+    /// Always use the offscreen driver, display or not (tests: the same pictures everywhere).
+    bool forceOffscreen = false;
+    /// Opens without showing the window.
+    bool hidden = false;
+};
+
+/// The SDL window and its OpenGL 3.3 core context, current on the thread that opened it.
+/// Keeps the Screen's size equal to its drawable size in pixels, so one is open at a time.
+class Window {
+public:
+    /// Opens a window; nullptr with the reason in `error` (no display, no OpenGL 3.3).
+    [[nodiscard]] static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// The SDL window and its OpenGL context (an SDL_GLContext), for ImGui's backends.
+    [[nodiscard]] SDL_Window* GetSdlWindow() const { return window_; }
+    [[nodiscard]] void* GetGlContext() const { return context_; }
+    /// Size of the picture in pixels.
+    [[nodiscard]] glm::ivec2 GetDrawableSize() const;
+    /// Pixels per screen unit (2 on a typical high-DPI display).
+    [[nodiscard]] glm::vec2 GetPixelScale() const;
+    /// True on SDL's offscreen driver: nobody sees the window.
+    [[nodiscard]] bool IsOffscreen() const { return offscreen_; }
+    /// The OpenGL renderer's name, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
+    [[nodiscard]] const std::string& GetRendererName() const { return renderer_; }
+    /// Presenting waits for the display's refresh.
+    [[nodiscard]] bool HasVsync() const { return vsync_; }
+    /// Samples per pixel the window got (0: none).
+    [[nodiscard]] int GetSamples() const { return samples_; }
+
+    /// Covers the desktop.
+    [[nodiscard]] bool IsFullscreen() const;
+    /// Switches between a desktop-sized borderless window and the normal window.
+    void SetFullscreen(bool on);
+    /// Hides the pointer and reports only its motion (looking around), or gives it back.
+    void SetPointerCaptured(bool on);
+    /// Sets the Screen's size to the drawable size (after opening and after every resize).
+    void UpdateScreenSize() const;
+    /// Reads the picture drawn so far this frame, before Present (resolving multisampling).
+    [[nodiscard]] Pixmap ReadPixels() const;
+    /// Shows the frame's picture.
+    void Present();
+
+private:
+    Window() = default;
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool offscreen_ = false;
+    bool vsync_ = false;
+    int samples_ = 0;
+    std::string renderer_;
+};
+
+}  // namespace sky

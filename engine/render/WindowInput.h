@@ -1,0 +1,79 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include <array>
+
+#include "engine/core/Ref.h"
+#include "engine/ui/Slider.h"
+
+union SDL_Event;
+struct SDL_KeyboardEvent;
+struct SDL_MouseMotionEvent;
+struct SDL_MouseButtonEvent;
+struct SDL_TouchFingerEvent;
+struct SDL_WindowEvent;
+
+namespace sky {
+
+class Window;
+
+/// Turns the window's SDL events into the game's input (the same Input injection scenarios use)
+/// and the window's own actions:
+/// - keys by KeyFromSdl; F11 switches fullscreen; Escape also gives the pointer back;
+/// - while the pointer is captured its motion is looking around (Mouse X / Mouse Y) and its
+///   buttons are Mouse0..2; a free pointer points (position only, no looking) and its clicks go
+///   to the HUD (UISystem::ClickAt, slider drags); a click on the world captures it again unless
+///   the game is paused (time scale near 0); a pause frees it until the game resumes;
+/// - fingers are touches (and a touch-down also clicks the HUD under it);
+/// - losing focus releases every key; closing the window quits the runtime.
+/// Screen points are pixels from the bottom left, as the Input layer reads them.
+class WindowInput {
+public:
+    /// Below this time scale the game counts as paused: the pointer is given back for its windows.
+    static constexpr float kPausedTimeScale = 0.01f;
+
+    /// `window` may be null (tests): capture and fullscreen then only change this object's state.
+    explicit WindowInput(Window* window);
+
+    /// Lets clicks capture the pointer (interactive play); screenshots leave it alone.
+    void SetCaptureAllowed(bool allowed);
+    /// Takes the pointer for looking around (when allowed), or gives it back.
+    void SetPointerCaptured(bool captured);
+    [[nodiscard]] bool IsPointerCaptured() const { return captured_; }
+    /// Handles every pending SDL event, then frees the pointer if the game has paused (and takes
+    /// it back when a game that paused with it captured resumes).
+    void Poll();
+    /// Handles one event.
+    void Handle(const SDL_Event& event);
+    /// A free pointer over the window (for hover tints); false while captured or outside.
+    [[nodiscard]] bool HasPointer() const { return hasPointer_ && !captured_; }
+    /// Where the free pointer is, in screen pixels.
+    [[nodiscard]] glm::vec2 GetPointer() const { return pointer_; }
+    /// The left button is held.
+    [[nodiscard]] bool IsPointerPressed() const { return held_[0]; }
+
+private:
+    void HandleWindow(const SDL_WindowEvent& event);
+    void HandleKey(const SDL_KeyboardEvent& event);
+    void HandleMotion(const SDL_MouseMotionEvent& event);
+    void HandleButton(const SDL_MouseButtonEvent& event);
+    void HandleFinger(const SDL_TouchFingerEvent& event);
+    /// A window position (screen units from the top left) in screen pixels from the bottom left.
+    [[nodiscard]] glm::vec2 ToScreen(int x, int y) const;
+    /// Moves the free pointer without turning the view.
+    void Point(glm::vec2 position);
+    void DragSlider(glm::vec2 position);
+    void ReleaseEverything();
+
+    Window* window_;
+    bool captureAllowed_ = false;
+    bool captured_ = false;
+    bool freedByPause_ = false;
+    bool hasPointer_ = false;
+    glm::vec2 pointer_{0};
+    /// Mouse buttons 0..2 whose press went to the game (so their release does too).
+    std::array<bool, 3> held_{};
+    Ref<Slider> dragged_;
+};
+
+}  // namespace sky

@@ -1,0 +1,335 @@
+#include "engine/render/WorldRenderer.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Pixmap.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/GlMesh.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlTexture.h"
+
+namespace sky {
+namespace {
+
+// Shaders keep to what GLSL ES 3.00 also has (see GlProgram).
+constexpr const char* kSurfaceVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aUvTransform;
+layout(location = 9) in vec4 aEmission;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vEmission;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    // Scaled boxes and capsules keep their normals at right angles to the surface.
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vUv = aUv * aUvTransform.xy + aUvTransform.zw;
+    vColor = aColor;
+    vEmission = aEmission.rgb;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kFog = R"(
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform float uFogDistance;
+vec3 Fog(vec3 color, vec3 world) {
+    float d = length(world - uEye) / uFogDistance;
+    return mix(color, uFogColor, 1.0 - exp(-d * d));
+}
+)";
+
+constexpr const char* kSurfaceFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vEmission;
+uniform sampler2D uTexture;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+out vec4 fragColor;
+void main() {
+    vec4 base = vColor * texture(uTexture, vUv);
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 lit = base.rgb * (ambient + uLightColor * diffuse) + vEmission;
+    fragColor = vec4(Fog(lit, vWorld), base.a);
+}
+)";
+
+constexpr const char* kSkyVertex = R"(
+uniform mat4 uInverseViewProjection;
+uniform vec3 uEye;
+out vec3 vDirection;
+void main() {
+    // One triangle over the whole screen, on the far plane: drawn last, only where nothing else is.
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    // Points of the far plane are linear in screen position, so the view direction interpolates.
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vDirection = far.xyz / far.w - uEye;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec3 vDirection;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    vec3 dir = normalize(vDirection);
+    vec3 sky = dir.y > 0.0 ? mix(uHorizon, uZenith, sqrt(dir.y)) : mix(uHorizon, uGround, min(1.0, -dir.y * 6.0));
+    // The sun's glow and disc by repeated squaring (cheaper than pow on software renderers).
+    float s = max(dot(dir, uToSun), 0.0);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+    float s64 = s16 * s16 * s16 * s16, s256 = s64 * s64 * s64 * s64;
+    sky += uSunColor * (s256 * s64 * s64 * 0.8 + s8 * s4 * 0.12);
+    fragColor = vec4(sky, 1.0);
+}
+)";
+
+constexpr const char* kLineVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec4 vColor;
+void main() {
+    vWorld = aPosition;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kLineFragment = R"(
+in vec3 vWorld;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(Fog(vColor.rgb, vWorld), vColor.a);
+}
+)";
+
+std::string Fragment(const char* body, bool fogged) {
+    return std::string("precision highp float;\n") + (fogged ? kFog : "") + body;
+}
+
+glm::vec3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
+
+Color Mix(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+}
+
+const Color kGround{0.27f, 0.26f, 0.25f};
+const Color kNoCamera{0.08f, 0.09f, 0.1f};
+
+}  // namespace
+
+// Surface pictures are drawn from patterns: a few hundred pixels a side is plenty.
+WorldRenderer::WorldRenderer() : textures_(true, 512) {
+    surface_ = std::make_unique<GlProgram>("surface", kSurfaceVertex, Fragment(kSurfaceFragment, true));
+    sky_ = std::make_unique<GlProgram>("sky", kSkyVertex, Fragment(kSkyFragment, false));
+    lines_ = std::make_unique<GlProgram>("lines", kLineVertex, Fragment(kLineFragment, true));
+    glGenBuffers(1, &instanceBuffer_);
+    for (size_t i = 0; i < meshes_.size(); ++i)
+        meshes_[i] =
+            std::make_unique<GlMesh>(PrimitiveMesh::Get(static_cast<PrimitiveType>(i)), instanceBuffer_);
+
+    glGenVertexArrays(1, &lineArray_);
+    glGenBuffers(1, &lineBuffer_);
+    glBindVertexArray(lineArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                          reinterpret_cast<const void*>(offsetof(LineVertex, color)));
+    glGenVertexArrays(1, &emptyArray_);
+    glBindVertexArray(0);
+
+    Pixmap white(1, 1);
+    white.SetPixel(0, 0, Color::White());
+    white_ = std::make_unique<GlTexture>(white, true);
+}
+
+WorldRenderer::~WorldRenderer() {
+    glDeleteVertexArrays(1, &emptyArray_);
+    glDeleteBuffers(1, &lineBuffer_);
+    glDeleteVertexArrays(1, &lineArray_);
+    glDeleteBuffers(1, &instanceBuffer_);
+}
+
+bool WorldRenderer::IsReady() const {
+    return surface_->IsValid() && sky_->IsValid() && lines_->IsValid();
+}
+
+WorldRenderer::Sun WorldRenderer::FindSun(const RenderWorld& world) {
+    for (const Light* light : world.GetLights()) {
+        if (light->lightType != LightType::Directional || !light->IsActiveAndEnabled()) continue;
+        return {glm::normalize(light->GetTransform().GetForward()), Rgb(light->color) * light->intensity};
+    }
+    return {};
+}
+
+void WorldRenderer::Draw(const RenderWorld* world, const Camera* camera, glm::ivec2 size) {
+    drawCalls_ = 0;
+    triangles_ = 0;
+    glViewport(0, 0, size.x, size.y);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (!camera || !world || !IsReady()) {
+        glClearColor(kNoCamera.r, kNoCamera.g, kNoCamera.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    zenith_ = camera->backgroundColor;
+    horizon_ = Mix(zenith_, Color::White(), 0.55f);
+    // The sky covers whatever the world leaves open, but a full clear is the cheap start on
+    // tiled (phone) GPUs.
+    glClearColor(horizon_.r, horizon_.g, horizon_.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Sun sun = FindSun(*world);
+    queue_.Build(*world, *camera);
+    DrawBatches(*camera, sun, false);
+    DrawSky(*camera, sun);
+    DrawBatches(*camera, sun, true);
+    DrawLines(*camera);
+    glBindVertexArray(0);
+}
+
+void WorldRenderer::DrawSky(const Camera& camera, const Sun& sun) {
+    const glm::mat4 viewProjection = camera.GetProjectionMatrix() * camera.GetViewMatrix();
+    // On the far plane behind everything drawn so far; writes no depth.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    sky_->Use();
+    glUniformMatrix4fv(sky_->Uniform("uInverseViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(glm::inverse(viewProjection)));
+    glUniform3fv(sky_->Uniform("uEye"), 1, glm::value_ptr(camera.GetTransform().GetPosition()));
+    glUniform3fv(sky_->Uniform("uZenith"), 1, glm::value_ptr(Rgb(zenith_)));
+    glUniform3fv(sky_->Uniform("uHorizon"), 1, glm::value_ptr(Rgb(horizon_)));
+    glUniform3fv(sky_->Uniform("uGround"), 1, glm::value_ptr(Rgb(Mix(horizon_, kGround, 0.6f))));
+    glUniform3fv(sky_->Uniform("uToSun"), 1, glm::value_ptr(-sun.direction));
+    glUniform3fv(sky_->Uniform("uSunColor"), 1, glm::value_ptr(sun.color));
+    glBindVertexArray(emptyArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    ++drawCalls_;
+}
+
+void WorldRenderer::DrawBatches(const Camera& camera, const Sun& sun, bool transparent) {
+    const std::vector<DrawInstance>& instances = queue_.GetInstances();
+    if (instances.empty()) return;
+    if (!transparent) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        // A fresh store every frame: the driver need not wait for last frame's draws.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(DrawInstance)),
+                     instances.data(), GL_STREAM_DRAW);
+    }
+
+    surface_->Use();
+    const glm::mat4 viewProjection = camera.GetProjectionMatrix() * camera.GetViewMatrix();
+    glUniformMatrix4fv(surface_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(surface_->Uniform("uEye"), 1, glm::value_ptr(camera.GetTransform().GetPosition()));
+    glUniform3fv(surface_->Uniform("uFogColor"), 1, glm::value_ptr(Rgb(horizon_)));
+    glUniform1f(surface_->Uniform("uFogDistance"), kFogDistance);
+    glUniform3fv(surface_->Uniform("uLightDirection"), 1, glm::value_ptr(sun.direction));
+    glUniform3fv(surface_->Uniform("uLightColor"), 1, glm::value_ptr(sun.color));
+    glUniform3fv(surface_->Uniform("uSkyAmbient"), 1, glm::value_ptr(Rgb(horizon_) * 0.5f));
+    glUniform3fv(surface_->Uniform("uGroundAmbient"), 1, glm::value_ptr(Rgb(kGround) * 0.6f));
+    glUniform1i(surface_->Uniform("uTexture"), 0);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Meshes are wound for the left-handed view (see PrimitiveMesh).
+    glFrontFace(GL_CW);
+    if (transparent) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    }
+    for (const DrawBatch& batch : queue_.GetBatches()) {
+        if (batch.transparent != transparent) continue;
+        TextureFor(batch.texture).Bind(0);
+        const GlMesh& mesh = *meshes_[static_cast<size_t>(batch.mesh)];
+        mesh.DrawInstances(batch.firstInstance * sizeof(DrawInstance),
+                           static_cast<GLsizei>(batch.instanceCount));
+        ++drawCalls_;
+        triangles_ += mesh.GetTriangleCount() * static_cast<int>(batch.instanceCount);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CCW);
+}
+
+void WorldRenderer::DrawLines(const Camera& camera) {
+    lineVertices_.clear();
+    const glm::vec3 eye = camera.GetTransform().GetPosition();
+    for (const LineRenderer* line : queue_.GetLines())
+        LineRibbon::Append(*line, eye, lineVertices_);
+    if (lineVertices_.empty()) return;
+    glBindVertexArray(lineArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices_.size() * sizeof(LineVertex)),
+                 lineVertices_.data(), GL_STREAM_DRAW);
+    lines_->Use();
+    const glm::mat4 viewProjection = camera.GetProjectionMatrix() * camera.GetViewMatrix();
+    glUniformMatrix4fv(lines_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(lines_->Uniform("uEye"), 1, glm::value_ptr(eye));
+    glUniform3fv(lines_->Uniform("uFogColor"), 1, glm::value_ptr(Rgb(horizon_)));
+    glUniform1f(lines_->Uniform("uFogDistance"), kFogDistance);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(lineVertices_.size()));
+    glDisable(GL_BLEND);
+    ++drawCalls_;
+    triangles_ += static_cast<int>(lineVertices_.size() / 3);
+}
+
+const GlTexture& WorldRenderer::TextureFor(const Texture* texture) {
+    if (!texture) return *white_;
+    return textures_.Get(texture, texture->color, texture->pattern, texture->size);
+}
+
+}  // namespace sky

@@ -1,0 +1,78 @@
+#pragma once
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/render/LineRibbon.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/gl/Gl.h"
+#include "engine/render/gl/GlTextureCache.h"
+
+namespace sky {
+
+class Camera;
+class GlMesh;
+class GlProgram;
+class RenderWorld;
+class Texture;
+
+/// Draws the 3D world into the current OpenGL framebuffer: every batch of the camera's
+/// RenderQueue (one instanced draw call each, lit by the first directional light, with distance
+/// fog that fades into the horizon), a sky gradient wherever they leave the view open, and the
+/// polylines as camera-facing ribbons.
+/// Needs a current OpenGL 3.3 context for its whole life.
+class WorldRenderer {
+public:
+    /// How far the world fades into the horizon: at this distance it is about two thirds fog.
+    static constexpr float kFogDistance = 260;
+
+    WorldRenderer();
+    ~WorldRenderer();
+    WorldRenderer(const WorldRenderer&) = delete;
+    WorldRenderer& operator=(const WorldRenderer&) = delete;
+
+    /// False when a shader failed to build (already logged).
+    [[nodiscard]] bool IsReady() const;
+    /// Clears the framebuffer of `size` pixels and draws what `camera` sees; with no camera only
+    /// the clear colour.
+    void Draw(const RenderWorld* world, const Camera* camera, glm::ivec2 size);
+    /// Draw calls and triangles of the last Draw.
+    [[nodiscard]] int GetDrawCalls() const { return drawCalls_; }
+    [[nodiscard]] int GetTriangles() const { return triangles_; }
+
+private:
+    struct Sun {
+        glm::vec3 direction{0, -1, 0};
+        glm::vec3 color{0};
+    };
+    [[nodiscard]] static Sun FindSun(const RenderWorld& world);
+    void DrawSky(const Camera& camera, const Sun& sun);
+    /// The opaque batches (which also upload the frame's instances), or the see-through ones.
+    void DrawBatches(const Camera& camera, const Sun& sun, bool transparent);
+    void DrawLines(const Camera& camera);
+    /// The GPU copy of a texture asset; white for none.
+    const GlTexture& TextureFor(const Texture* texture);
+
+    std::unique_ptr<GlProgram> surface_;
+    std::unique_ptr<GlProgram> sky_;
+    std::unique_ptr<GlProgram> lines_;
+    GLuint instanceBuffer_ = 0;
+    GLuint lineArray_ = 0;
+    GLuint lineBuffer_ = 0;
+    GLuint emptyArray_ = 0;
+    std::array<std::unique_ptr<GlMesh>, 5> meshes_;
+    std::unique_ptr<GlTexture> white_;
+    GlTextureCache textures_;
+    RenderQueue queue_;
+    std::vector<LineVertex> lineVertices_;
+    Color zenith_;
+    Color horizon_;
+    int drawCalls_ = 0;
+    int triangles_ = 0;
+};
+
+}  // namespace sky

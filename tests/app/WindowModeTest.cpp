@@ -1,0 +1,268 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/Program.h"
+#include "app/WindowMode.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Window.h"
+#include "engine/render/WindowInput.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/UIRect.h"
+#include "support/TestWorld.h"
+
+namespace sky {
+namespace {
+
+/// Sets (or, with nullptr, removes) environment variables for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(std::initializer_list<std::pair<const char*, const char*>> values) {
+        for (const auto& [name, value] : values) {
+            const char* old = std::getenv(name);
+            saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+            value ? setenv(name, value, 1) : unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        for (const auto& [name, value] : saved_)
+            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    /// Pixel (x, y) from the top left, channels 0..1.
+    [[nodiscard]] glm::vec3 At(int x, int y) const {
+        const unsigned char* p =
+            &rgb[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
+        return glm::vec3(p[0], p[1], p[2]) / 255.f;
+    }
+};
+
+std::optional<Picture> ReadPng(const std::filesystem::path& file) {
+    Picture p;
+    int channels = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> data(
+        stbi_load(file.c_str(), &p.width, &p.height, &channels, 3), stbi_image_free);
+    if (!data) return std::nullopt;
+    p.rgb.assign(data.get(), data.get() + static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3);
+    return p;
+}
+
+/// Distinct colours among the pixels of a region, at 4 bits a channel.
+size_t ColourCount(const Picture& p, int x0, int y0, int x1, int y1) {
+    std::set<int> colours;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const glm::ivec3 c(p.At(x, y) * 15.f + 0.5f);
+            colours.insert(c.x << 8 | c.y << 4 | c.z);
+        }
+    return colours.size();
+}
+
+class WindowModeTest : public ::testing::Test {
+protected:
+    WindowModeTest() {
+        Log::SetConsole(false);
+        options.dataDir = data.Path();
+        options.seconds = 2;
+    }
+    ~WindowModeTest() override { Screen::Reset(); }
+
+    /// Why no OpenGL context can be made here, or nothing when one can.
+    static std::optional<std::string> NoGl() {
+        WindowSettings settings;
+        settings.allowOffscreen = true;
+        settings.hidden = true;
+        std::string error;
+        if (Window::Open(settings, error)) return std::nullopt;
+        return error;
+    }
+
+    test::TempDir data, out;
+    ProgramOptions options;
+};
+
+TEST_F(WindowModeTest, ScreenshotOfTheGameShowsTheCityAndTheHud) {
+    if (const auto why = NoGl()) GTEST_SKIP() << "no OpenGL context can be made on this machine: " << *why;
+    options.screenshot = out.Path() / "game.png";
+    options.stats = true;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(WindowMode::Run(options), 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("draw calls"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("120 frames"), std::string::npos) << printed;
+
+    const std::optional<Picture> shot = ReadPng(options.screenshot);
+    ASSERT_TRUE(shot) << "the screenshot is a readable PNG";
+    ASSERT_EQ(shot->width, options.width);
+    ASSERT_EQ(shot->height, options.height);
+    EXPECT_GT(ColourCount(*shot, 0, 0, shot->width, shot->height), 40u) << "not one colour";
+    // The middle of the view is the city, not the HUD: it has many colours too.
+    EXPECT_GT(
+        ColourCount(*shot, shot->width / 5, shot->height / 4, shot->width * 3 / 5, shot->height * 3 / 4),
+        12u);
+
+    // Where the Game scene lays out its health bar at this size.
+    test::TestWorld world;
+    Screen::SetSize(shot->width, shot->height);
+    std::string error;
+    ASSERT_TRUE(world.Rt().GetSceneManager().ReadBuildOrder(error) &&
+                world.Rt().GetSceneManager().LoadNow(0, error))
+        << error;
+    const GameObject* bar = GameObject::Find("HUD/HealthBar");
+    ASSERT_TRUE(bar && bar->GetComponent<UIRect>());
+    const Rect r = bar->GetComponent<UIRect>()->GetScreenRect();
+    const glm::vec3 health(0xE2 / 255.f, 0x3B / 255.f, 0x3B / 255.f);
+    int inside = 0, matching = 0;
+    // Screen rectangles count from the bottom; image rows from the top. Keep off the edges.
+    for (int y = static_cast<int>(shot->height - r.GetMax().y) + 3;
+         y < static_cast<int>(shot->height - r.y) - 3; ++y)
+        for (int x = static_cast<int>(r.x) + 3; x < static_cast<int>(r.GetMax().x) - 3; ++x) {
+            ++inside;
+            const glm::vec3 d = glm::abs(shot->At(x, y) - health);
+            matching += d.x + d.y + d.z < 0.06f;
+        }
+    ASSERT_GT(inside, 100);
+    EXPECT_GT(matching, inside * 9 / 10) << "the full health bar, top left";
+}
+
+/// The window's pieces as WindowMode puts them together, with SDL events pushed into SDL's own
+/// queue as a player's keyboard and mouse would.
+TEST_F(WindowModeTest, SdlEventsWalkTheHeroAndPauseThroughTheHud) {
+    WindowSettings settings;
+    settings.forceOffscreen = true;
+    std::string error;
+    const std::unique_ptr<Window> window = Window::Open(settings, error);
+    if (!window) GTEST_SKIP() << "no OpenGL context can be made on this machine: " << error;
+    RuntimeOptions runtimeOptions;
+    runtimeOptions.dataDir = data.Path();
+    Runtime runtime(runtimeOptions);
+    runtime.AddModule(std::make_unique<RenderSystem>(*window));
+    ASSERT_TRUE(runtime.GetSceneManager().ReadBuildOrder(error) &&
+                runtime.GetSceneManager().LoadNow(0, error))
+        << error;
+    WindowInput input(window.get());
+    input.SetCaptureAllowed(true);
+    input.SetPointerCaptured(true);
+    auto play = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            input.Poll();
+            runtime.Frame();
+        }
+    };
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+    auto key = [&](SDL_Keycode code, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = code;
+        push(e);
+    };
+    /// A click in the middle of an object's HUD rectangle, in window coordinates.
+    auto click = [&](const char* path) {
+        const GameObject* target = GameObject::Find(path);
+        ASSERT_TRUE(target) << path;
+        const glm::vec2 c = target->GetComponent<UIRect>()->GetScreenRect().GetCenter();
+        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<int>(c.x);
+            e.button.y = static_cast<int>(static_cast<float>(Screen::GetHeight()) - c.y);
+            push(e);
+        }
+    };
+
+    play(30);
+    const GameObject* hero = GameObject::Find("Hero");
+    ASSERT_TRUE(hero);
+    const glm::vec3 start = hero->GetTransform().GetPosition();
+    key(SDLK_w, true);
+    key(SDLK_LSHIFT, true);
+    play(60);
+    key(SDLK_w, false);
+    key(SDLK_LSHIFT, false);
+    play(10);
+    const glm::vec3 walked = hero->GetTransform().GetPosition() - start;
+    EXPECT_GT(walked.z, 2.f) << "W runs the hero ahead, away from the camera behind it";
+
+    // Escape frees the pointer; the HUD's pause button then pauses and the window's Resume resumes.
+    key(SDLK_ESCAPE, true);
+    key(SDLK_ESCAPE, false);
+    play(2);
+    EXPECT_FALSE(input.IsPointerCaptured());
+    click("HUD/BtnPause");
+    play(2);
+    EXPECT_LT(Time::TimeScale(), WindowInput::kPausedTimeScale);
+    const Ref<GameObject> pauseWindow = GameObject::Find("Windows/PauseWindow");
+    ASSERT_TRUE(pauseWindow) << "the pause window shows";
+    EXPECT_FALSE(input.IsPointerCaptured());
+    click("Windows/PauseWindow/BtnResume");
+    play(2);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
+    ASSERT_TRUE(pauseWindow);
+    EXPECT_FALSE(pauseWindow->IsActiveInHierarchy());
+
+    // Closing the window ends the run.
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    play(1);
+    EXPECT_TRUE(runtime.IsQuitRequested());
+}
+
+TEST_F(WindowModeTest, WithoutADisplaySaysSoOnOneLineAndExitsTwo) {
+    struct Case {
+        const char* name;
+        const char* driver;  // SDL_VIDEODRIVER
+        bool screenshot;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"play, no display", nullptr, false, "no display"},
+        {"screenshot, no usable driver", "nosuchdriver", true, "cannot start"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedEnv env{
+            {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", c.driver}};
+        options.screenshot = c.screenshot ? out.Path() / "none.png" : std::filesystem::path();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(WindowMode::Run(options), 2);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_NE(said.find("skyhook --headless"), std::string::npos) << said;
+        EXPECT_FALSE(std::filesystem::exists(out.Path() / "none.png"));
+    }
+}
+
+TEST_F(WindowModeTest, UnwritableScreenshotExitsOne) {
+    if (const auto why = NoGl()) GTEST_SKIP() << "no OpenGL context can be made on this machine: " << *why;
+    options.screenshot = out.Path() / "missing" / "folder" / "shot.png";
+    options.seconds = 0.1;
+    EXPECT_EQ(WindowMode::Run(options), 1);
+    EXPECT_TRUE(Log::Contains("shot.png"));
+}
+
+}  // namespace
+}  // namespace sky

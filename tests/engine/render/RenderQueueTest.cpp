@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Texture.h"
+#include "support/TestWorld.h"
+
+namespace sky {
+namespace {
+
+/// A main camera at the origin looking along +Z, and renderers placed in front of it or not.
+class RenderQueueTest : public ::testing::Test {
+protected:
+    RenderQueueTest() {
+        Screen::Reset();
+        GameObject& go = world.Make("Main Camera");
+        go.SetTag("MainCamera");
+        camera = &go.AddComponent<Camera>();
+    }
+    ~RenderQueueTest() override { Screen::Reset(); }
+
+    template <class R = MeshRenderer>
+    R& Place(const char* name, glm::vec3 position, Color color = Color::White()) {
+        GameObject& go = world.Make(name);
+        go.GetTransform().SetPosition(position);
+        R& r = go.AddComponent<R>();
+        r.GetMaterial()->SetColor("_Color", color);
+        return r;
+    }
+    const RenderQueue& Build() {
+        queue.Build(RenderWorld::Get(), *camera);
+        return queue;
+    }
+
+    test::TestWorld world;
+    Camera* camera = nullptr;
+    RenderQueue queue;
+};
+
+TEST_F(RenderQueueTest, MaterialsDifferingInColourShareOneBatch) {
+    const Color colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
+    for (int i = 0; i < 16; ++i)
+        Place("Block", {static_cast<float>(i % 4) * 2 - 3, 0, 20.f + static_cast<float>(i / 4)},
+              colours[i % 4]);
+    const RenderQueue& q = Build();
+    ASSERT_EQ(q.GetBatches().size(), 1u);
+    EXPECT_EQ(q.GetBatches()[0].instanceCount, 16u);
+    EXPECT_EQ(q.GetInstances().size(), 16u);
+    for (const Color& c : colours)
+        EXPECT_EQ(std::count_if(q.GetInstances().begin(), q.GetInstances().end(),
+                                [&](const DrawInstance& d) { return d.color == c.ToVec4(); }),
+                  4);
+}
+
+TEST_F(RenderQueueTest, OnlyWhatTheCameraSeesIsQueued) {
+    Place("Ahead", {0, 0, 10});
+    Place("Behind", {0, 0, -10});
+    Place("FarBeyond", {0, 0, 5000});
+    Place("Hidden", {1, 0, 10}).GetGameObject().SetLayer(5);
+    Place("Off", {-1, 0, 10}).SetEnabled(false);
+    Place("Inactive", {2, 0, 10}).GetGameObject().SetActive(false);
+    camera->cullingMask = ~(1 << 5);
+    const RenderQueue& q = Build();
+    ASSERT_EQ(q.GetInstances().size(), 1u);
+    EXPECT_FLOAT_EQ(q.GetInstances()[0].model[3].z, 10.f);
+
+    camera->cullingMask = -1;
+    EXPECT_EQ(Build().GetInstances().size(), 2u);
+}
+
+TEST_F(RenderQueueTest, MeshesTexturesAndSeeThroughSurfacesSplitBatches) {
+    Texture checker;
+    checker.pattern.kind = "checker";
+    Place("Box", {0, 0, 10});
+    Place<SkinnedMeshRenderer>("Body", {1, 0, 10});  // a capsule
+    MeshRenderer& painted = Place("Painted", {2, 0, 10});
+    painted.GetMaterial()->SetTexture("_MainTex", &checker);
+    painted.GetMaterial()->SetTextureScale("_MainTex", {2, 3});
+    painted.GetMaterial()->SetTextureOffset("_MainTex", {0.5f, 0.25f});
+    painted.GetMaterial()->SetColor("_EmissionColor", {0.1f, 0.2f, 0.3f, 1});
+    Place("NearGlass", {0, 1, 8}, {1, 1, 1, 0.5f});
+    Place("FarGlass", {0, 1, 30}, {1, 1, 1, 0.5f});
+    const RenderQueue& q = Build();
+
+    ASSERT_EQ(q.GetBatches().size(), 4u);
+    int opaque = 0;
+    for (const DrawBatch& b : q.GetBatches()) {
+        if (b.transparent) {
+            EXPECT_EQ(opaque, 3) << "see-through batches come after every opaque one";
+            ASSERT_EQ(b.instanceCount, 2u);
+            EXPECT_GT(q.GetInstances()[b.firstInstance].model[3].z,
+                      q.GetInstances()[b.firstInstance + 1].model[3].z)
+                << "farthest first";
+            continue;
+        }
+        ++opaque;
+        EXPECT_EQ(b.instanceCount, 1u);
+        const DrawInstance& d = q.GetInstances()[b.firstInstance];
+        if (b.texture) {
+            EXPECT_EQ(b.texture, &checker);
+            EXPECT_EQ(d.uvTransform, glm::vec4(2, 3, 0.5f, 0.25f));
+            EXPECT_EQ(d.emission, glm::vec4(0.1f, 0.2f, 0.3f, 0));
+        }
+        if (b.mesh == PrimitiveType::Capsule) {
+            EXPECT_FLOAT_EQ(d.model[3].x, 1.f);
+        }
+    }
+    EXPECT_EQ(opaque, 3);
+}
+
+TEST_F(RenderQueueTest, PolylinesNeedTwoPointsInView) {
+    LineRenderer& rope = world.Make("Rope").AddComponent<LineRenderer>();
+    rope.SetPositions({{0, 0, 5}, {0, 3, 8}});
+    LineRenderer& dot = world.Make("Dot").AddComponent<LineRenderer>();
+    dot.SetPositions({{0, 0, 5}});
+    LineRenderer& behind = world.Make("Behind").AddComponent<LineRenderer>();
+    behind.SetPositions({{0, 0, -5}, {1, 0, -6}});
+    const RenderQueue& q = Build();
+    ASSERT_EQ(q.GetLines().size(), 1u);
+    EXPECT_EQ(q.GetLines()[0], &rope);
+    EXPECT_TRUE(q.GetBatches().empty());
+}
+
+}  // namespace
+}  // namespace sky

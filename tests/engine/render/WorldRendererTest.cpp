@@ -1,0 +1,87 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Screen.h"
+#include "engine/render/WorldRenderer.h"
+#include "engine/render/gl/Gl.h"
+#include "engine/render/gl/GlProgram.h"
+#include "support/TestWorld.h"
+
+namespace sky {
+namespace {
+
+/// An OpenGL ES 3.0 context on SDL's offscreen driver, as a phone would give.
+class EsContext {
+public:
+    EsContext() {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (!started_) {
+            error_ = SDL_GetError();
+            return;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window_ = SDL_CreateWindow("es", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window_) context_ = SDL_GL_CreateContext(window_);
+        if (!context_) error_ = SDL_GetError();
+    }
+    ~EsContext() {
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_GL_ResetAttributes();
+        if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    [[nodiscard]] bool IsReady() const { return context_ != nullptr; }
+    [[nodiscard]] const std::string& GetError() const { return error_; }
+
+private:
+    bool started_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::string error_;
+};
+
+TEST(WorldRendererTest, ShadersStayWithinOpenGlEs3) {
+    EsContext es;
+    if (!es.IsReady())
+        GTEST_SKIP() << "no OpenGL ES 3 context can be made on this machine: " << es.GetError();
+    test::TestWorld world;
+    Screen::SetSize(64, 64);
+    ASSERT_EQ(GlProgram::GetVersionLine(), GlProgram::kEsVersion);
+    GameObject& cam = world.Make("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<Camera>();
+    GameObject& box = world.Make("Box");
+    box.GetTransform().SetPosition({0, 0, 4});
+    box.AddComponent<MeshRenderer>().GetMaterial()->SetColor("_Color", {1, 0, 0, 1});
+    world.Make("Sun").AddComponent<Light>();  // shining along +Z, onto the face the camera sees
+    {
+        WorldRenderer renderer;
+        // Every shader compiles and links as GLSL ES 3.00 (a desktop-only feature would not).
+        EXPECT_TRUE(renderer.IsReady()) << Log::Captured().size() << " log lines";
+        EXPECT_EQ(Log::ErrorCount(), 0);
+        renderer.Draw(&RenderWorld::Get(), Camera::GetMain(), {64, 64});
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_EQ(renderer.GetDrawCalls(), 2);
+        unsigned char pixel[4] = {};
+        glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        EXPECT_GT(pixel[0], 200);
+        EXPECT_LT(pixel[2], 60);
+    }
+    Screen::Reset();
+}
+
+}  // namespace
+}  // namespace sky
