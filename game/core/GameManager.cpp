@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/reflect/Register.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GlobalValue.h"
@@ -45,6 +46,14 @@ void GameManager::GameStart() {
     timeStop = false;
     if (eventGameStart) eventGameStart->Invoke();
     Invoke("InvokeEnemySpawn", 10.f);
+}
+
+void GameManager::Update() {
+    if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    if (paused_)
+        Resume();
+    else if (!timeStop)
+        Pause();
 }
 
 void GameManager::LateUpdate() {
@@ -127,6 +136,7 @@ void GameManager::Pause() {
     SetBanner(false);
     Time::SetTimeScale(0.001f);
     timeStop = true;
+    paused_ = true;
     ToggleCanvasHUD(false);
     if (eventPause) eventPause->Invoke();
 }
@@ -135,6 +145,7 @@ void GameManager::Resume() {
     PlaySFX("ButtonSound");
     Time::SetTimeScale(1);
     timeStop = false;
+    paused_ = false;
     SetBanner(true);
     ToggleCanvasHUD(true);
     if (eventResume) eventResume->Invoke();

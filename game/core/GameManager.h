@@ -81,6 +81,8 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    /// Desktop play: Escape pauses and resumes, as the HUD's pause and resume buttons do.
+    void Update() override;
     void LateUpdate() override;
 
 private:
@@ -92,6 +94,8 @@ private:
     void SetWeaponIcon(int iconIndex);
     void SetBanner(bool shown);
     void Summon(std::vector<Ref<GameObject>>& vehicles, int id, bool car);
+
+    bool paused_ = false;
 };
 
 }  // namespace sky::game
