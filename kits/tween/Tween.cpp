@@ -11,15 +11,15 @@ namespace {
 
 TweenHandle Start(float duration, const TweenOptions& o, Ref<Object> owner, bool hasOwner,
                   std::function<void(float)> apply) {
-    TweenSystem::Spec spec;
-    spec.duration = duration;
-    spec.ease = o.ease;
-    spec.ignoreTimeScale = o.ignoreTimeScale;
-    spec.owner = owner;
-    spec.hasOwner = hasOwner;
-    spec.apply = std::move(apply);
-    spec.onComplete = o.onComplete;
-    return {TweenSystem::Get().Add(std::move(spec))};
+    TweenSystem::Definition def;
+    def.duration = duration;
+    def.ease = o.ease;
+    def.ignoreTimeScale = o.ignoreTimeScale;
+    def.owner = owner;
+    def.hasOwner = hasOwner;
+    def.apply = std::move(apply);
+    def.onComplete = o.onComplete;
+    return {TweenSystem::Get().Add(std::move(def))};
 }
 
 /// Splits rich text into tags (kept whole) and visible characters.

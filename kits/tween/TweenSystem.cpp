@@ -13,8 +13,8 @@ TweenSystem& TweenSystem::Get() {
     return rt.AddModule(std::make_unique<TweenSystem>());
 }
 
-uint32_t TweenSystem::Add(Spec spec) {
-    tweens_.push_back({nextId_, 0, std::move(spec), false});
+uint32_t TweenSystem::Add(Definition def) {
+    tweens_.push_back({nextId_, 0, std::move(def), false});
     return nextId_++;
 }
 
@@ -29,8 +29,8 @@ int TweenSystem::RunningCount() const {
 void TweenSystem::Finish(size_t index) {
     tweens_[index].dead = true;
     // Copies: the callbacks may add tweens and move the vector.
-    std::function<void(float)> apply = tweens_[index].spec.apply;
-    std::function<void()> done = tweens_[index].spec.onComplete;
+    std::function<void(float)> apply = tweens_[index].def.apply;
+    std::function<void()> done = tweens_[index].def.onComplete;
     if (apply) apply(1.f);
     if (done) done();
 }
@@ -66,17 +66,17 @@ void TweenSystem::AfterUpdate(float) {
     for (size_t i = 0; i < n; ++i) {
         Running& r = tweens_[i];
         if (r.dead) continue;
-        if (r.spec.hasOwner && !r.spec.owner) {
+        if (r.def.hasOwner && !r.def.owner) {
             r.dead = true;
             continue;
         }
-        r.elapsed += r.spec.ignoreTimeScale ? real : scaled;
-        if (r.elapsed >= r.spec.duration) {
+        r.elapsed += r.def.ignoreTimeScale ? real : scaled;
+        if (r.elapsed >= r.def.duration) {
             Finish(i);
             continue;
         }
-        const float eased = Evaluate(r.spec.ease, r.elapsed / r.spec.duration);
-        std::function<void(float)> apply = r.spec.apply;  // may add tweens
+        const float eased = Evaluate(r.def.ease, r.elapsed / r.def.duration);
+        std::function<void(float)> apply = r.def.apply;  // may add tweens
         if (apply) apply(eased);
     }
     std::erase_if(tweens_, [](const Running& r) { return r.dead; });

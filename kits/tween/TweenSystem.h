@@ -14,7 +14,7 @@ public:
     /// The running runtime's tween system, added on first use.
     static TweenSystem& Get();
 
-    struct Spec {
+    struct Definition {
         float duration = 0;
         Ease ease = Ease::Linear;
         bool ignoreTimeScale = false;
@@ -23,7 +23,7 @@ public:
         std::function<void(float)> apply;  // eased progress 0..1
         std::function<void()> onComplete;
     };
-    uint32_t Add(Spec spec);
+    uint32_t Add(Definition def);
     void Kill(uint32_t id, bool complete);
     int KillAll(bool complete);
     [[nodiscard]] bool IsRunning(uint32_t id) const;
@@ -35,7 +35,7 @@ private:
     struct Running {
         uint32_t id;
         float elapsed;
-        Spec spec;
+        Definition def;
         bool dead;
     };
     /// Applies the end value and runs the completion of the entry at `index`.

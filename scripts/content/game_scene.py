@@ -191,9 +191,9 @@ def scene():
     # Each subsystem adds its own objects from scripts/content/scene_parts/<name>.py, whose
     # extend(objects) may append objects or adjust the ones above. Parts run in name order.
     for part in sorted((ROOT / "scripts" / "content" / "scene_parts").glob("*.py")):
-        spec = importlib.util.spec_from_file_location(part.stem, part)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        module_spec = importlib.util.spec_from_file_location(part.stem, part)
+        module = importlib.util.module_from_spec(module_spec)
+        module_spec.loader.exec_module(module)
         module.extend(objects)
     return {"objects": objects}
 
