@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 
@@ -34,6 +35,13 @@ public:
     /// Runs frames for `seconds` of scaled game time.
     void Step(double seconds) { runtime_->RunGameSeconds(seconds); }
     void Frames(int64_t n) { runtime_->RunFrames(n); }
+    /// A data asset of this world's content, with a test failure when it does not load.
+    template <class T>
+    T* Load(std::string_view name) {
+        T* asset = runtime_->GetAssets().template Load<T>(name);
+        EXPECT_NE(asset, nullptr) << name;
+        return asset;
+    }
     /// A new active object in the active scene.
     GameObject& Make(std::string name, Transform* parent = nullptr) { return GameObject::Create(std::move(name), parent); }
 

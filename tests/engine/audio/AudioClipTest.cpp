@@ -56,11 +56,7 @@ int Crossings(const std::vector<float>& s, size_t from, size_t to) {
 
 class AudioClipTest : public ::testing::Test {
 protected:
-    AudioClip& Load(const char* name) {
-        AudioClip* c = world.Rt().GetAssets().Load<AudioClip>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return *c;
-    }
+    AudioClip& Load(const char* name) { return *world.Load<AudioClip>(name); }
     test::TempDir content;
     bool written = WriteContent(content.Path());
     test::TestWorld world{content.Path()};

@@ -43,11 +43,7 @@ bool WriteContent(const std::filesystem::path& dir) {
 
 class MaterialTest : public ::testing::Test {
 protected:
-    Material& Load(const char* name) {
-        Material* m = world.Rt().GetAssets().Load<Material>(name);
-        EXPECT_NE(m, nullptr) << name;
-        return *m;
-    }
+    Material& Load(const char* name) { return *world.Load<Material>(name); }
     test::TempDir content;
     bool written = WriteContent(content.Path());
     test::TestWorld world{content.Path()};
