@@ -15,19 +15,23 @@
 #include "engine/reflect/TypeInfo.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
-#include "game/core/GlobalValue.h"
-#include "kits/character/HealthController.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/GlobalValue.h"
 #include "game/missions/MissionManager.h"
 #include "game/missions/MissionPickup.h"
-#include "engine/ui/Text.h"
+#include "kits/character/HealthController.h"
 
 namespace sky {
 namespace {
 
-std::string Shown(const Ref<Text>& text) { return text ? text->text : std::string(); }
+std::string Shown(const Ref<Text>& text) {
+    return text ? text->text : std::string();
+}
 
-bool Active(const Ref<GameObject>& object) { return object && object->IsActiveInHierarchy(); }
+bool Active(const Ref<GameObject>& object) {
+    return object && object->IsActiveInHierarchy();
+}
 
 /// The clickable button whose click is bound to `operation`, as a player finds it on screen.
 Button* ButtonFor(std::string_view operation) {
@@ -39,10 +43,14 @@ Button* ButtonFor(std::string_view operation) {
     return nullptr;
 }
 
-/// The nearest living enemy, or for a collect goal the nearest package still lying about.
-GameObject* NearestTarget(const glm::vec3& from, bool collect) {
+// While no mission runs, enemies this close are fought off.
+constexpr float kDefendRange = 25;
+
+/// The nearest living enemy within `range`, or for a collect goal the nearest package still lying
+/// about.
+GameObject* NearestTarget(const glm::vec3& from, bool collect, float range) {
     GameObject* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
+    float bestDistance = range * range;
     auto consider = [&](GameObject& go) {
         const glm::vec3 d = go.GetTransform().GetPosition() - from;
         const float distance = d.x * d.x + d.z * d.z;
@@ -61,6 +69,12 @@ GameObject* NearestTarget(const glm::vec3& from, bool collect) {
         if (!health || !health->IsDead()) consider(*enemy);
     }
     return best;
+}
+
+bool HeroDied() {
+    GameObject* hero = GameObject::FindWithTag("Player");
+    auto* health = hero ? hero->GetComponent<character::HealthController>() : nullptr;
+    return health && health->IsDead();
 }
 
 class Timeline {
@@ -110,18 +124,42 @@ int Demo::Run(const ProgramOptions& options, double timeLimitSeconds) {
     double paidAt = 0;
     bool killMission = false;
     bool hooked = false;
+    // Walks to the nearest target within `range` and, for enemies, punches it once in reach.
+    auto fight = [&pilot](bool collect, float range) {
+        GameObject* hero = GameObject::FindWithTag("Player");
+        GameObject* target =
+            hero ? NearestTarget(hero->GetTransform().GetPosition(), collect, range) : nullptr;
+        if (!target) {
+            pilot.Release();
+            return;
+        }
+        const float distance = pilot.Steer(target->GetTransform().GetPosition(), collect ? 0.f : 1.2f);
+        if (!collect && distance >= 0 && distance < 1.6f) pilot.Punch();
+    };
     while (Time::GameTime() < timeLimitSeconds && !rt.IsQuitRequested() && stage != Stage::Done) {
         rt.Frame();
         game::MissionManager* missions = game::MissionManager::Ins.Get();
         if (!missions) continue;
         if (!hooked) {
-            if (missions->eventCutSceneStart) missions->eventCutSceneStart->AddListener(hook("cutscene starts", true));
-            if (missions->eventCutSceneEnd) missions->eventCutSceneEnd->AddListener(hook("cutscene ends", false));
+            if (missions->eventCutSceneStart)
+                missions->eventCutSceneStart->AddListener(hook("cutscene starts", true));
+            if (missions->eventCutSceneEnd)
+                missions->eventCutSceneEnd->AddListener(hook("cutscene ends", false));
             hooked = true;
+        }
+        if (HeroDied()) {
+            pilot.Release();
+            timeline.Say("the hero is dead");
+            std::printf("demo failed: the hero died (%s %s of %s)\n", killMission ? "kills" : "goal",
+                        Shown(missions->txtCurrentHud).c_str(), Shown(missions->txtRequiredHud).c_str());
+            return 1;
         }
         switch (stage) {
             case Stage::WaitCall:
+                // Between calls street enemies come for the hero; a player fights off the near ones.
+                fight(false, kDefendRange);
                 if (Active(missions->phonePopUp)) {
+                    pilot.Release();
                     timeline.Say("the phone rings: " + Shown(missions->txtPhoneTitle));
                     if (Button* answer = ButtonFor("AcceptCall")) answer->Click();
                     stage = Stage::WaitOffer;
@@ -129,12 +167,14 @@ int Demo::Run(const ProgramOptions& options, double timeLimitSeconds) {
                 break;
             case Stage::WaitOffer:
                 if (Active(missions->missionOfferWin)) {
-                    timeline.Say(fmt::format("offer: {} — {}", Shown(missions->txtTitle), Shown(missions->txtDescription)));
+                    timeline.Say(fmt::format("offer: {} — {}", Shown(missions->txtTitle),
+                                             Shown(missions->txtDescription)));
                     if (Button* accept = ButtonFor("AcceptMission")) {
                         accept->Click();
                         const game::Mission* m = missions->GetActiveMission().mission.Get();
                         killMission = m && m->missionGoal.goalType == game::GoalType::Kill;
-                        timeline.Say(fmt::format("mission accepted ({} goal)", killMission ? "kill" : "collect"));
+                        timeline.Say(
+                            fmt::format("mission accepted ({} goal)", killMission ? "kill" : "collect"));
                         cashBefore = game::GlobalValue::GetCurrentAmount();
                         stage = Stage::Cutscene;
                     }
@@ -157,19 +197,16 @@ int Demo::Run(const ProgramOptions& options, double timeLimitSeconds) {
                 if (GameObject::Find("Windows/SuccessWindow")) {  // found only while shown
                     pilot.Release();
                     timeline.Say(fmt::format("level won: paid {}", game::GameManager::levelScore));
-                    timeline.Say(fmt::format("cash {} -> {}", cashBefore, game::GlobalValue::GetCurrentAmount()));
+                    timeline.Say(
+                        fmt::format("cash {} -> {}", cashBefore, game::GlobalValue::GetCurrentAmount()));
                     if (Button* next = ButtonFor("NextLevel")) next->Click();
-                    timeline.Say(fmt::format("continue: mission index {}", game::GlobalValue::GetCurrentMission()));
+                    timeline.Say(
+                        fmt::format("continue: mission index {}", game::GlobalValue::GetCurrentMission()));
                     paidAt = Time::GameTime();
                     stage = Stage::Paid;
                     break;
                 }
-                GameObject* hero = GameObject::FindWithTag("Player");
-                const bool collect = !killMission;
-                GameObject* target = hero ? NearestTarget(hero->GetTransform().GetPosition(), collect) : nullptr;
-                if (!target) break;
-                const float distance = pilot.Steer(target->GetTransform().GetPosition(), collect ? 0.f : 1.2f);
-                if (!collect && distance >= 0 && distance < 1.6f) pilot.Punch();
+                fight(!killMission, std::numeric_limits<float>::infinity());
                 break;
             }
             case Stage::Paid:
@@ -184,7 +221,8 @@ int Demo::Run(const ProgramOptions& options, double timeLimitSeconds) {
                     }
                 }
                 break;
-            case Stage::Done: break;
+            case Stage::Done:
+                break;
         }
     }
     pilot.Release();

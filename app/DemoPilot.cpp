@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "kits/character/ThirdPersonCamera.h"
@@ -16,13 +17,19 @@ namespace {
 constexpr float kMaxTurnPerFrame = 25;
 // Walk only once the view points this close to the target, degrees.
 constexpr float kWalkCone = 20;
+// Walking this long while covering less than kBlockedDistance means something is in the way
+// (a stopped car, a wall corner); the pilot then steps aside for kSidestepTime.
+constexpr float kBlockedTime = 1.5f;
+constexpr float kBlockedDistance = 0.75f;
+constexpr float kSidestepTime = 1.2f;
 }  // namespace
 
 float DemoPilot::Steer(const glm::vec3& target, float stopDistance) {
     GameObject* hero = GameObject::FindWithTag("Player");
     auto* camera = GameObject::FindObjectOfType<character::ThirdPersonCamera>();
     if (!hero || !camera) return -1;
-    const glm::vec3 to = target - hero->GetTransform().GetPosition();
+    const glm::vec3 position = hero->GetTransform().GetPosition();
+    const glm::vec3 to = target - position;
     const float distance = std::sqrt(to.x * to.x + to.z * to.z);
     float error = glm::degrees(std::atan2(to.x, to.z)) - camera->GetYaw();
     error = std::remainder(error, 360.f);
@@ -31,11 +38,38 @@ float DemoPilot::Steer(const glm::vec3& target, float stopDistance) {
     const float perPixel = InputSystem::kMouseAxisScale * std::max(camera->xMouseSensitivity, 0.01f);
     Input::InjectMouseDelta({turn / perPixel, 0});
     const bool walk = distance > stopDistance && std::abs(error) < kWalkCone;
-    if (walk != walking_) {
-        Input::InjectKey(KeyCode::W, walk);
-        walking_ = walk;
-    }
+    Hold(KeyCode::W, walking_, walk);
+    CheckBlocked(position, walk);
     return distance;
+}
+
+void DemoPilot::CheckBlocked(const glm::vec3& heroPosition, bool walking) {
+    const float dt = Time::DeltaTime();
+    if (sidestepLeft_ > 0) {
+        sidestepLeft_ -= dt;
+        if (sidestepLeft_ <= 0) Hold(sidestepKey_, sidestepping_, false);
+        return;
+    }
+    if (!walking) {
+        progressTime_ = 0;
+        return;
+    }
+    if (progressTime_ == 0) progressFrom_ = heroPosition;
+    progressTime_ += dt;
+    if (progressTime_ < kBlockedTime) return;
+    const glm::vec3 moved = heroPosition - progressFrom_;
+    progressTime_ = 0;
+    if (moved.x * moved.x + moved.z * moved.z >= kBlockedDistance * kBlockedDistance) return;
+    // Alternate sides, so a block that one side does not clear is tried from the other.
+    sidestepKey_ = sidestepKey_ == KeyCode::D ? KeyCode::A : KeyCode::D;
+    Hold(sidestepKey_, sidestepping_, true);
+    sidestepLeft_ = kSidestepTime;
+}
+
+void DemoPilot::Hold(KeyCode key, bool& held, bool down) {
+    if (held == down) return;
+    Input::InjectKey(key, down);
+    held = down;
 }
 
 void DemoPilot::Punch() {
@@ -44,9 +78,11 @@ void DemoPilot::Punch() {
 }
 
 void DemoPilot::Release() {
-    if (walking_) Input::InjectKey(KeyCode::W, false);
-    if (punching_) Input::InjectKey(KeyCode::Mouse0, false);
-    walking_ = punching_ = false;
+    Hold(KeyCode::W, walking_, false);
+    Hold(KeyCode::Mouse0, punching_, false);
+    Hold(sidestepKey_, sidestepping_, false);
+    sidestepLeft_ = 0;
+    progressTime_ = 0;
 }
 
 }  // namespace sky

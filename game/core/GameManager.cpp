@@ -16,6 +16,7 @@
 #include "game/frontend/AudioPlayer.h"
 #include "game/frontend/GlobalAudioPlayer.h"
 #include "game/vehicles/PlayerVehicleHandler.h"
+#include "kits/vehicle/TrafficManager.h"
 #include "kits/vehicle/VehicleInputManager.h"
 
 namespace sky::game {
@@ -25,7 +26,8 @@ void GameManager::Awake() {
     enemySpawning = false;
     if (!playerGangster) return;
     GameObject& hero = *playerGangster;
-    if (playerPos) hero.GetTransform().SetPositionAndRotation(playerPos->GetPosition(), playerPos->GetRotation());
+    if (playerPos)
+        hero.GetTransform().SetPositionAndRotation(playerPos->GetPosition(), playerPos->GetRotation());
     hero.SetActive(true);
     itemManager = hero.GetComponent<character::ItemManager>();
     if (equipWatcher && itemManager) equipWatcher->SetInventory(itemManager.Get());
@@ -178,11 +180,19 @@ void GameManager::Rate() {
     Application::OpenURL("market://details?id=" + Application::GetIdentifier());
 }
 
-void GameManager::EnemySpawning(bool state) { enemySpawning = state; }
-void GameManager::InvokeEnemySpawn() { enemySpawning = true; }
+void GameManager::EnemySpawning(bool state) {
+    enemySpawning = state;
+}
+void GameManager::InvokeEnemySpawn() {
+    enemySpawning = true;
+}
 
 void GameManager::DespawnEnemies() {
-    for (GameObject* enemy : GameObject::FindGameObjectsWithTag("Enemy")) sky::Destroy(enemy);
+    for (GameObject* enemy : GameObject::FindGameObjectsWithTag("Enemy"))
+        sky::Destroy(enemy);
+    // Removed enemies never report a kill, so the street count would keep their places taken and
+    // street spawning would stop for good after a few calls; none of them is alive any more.
+    if (auto* traffic = vehicle::TrafficManager::Instance()) traffic->currentEnemies = 0;
 }
 
 void GameManager::SetWeaponIcon(int iconIndex) {
@@ -243,21 +253,30 @@ void GameManager::Summon(std::vector<Ref<GameObject>>& vehicles, int id, bool ca
     StartSitting(0.5f);
 }
 
-void GameManager::SwitchPlayerToCar() { Summon(playerCars, playerCarId, true); }
-void GameManager::SwitchPlayerToBike() { Summon(playerBikes, playerBikeId, false); }
+void GameManager::SwitchPlayerToCar() {
+    Summon(playerCars, playerCarId, true);
+}
+void GameManager::SwitchPlayerToBike() {
+    Summon(playerBikes, playerBikeId, false);
+}
 
 void GameManager::SwitchBackToPlayer() {
     if (isPlayerVehicle) StartExitingVehicle(1.f);
 }
 
-void GameManager::StartSitting(float t) { StartRoutine(SittingRoutine(t)); }
-void GameManager::StartExitingVehicle(float t) { StartRoutine(ExitingRoutine(t)); }
+void GameManager::StartSitting(float t) {
+    StartRoutine(SittingRoutine(t));
+}
+void GameManager::StartExitingVehicle(float t) {
+    StartRoutine(ExitingRoutine(t));
+}
 
 Routine GameManager::SittingRoutine(float t) {
     if (playerGangster)
         if (auto* anim = playerGangster->GetComponent<Animator>()) anim->Play("GetInVehicle");
     co_await Wait(t);
-    if (auto* driving = GameObject::FindObjectOfType<vehicle::VehicleInputManager>()) driving->EnterDrivingMode();
+    if (auto* driving = GameObject::FindObjectOfType<vehicle::VehicleInputManager>())
+        driving->EnterDrivingMode();
     isPlayerVehicle = true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/reflect/Register.h"
 
 namespace sky::character {
@@ -14,8 +15,33 @@ void HealthController::Awake() {
                    GetGameObject().GetPath(), maxHealth);
         maxHealth = 1;
     }
+    if (healthRecovery < 0 || healthRecoveryDelay < 0) {
+        Log::Error(
+            "{}: HealthController.healthRecovery and healthRecoveryDelay cannot be negative "
+            "(got {} and {}); using 0",
+            GetGameObject().GetPath(), healthRecovery, healthRecoveryDelay);
+        healthRecovery = std::max(healthRecovery, 0.f);
+        healthRecoveryDelay = std::max(healthRecoveryDelay, 0.f);
+    }
     currentHealth_ = maxHealth;
     dead_ = false;
+}
+
+void HealthController::Update() {
+    if (healthRecovery <= 0 || dead_) return;
+    if (recoveryDelayLeft_ > 0) {
+        recoveryDelayLeft_ -= Time::DeltaTime();
+        return;
+    }
+    if (currentHealth_ >= maxHealth) {
+        recovered_ = 0;
+        return;
+    }
+    recovered_ += healthRecovery * Time::DeltaTime();
+    if (recovered_ < 1) return;
+    const int points = static_cast<int>(recovered_);
+    recovered_ -= static_cast<float>(points);
+    ChangeHealth(points);
 }
 
 void HealthController::ChangeHealth(int amount) {
@@ -23,7 +49,11 @@ void HealthController::ChangeHealth(int amount) {
     const int before = currentHealth_;
     currentHealth_ = std::clamp(currentHealth_ + amount, 0, maxHealth);
     GameObject* self = &GetGameObject();
-    if (amount < 0) onReceiveDamage.Invoke(self);
+    if (amount < 0) {
+        recoveryDelayLeft_ = healthRecoveryDelay;
+        recovered_ = 0;
+        onReceiveDamage.Invoke(self);
+    }
     if (currentHealth_ != before) onChangeHealth.Invoke(currentHealth_);
     // Handlers above may have healed or reset; die only if still at zero and not yet dead.
     if (currentHealth_ == 0 && !dead_) {
@@ -51,6 +81,8 @@ void HealthController::ResetHealth() {
 
 SKY_REGISTER(HealthController, sky::Component) {
     type.Field("maxHealth", &HealthController::maxHealth)
+        .Field("healthRecovery", &HealthController::healthRecovery)
+        .Field("healthRecoveryDelay", &HealthController::healthRecoveryDelay)
         .Field("onReceiveDamage", &HealthController::onReceiveDamage)
         .Field("onDead", &HealthController::onDead)
         .Field("onChangeHealth", &HealthController::onChangeHealth)

@@ -7,11 +7,16 @@ namespace sky::character {
 
 /// Health of a character (or anything that can be destroyed): damage, healing, death once.
 /// Health starts full. Reaching zero kills; a dead object ignores damage and healing until
-/// ResetHealth brings it back at full health.
+/// ResetHealth brings it back at full health. Optionally health comes back at a steady rate once
+/// no damage has been taken for a while.
 class HealthController final : public Component {
 public:
     /// Configured: health when full, above zero.
     int maxHealth = 100;
+    /// Configured: health regained per second while alive (0: none).
+    float healthRecovery = 0;
+    /// Configured: seconds after the latest damage before health comes back.
+    float healthRecoveryDelay = 0;
     /// Invoked on every damage taken while alive, with this health's own object.
     Event<GameObject*> onReceiveDamage;
     /// Invoked once when health reaches zero, with this health's own object.
@@ -35,12 +40,17 @@ public:
     [[nodiscard]] GameObject* GetLastAttacker() const { return lastAttacker_.Get(); }
 
 protected:
-    /// Checks maxHealth and fills the health.
+    /// Checks the configured values and fills the health.
     void Awake() override;
+    /// Counts the recovery delay down, then regenerates whole points.
+    void Update() override;
 
 private:
     int currentHealth_ = 100;
     bool dead_ = false;
+    float recoveryDelayLeft_ = 0;
+    // Fractions of a point regained so far; health itself stays whole.
+    float recovered_ = 0;
     Ref<GameObject> lastAttacker_;
 };
 

@@ -168,7 +168,7 @@ def scene():
          "components": [{"type": "Camera", "fieldOfView": 65}, {"type": "VehicleCamera"}]},
         {"name": "PlayerCar", "template": "PlayerCar", "active": False, "position": [4, 0, -8]},
         {"name": "PlayerBike", "template": "PlayerBike", "active": False, "position": [-4, 0, -8]},
-        {"name": "ParkedCar", "template": "TrafficCar", "position": [60, 0.1, 20], "rotation": [0, 180, 0]},
+        {"name": "ParkedCar", "template": "TrafficCar", "position": [53, 0.1, 20], "rotation": [0, 180, 0]},
         {"name": "Walker1", "template": "Pedestrian", "position": [8, 0, 10]},
         {"name": "Walker2", "template": "Pedestrian", "position": [-10, 0, 6]},
         {"name": "Traffic", "components": [

@@ -299,7 +299,8 @@ TEST_F(AICharacterControllerTest, AHeroInRangeIsAttackedOncePerAttackDelayCounte
     for (size_t i = 1; i < attacks.size(); ++i)
         EXPECT_NEAR(attacks[i] - attacks[i - 1], 1.9, 0.06) << i;
     EXPECT_EQ(hits.size(), attacks.size());
-    EXPECT_EQ(health.GetCurrentHealth(), 100 - 4 * static_cast<int>(hits.size()));
+    EXPECT_EQ(health.GetCurrentHealth(),
+              100 - test::ProjectileDamage("ProjectileBolt") * static_cast<int>(hits.size()));
     EXPECT_LE(glm::distance(ai.GetTransform().GetPosition(), stand), 1e-3f);
 }
 

@@ -21,6 +21,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/characters/AICharacterController.h"
 #include "game/characters/EnemyDetector.h"
+#include "game/characters/ProjectileImpact.h"
 #include "kits/character/HealthController.h"
 #include "kits/character/ThirdPersonController.h"
 
@@ -63,6 +64,16 @@ inline GameObject& Spawn(const std::string& templateName, const glm::vec3& at) {
     GameObject* go = t ? t->Instantiate(at, glm::quat(1, 0, 0, 0)) : nullptr;
     if (!go) ADD_FAILURE() << "template " << templateName << " did not build";
     return go ? *go : GameObject::Create("missing " + templateName);
+}
+
+/// The damage a projectile template's impact deals, read from a copy far from everything.
+inline int ProjectileDamage(const std::string& templateName) {
+    GameObject& probe = Spawn(templateName, {0, -500, 0});
+    auto* impact = probe.GetComponent<ProjectileImpact>();
+    const int damage = impact ? impact->damage : 0;
+    if (!impact) ADD_FAILURE() << templateName << " has no ProjectileImpact";
+    sky::Destroy(&probe);
+    return damage;
 }
 
 /// A bare enemy built in code as the templates build theirs: agent, kinematic capsule body, the

@@ -15,6 +15,7 @@ protected:
         test::MakeFloor({0, 0, 0}, {100, 100});
         hero = &test::MakeHero({0, 0, 0});
         health = hero->GetComponent<character::HealthController>();
+        hurt = 100 - test::ProjectileDamage("ProjectileBolt");
         world.Frames(2);
     }
 
@@ -38,12 +39,14 @@ protected:
     sky::test::TestWorld world;
     GameObject* hero = nullptr;
     character::HealthController* health = nullptr;
+    int hurt = 0;  // the hero's health after one bolt
 };
 
 TEST_F(ProjectileImpactTest, ABoltHurtsTheHeroOnceAndIsGone) {
     const Ref<GameObject> bolt = Fire({0, 1, -6}, {0, 0, 1});
     world.Step(0.5);
-    EXPECT_EQ(health->GetCurrentHealth(), 96);
+    EXPECT_EQ(health->GetCurrentHealth(), hurt);
+    EXPECT_LT(hurt, 100);
     EXPECT_FALSE(bolt);
 }
 
@@ -51,14 +54,14 @@ TEST_F(ProjectileImpactTest, TheShootersKindIsFlownThroughAndAnythingElseStopsTh
     const struct {
         const char* tag;
         bool withBody;
-        int health;
-    } cases[] = {{"Enemy", true, 96}, {"Untagged", false, 100}, {"Human", true, 100}};
+        bool reachesHero;
+    } cases[] = {{"Enemy", true, true}, {"Untagged", false, false}, {"Human", true, false}};
     for (const auto& c : cases) {
         health->ResetHealth();
         GameObject& wall = Obstacle(c.tag, c.withBody);
         const Ref<GameObject> bolt = Fire({0, 1, -6}, {0, 0, 1});
         world.Step(0.5);
-        EXPECT_EQ(health->GetCurrentHealth(), c.health) << c.tag;
+        EXPECT_EQ(health->GetCurrentHealth(), c.reachesHero ? hurt : 100) << c.tag;
         EXPECT_FALSE(bolt) << c.tag;
         sky::Destroy(&wall);
         world.Frames(1);

@@ -143,5 +143,51 @@ TEST(HealthControllerTest, AMaximumOfZeroIsReportedOnceAndFixed) {
     EXPECT_FALSE(health.IsDead());
 }
 
+TEST(HealthControllerTest, HealthComesBackInWholePointsOnlyAfterTheDelaySinceTheLatestDamage) {
+    test::TestWorld world;
+    GameObject& hero = world.Make("Hero");
+    hero.SetActive(false);
+    auto& health = hero.AddComponent<HealthController>();
+    health.healthRecovery = 5;
+    health.healthRecoveryDelay = 2;
+    hero.SetActive(true);
+    HealthLog log(health);
+
+    health.TakeDamage(40, nullptr);
+    world.Step(1.5);
+    health.TakeDamage(10, nullptr);  // restarts the delay
+    world.Step(1.9);
+    EXPECT_EQ(health.GetCurrentHealth(), 50);
+    world.Step(1.1);  // about 1 s of recovery at 5 per second
+    EXPECT_NEAR(health.GetCurrentHealth(), 55, 1);
+    world.Step(20);
+    EXPECT_EQ(health.GetCurrentHealth(), 100);
+    // After the two hits (60, 50) health only ever rose one point at a time.
+    ASSERT_GE(log.changes.size(), 52u);
+    for (size_t i = 2; i < log.changes.size(); ++i)
+        EXPECT_EQ(log.changes[i], log.changes[i - 1] + 1);
+
+    // The dead stay dead.
+    health.TakeDamage(100, nullptr);
+    world.Step(10);
+    EXPECT_TRUE(health.IsDead());
+    EXPECT_EQ(health.GetCurrentHealth(), 0);
+}
+
+TEST(HealthControllerTest, NegativeRecoverySettingsAreReportedAndTreatedAsNone) {
+    test::TestWorld world;
+    GameObject& go = world.Make("Broken");
+    go.SetActive(false);
+    auto& health = go.AddComponent<HealthController>();
+    health.healthRecovery = -3;
+    go.SetActive(true);
+    EXPECT_EQ(Log::ErrorCount(), 1);
+    EXPECT_TRUE(
+        Log::Contains("Broken: HealthController.healthRecovery and healthRecoveryDelay cannot be negative"));
+    health.TakeDamage(30, nullptr);
+    world.Step(5);
+    EXPECT_EQ(health.GetCurrentHealth(), 70);
+}
+
 }  // namespace
 }  // namespace sky::character
