@@ -29,15 +29,15 @@ def mission_entry(m):
 
 def phone():
     return {"name": "PhonePopUp", "active": False,
-            "components": [rect([1, 0.5], [-40, 40], [460, 330], [1, 0.5]), image("Panel"),
+            "components": [rect([1, 0.5], [-40, 90], [460, 400], [1, 0.5]), image("Panel"),
                            {"type": "AudioSource", "clip": "PhoneRing", "loop": True, "playOnAwake": True,
                             "volume": 0.6},
                            {"type": "RandomGreetingMsg", "txtMsg": "HUD/PhonePopUp/TxtGreeting",
                             "greetingMsg": GREETINGS}],
             "children": [
                 {"name": "CallerIcon", "components": [rect([0.5, 1], [0, -75], [110, 110]), image("CallerFemale1")]},
-                {"name": "TxtTitle", "components": [rect([0.5, 1], [0, -160], [420, 50]), text("", 38, "#FFD23F")]},
-                {"name": "TxtGreeting", "components": [rect([0.5, 1], [0, -205], [420, 40]), text("", 26)]},
+                {"name": "TxtTitle", "components": [rect([0.5, 1], [0, -165], [420, 50]), text("", 38, "#FFD23F")]},
+                {"name": "TxtGreeting", "components": [rect([0.5, 1], [0, -220], [420, 40]), text("", 26)]},
                 button("BtnAnswer", [0.5, 0], [-105, 55], [190, 70], "ButtonGreen", "Answer",
                        [bind(MM, "MissionManager.AcceptCall")]),
                 button("BtnDecline", [0.5, 0], [105, 55], [190, 70], "ButtonRed", "Decline",
