@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "CharacterTestKit.h"
@@ -130,19 +131,6 @@ TEST(HealthControllerTest, SceneBindingsOfTheHealthEventsReachTheirOperations) {
     EXPECT_EQ(spy->lastDead.Get(), enemy);
 }
 
-TEST(HealthControllerTest, AMaximumOfZeroIsReportedOnceAndFixed) {
-    test::TestWorld world;
-    GameObject& go = world.Make("Broken");
-    go.SetActive(false);
-    auto& health = go.AddComponent<HealthController>();
-    health.maxHealth = 0;
-    go.SetActive(true);
-    EXPECT_EQ(Log::ErrorCount(), 1);
-    EXPECT_TRUE(Log::Contains("Broken: HealthController.maxHealth must be above 0"));
-    EXPECT_EQ(health.GetCurrentHealth(), 1);
-    EXPECT_FALSE(health.IsDead());
-}
-
 TEST(HealthControllerTest, HealthComesBackInWholePointsOnlyAfterTheDelaySinceTheLatestDamage) {
     test::TestWorld world;
     GameObject& hero = world.Make("Hero");
@@ -174,19 +162,32 @@ TEST(HealthControllerTest, HealthComesBackInWholePointsOnlyAfterTheDelaySinceThe
     EXPECT_EQ(health.GetCurrentHealth(), 0);
 }
 
-TEST(HealthControllerTest, NegativeRecoverySettingsAreReportedAndTreatedAsNone) {
-    test::TestWorld world;
-    GameObject& go = world.Make("Broken");
-    go.SetActive(false);
-    auto& health = go.AddComponent<HealthController>();
-    health.healthRecovery = -3;
-    go.SetActive(true);
-    EXPECT_EQ(Log::ErrorCount(), 1);
-    EXPECT_TRUE(
-        Log::Contains("Broken: HealthController.healthRecovery and healthRecoveryDelay cannot be negative"));
-    health.TakeDamage(30, nullptr);
-    world.Step(5);
-    EXPECT_EQ(health.GetCurrentHealth(), 70);
+TEST(HealthControllerTest, BadSettingsAreReportedOnceAndReplacedBySafeValues) {
+    const struct {
+        int maxHealth;
+        float recovery;
+        const char* error;
+        int healthAfterAHitOf30;  // and five quiet seconds
+    } cases[] = {
+        {0, 0, "Broken: HealthController.maxHealth must be above 0", 0},
+        {100, -3, "Broken: HealthController.healthRecovery and healthRecoveryDelay cannot be negative", 70},
+    };
+    for (const auto& c : cases) {
+        test::TestWorld world;
+        GameObject& go = world.Make("Broken");
+        go.SetActive(false);
+        auto& health = go.AddComponent<HealthController>();
+        health.maxHealth = c.maxHealth;
+        health.healthRecovery = c.recovery;
+        go.SetActive(true);
+        EXPECT_EQ(Log::ErrorCount(), 1) << c.error;
+        EXPECT_TRUE(Log::Contains(c.error)) << c.error;
+        EXPECT_EQ(health.GetCurrentHealth(), std::max(c.maxHealth, 1)) << c.error;
+        EXPECT_FALSE(health.IsDead()) << c.error;
+        health.TakeDamage(30, nullptr);
+        world.Step(5);
+        EXPECT_EQ(health.GetCurrentHealth(), c.healthAfterAHitOf30) << c.error;
+    }
 }
 
 }  // namespace
