@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/navigation/NavMesh.h"
 #include "kits/character/ThirdPersonCamera.h"
 
 namespace sky {
@@ -22,6 +23,15 @@ constexpr float kWalkCone = 20;
 constexpr float kBlockedTime = 1.5f;
 constexpr float kBlockedDistance = 0.75f;
 constexpr float kSidestepTime = 1.2f;
+// The way is planned again this often, or at once when the target has moved this far.
+constexpr float kReplanTime = 0.5f;
+constexpr float kReplanMove = 2;
+// Corners closer than this count as reached.
+constexpr float kCornerReached = 1;
+
+float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 }  // namespace
 
 float DemoPilot::Steer(const glm::vec3& target, float stopDistance) {
@@ -29,8 +39,8 @@ float DemoPilot::Steer(const glm::vec3& target, float stopDistance) {
     auto* camera = GameObject::FindObjectOfType<character::ThirdPersonCamera>();
     if (!hero || !camera) return -1;
     const glm::vec3 position = hero->GetTransform().GetPosition();
-    const glm::vec3 to = target - position;
-    const float distance = std::sqrt(to.x * to.x + to.z * to.z);
+    const float distance = FlatDistance(target, position);
+    const glm::vec3 to = NextCorner(position, target) - position;
     float error = glm::degrees(std::atan2(to.x, to.z)) - camera->GetYaw();
     error = std::remainder(error, 360.f);
     const float turn = std::clamp(error, -kMaxTurnPerFrame, kMaxTurnPerFrame);
@@ -41,6 +51,19 @@ float DemoPilot::Steer(const glm::vec3& target, float stopDistance) {
     Hold(KeyCode::W, walking_, walk);
     CheckBlocked(position, walk);
     return distance;
+}
+
+glm::vec3 DemoPilot::NextCorner(const glm::vec3& heroPosition, const glm::vec3& target) {
+    replanIn_ -= Time::DeltaTime();
+    if (replanIn_ <= 0 || FlatDistance(target, wayTarget_) > kReplanMove) {
+        NavMesh::CalculatePath(heroPosition, target, NavMesh::kAllAreas, way_);
+        wayTarget_ = target;
+        replanIn_ = kReplanTime;
+    }
+    if (way_.status == NavMeshPathStatus::PathInvalid) return target;
+    for (const glm::vec3& corner : way_.corners)
+        if (FlatDistance(corner, heroPosition) > kCornerReached) return corner;
+    return target;
 }
 
 void DemoPilot::CheckBlocked(const glm::vec3& heroPosition, bool walking) {
