@@ -1,11 +1,8 @@
 // Enemy costs in whole headless frames (game, kits, physics, navigation, animation, audio
 // bookkeeping): the shipped Game scene with its street enemies chasing the hero; a stress city of
 // 200 enemies (half of them chasing and firing), 300 pedestrians and 150 driving cars; and the heap
-// allocations of frames in the steady state of the enemy update.
-//
-// Each stress figure also comes with the detector spheres on a layer of their own that touches
-// only the Player layer (layer 13 here; the shipped layer table has no such entry yet), which is
-// where most of the cost of 200 spheres of 50 units goes.
+// allocations of frames in the steady state of the enemy update. Everything runs on the shipped
+// content, its layer table included (the enemies' detector spheres touch only the Player layer).
 #include <benchmark/benchmark.h>
 
 #include <glm/geometric.hpp>
@@ -31,10 +28,8 @@
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Physics.h"
 #include "engine/scene/SceneManager.h"
 #include "game/characters/AICharacterController.h"
-#include "game/characters/EnemyDetector.h"
 #include "game/core/GameManager.h"
 #include "kits/character/HealthController.h"
 #include "kits/vehicle/AIVehicle.h"
@@ -46,8 +41,6 @@ namespace {
 
 constexpr int kWarmUpFrames = 180;
 constexpr int kMeasuredFrames = 600;
-constexpr int kDetectorLayer = 13;
-constexpr int kPlayerLayer = 8;
 
 RuntimeOptions BenchOptions() {
     Log::SetConsole(false);
@@ -62,14 +55,6 @@ RuntimeOptions BenchOptions() {
 
 std::vector<game::AICharacterController*> Enemies() {
     return GameObject::FindObjectsOfType<game::AICharacterController>();
-}
-
-/// Puts every detector sphere on its own layer, touching only the Player layer.
-void UseDetectorLayer() {
-    for (game::EnemyDetector* d : GameObject::FindObjectsOfType<game::EnemyDetector>())
-        d->GetGameObject().SetLayer(kDetectorLayer);
-    for (int layer = 0; layer < 32; ++layer)
-        if (layer != kPlayerLayer) Physics::IgnoreLayerCollision(kDetectorLayer, layer, true);
 }
 
 /// Runs frames, the hero healed before each one (outside the clock) so the volleys keep coming;
@@ -164,7 +149,6 @@ struct CityMix {
     bool cars = true;
     bool pedestrians = true;
     bool enemies = true;
-    bool detectorLayer = false;
 };
 
 /// A 480 x 480 city: 64 blocks of 30 x 30 with 30-unit streets, three square road loops, a hero
@@ -221,7 +205,6 @@ struct StressCity {
             for (game::AICharacterController* ai : Enemies())
                 ai->AttackDistance = 0;
         runtime.Frame();
-        if (mix.detectorLayer) UseDetectorLayer();
         for (game::AICharacterController* ai : chasers)
             ai->PassTransform(&hero->GetTransform());
     }
@@ -271,11 +254,9 @@ struct StressCity {
     character::HealthController* health = nullptr;
 };
 
-/// Range 0: as shipped; range 1: the detector spheres on their own layer.
+/// The stress city's frame times.
 void BM_StressCity(benchmark::State& state) {
-    CityMix mix;
-    mix.detectorLayer = state.range(0) == 1;
-    StressCity city(mix);
+    StressCity city(CityMix{});
     std::vector<double> ms;
     for (auto _ : state) {
         TimeFrames(city.runtime, city.health, kWarmUpFrames);
@@ -284,19 +265,17 @@ void BM_StressCity(benchmark::State& state) {
     CountStates(state);
     state.counters["pedestrians"] = static_cast<double>(GameObject::FindGameObjectsWithTag("Human").size());
     state.counters["cars"] = static_cast<double>(GameObject::FindGameObjectsWithTag("Vehicle").size());
-    state.counters["detector_layer"] = mix.detectorLayer ? 1 : 0;
     Report(state, std::move(ms), 4.0);
 }
-BENCHMARK(BM_StressCity)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StressCity)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 /// Allocations per frame of the 200 enemies once under way (idling, walking, chasing), as the
 /// difference between the city with them and the same city without them (the hero's own frame
-/// allocates too). Ranges: {fire, detector layer}. Firing frames create projectile objects.
+/// allocates too). Range: 1 when the chasers fire, which creates projectile objects.
 void BM_EnemyUpdateAllocations(benchmark::State& state) {
     CityMix mix;
     mix.cars = mix.pedestrians = false;
     mix.fire = state.range(0) == 1;
-    mix.detectorLayer = state.range(1) == 1;
     double withEnemies = 0, without = 0;
     for (auto _ : state) {
         {
@@ -315,21 +294,13 @@ void BM_EnemyUpdateAllocations(benchmark::State& state) {
     state.counters["baseline_allocations"] = without;
     state.counters["enemy_allocations_per_frame"] = withEnemies - without;
     state.counters["fire"] = mix.fire ? 1 : 0;
-    state.counters["detector_layer"] = mix.detectorLayer ? 1 : 0;
     state.counters["target"] = 0;
 }
-BENCHMARK(BM_EnemyUpdateAllocations)
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnemyUpdateAllocations)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 /// The whole stress city's frame allocations, cars and pedestrians included, for comparison.
 void BM_StressCityAllocations(benchmark::State& state) {
-    CityMix mix;
-    mix.detectorLayer = true;
-    StressCity city(mix);
+    StressCity city(CityMix{});
     double perFrame = 0;
     for (auto _ : state) {
         TimeFrames(city.runtime, city.health, kWarmUpFrames);

@@ -577,7 +577,12 @@ void NavigationWorld::SyncAgentParameters(NavMeshAgent& agent) {
     params.pathOptimizationRange = params.radius * 30.0f;
     params.separationWeight = 2.0f;
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
-    if (agent.obstacleAvoidance != NavAvoidance::None) {
+    // An agent that will not move this step would sample only zero velocities: it is left out of
+    // the avoidance sampling, which then hands it the same zero velocity for nothing.
+    const float desiredSpeed = ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY ? dtVlen(ag.targetPos)
+                               : ag.targetState == DT_CROWDAGENT_TARGET_NONE   ? ag.desiredSpeed
+                                                                               : maxSpeed;
+    if (agent.obstacleAvoidance != NavAvoidance::None && desiredSpeed > 0) {
         params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         params.obstacleAvoidanceType =
             static_cast<unsigned char>(std::clamp(static_cast<int>(agent.obstacleAvoidance) - 1, 0, 3));

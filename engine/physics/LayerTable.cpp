@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 #include <vector>
@@ -99,9 +100,11 @@ bool LayerTable::Load(const std::filesystem::path& file) {
     // Everything is checked first so a bad file changes nothing.
     std::vector<std::pair<int, std::string>> names;
     std::vector<std::pair<int, int>> ignores;
+    std::vector<std::pair<int, uint32_t>> onlyWith;
     for (const auto& [key, value] : doc.items()) {
-        if (key != "layers" && key != "ignore") {
-            Log::Error("{}: at /{}: unknown key (expected \"layers\" or \"ignore\")", where, key);
+        if (key != "layers" && key != "ignore" && key != "collidesOnlyWith") {
+            Log::Error("{}: at /{}: unknown key (expected \"layers\", \"ignore\" or \"collidesOnlyWith\")",
+                       where, key);
             return false;
         }
     }
@@ -147,10 +150,40 @@ bool LayerTable::Load(const std::filesystem::path& file) {
             ignores.emplace_back(pair[0].get<int>(), pair[1].get<int>());
         }
     }
+    if (doc.contains("collidesOnlyWith")) {
+        const auto& only = doc["collidesOnlyWith"];
+        if (!only.is_object()) {
+            Log::Error("{}: at /collidesOnlyWith: expected an object of layer index to a list of layers",
+                       where);
+            return false;
+        }
+        for (const auto& [key, value] : only.items()) {
+            int layer = -1;
+            if (!ParseLayer(key, layer)) {
+                Log::Error("{}: at /collidesOnlyWith/{}: not a layer index from 0 to 31", where, key);
+                return false;
+            }
+            uint32_t mask = 0;
+            const bool ok = value.is_array() && std::all_of(value.begin(), value.end(), [&](const auto& v) {
+                                if (!v.is_number_integer() || !IsValid(v.template get<int>())) return false;
+                                mask |= 1u << v.template get<int>();
+                                return true;
+                            });
+            if (!ok) {
+                Log::Error("{}: at /collidesOnlyWith/{}: expected a list of layer indexes from 0 to 31",
+                           where, key);
+                return false;
+            }
+            onlyWith.emplace_back(layer, mask);
+        }
+    }
     for (auto& [layer, name] : names)
         names_[static_cast<size_t>(layer)] = std::move(name);
     for (const auto& [a, b] : ignores)
         SetIgnored(a, b, true);
+    for (const auto& [layer, mask] : onlyWith)
+        for (int other = 0; other < kCount; ++other)
+            if ((mask & (1u << other)) == 0) SetIgnored(layer, other, true);
     return true;
 }
 

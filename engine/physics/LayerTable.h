@@ -29,8 +29,10 @@ public:
     /// Bit j set when `layer` touches layer j.
     [[nodiscard]] uint32_t GetCollisionMask(int layer) const;
 
-    /// Reads {"layers": {"8": "Player"}, "ignore": [[8, 9]]}. A malformed file changes nothing and
-    /// logs one error naming the file, the place and the reason.
+    /// Reads {"layers": {"8": "Player"}, "ignore": [[8, 9]], "collidesOnlyWith": {"13": [8]}}: names,
+    /// pairs of layers that never touch, and layers that touch only the listed ones (each other
+    /// layer, itself included, is ignored). A malformed file changes nothing and logs one error
+    /// naming the file, the place and the reason.
     bool Load(const std::filesystem::path& file);
 
     [[nodiscard]] static bool IsValid(int layer) { return layer >= 0 && layer < kCount; }

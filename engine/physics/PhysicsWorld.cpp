@@ -14,6 +14,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/QueryTree.h"
+#include "engine/physics/RayShapeTest.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 
@@ -25,6 +27,8 @@ constexpr int kColliderObject = 1;  // the own object of one static or trigger c
 constexpr int kBodyObject = 2;      // a rigidbody carrying its solid colliders
 // Rays longer than this are cut: Bullet's tree walk loses precision on huge segments.
 constexpr float kLongestQuery = 100000.f;
+// Share of a moving broadphase leaf's half size it is stretched by in its direction of travel.
+constexpr float kLeafPrediction = 0.3f;
 
 double MicrosSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
@@ -111,11 +115,15 @@ private:
 PhysicsWorld::PhysicsWorld() : contacts_(*this) {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(configuration_.get(), *this);
-    // A dynamic AABB tree suits a city of static boxes: cheap ray walks, and static objects that
-    // never move cost nothing per step.
+    // A dynamic AABB tree suits a city of static boxes: static objects that never move cost
+    // nothing per step. Rays walk the query tree instead, where triggers are kept apart.
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    // Moving leaves reach ahead by a share of their size, so large ones (trigger spheres carried
+    // by walking characters) look for new pairs every few dozen steps instead of every step.
+    static_cast<btDbvtBroadphase&>(*broadphase_).setVelocityPrediction(kLeafPrediction);
     filter_ = std::make_unique<PairFilter>(*this);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+    queries_ = std::make_unique<QueryTree>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get());
@@ -144,6 +152,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (WheelCollider* w : wheels_)
         w->world_ = nullptr;
     world_.reset();
+    queries_.reset();
     solver_.reset();
     broadphase_.reset();
     filter_.reset();
@@ -365,11 +374,13 @@ void PhysicsWorld::PlaceOwnObject(Collider& c) {
     o.setInterpolationWorldTransform(o.getWorldTransform());
     c.placed_ = c.GetTransform().GetLocalToWorldMatrix();
     world_->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    queries_->Add(o, c.isTrigger);
 }
 
 void PhysicsWorld::Unplace(Collider& c) {
     Rigidbody* rb = c.body_;
     if (c.object_) {
+        queries_->Remove(*c.object_);
         world_->removeCollisionObject(c.object_.get());
         c.object_.reset();
     }
@@ -383,10 +394,13 @@ void PhysicsWorld::Unplace(Collider& c) {
 
 void PhysicsWorld::AddBodyObject(Rigidbody& rb) {
     world_->addRigidBody(rb.body_.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    queries_->Add(*rb.body_, false);
 }
 
 void PhysicsWorld::RemoveBodyObject(Rigidbody& rb) {
-    if (rb.body_->getBroadphaseHandle()) world_->removeRigidBody(rb.body_.get());
+    if (!rb.body_->getBroadphaseHandle()) return;
+    queries_->Remove(*rb.body_);
+    world_->removeRigidBody(rb.body_.get());
 }
 
 void PhysicsWorld::RefreshBody(Rigidbody& rb) {
@@ -619,6 +633,7 @@ void PhysicsWorld::FixedStep(float dt) {
     world_->stepSimulation(dt, 0, dt);
     const double libraryMicros = MicrosSince(library);
     SyncAfterStep();
+    queries_->Refresh();
     contacts_.Collect(*dispatcher_);
     ++stepCount_;
     stats_.stepMicros = MicrosSince(start);
@@ -744,8 +759,9 @@ void PhysicsWorld::SyncAfterStep() {
 
 namespace {
 
-/// Ray results filtered per collider (compound bodies report the part they hit).
-class RayQuery final : public btCollisionWorld::RayResultCallback {
+/// Ray results filtered per collider (compound bodies report the part they hit), found by walking
+/// the world's query tree. Keeps the nearest hit, or with `all` the nearest hit of each collider.
+class RayQuery final : public btCollisionWorld::RayResultCallback, public QueryTree::Visitor {
 public:
     struct Found {
         Collider* collider = nullptr;
@@ -753,26 +769,35 @@ public:
         glm::vec3 normal{0};
     };
 
-    RayQuery(const PhysicsWorld& world, int layerMask, bool triggers, bool all, const Rigidbody* exclude,
-             std::vector<Found>* hits)
+    RayQuery(const PhysicsWorld& world, int layerMask, bool triggers, const Rigidbody* exclude,
+             std::vector<Found>* all)
         : world_(world),
           mask_(static_cast<uint32_t>(layerMask)),
           triggers_(triggers),
-          all_(all),
           exclude_(exclude),
-          hits_(hits) {
+          all_(all) {
         // The default subsimplex cast can miss box faces by a centimetre or more.
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
 
+    /// Tests the segment against every accepted object whose leaf it crosses.
+    void Cast(const QueryTree& tree, const btVector3& from, const btVector3& to) {
+        from_ = from;
+        to_ = to;
+        tree.Ray(from, to, triggers_, *this);
+    }
+    /// The nearest hit (without `all`), or nullptr.
+    [[nodiscard]] const Found* GetNearest() const { return nearest_.collider ? &nearest_ : nullptr; }
+
+    bool Visit(const btCollisionObject& object) override {
+        // Nothing can come nearer than the start.
+        if (m_closestHitFraction == btScalar(0)) return false;
+        if (Accepts(object)) RayShapeTest::Run(from_, to_, object, *this);
+        return true;
+    }
+
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto& o = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (exclude_ &&
-            ((o.getUserIndex() == kBodyObject && o.getUserPointer() == exclude_) ||
-             (o.getUserIndex() == kColliderObject &&
-              static_cast<const Collider*>(o.getUserPointer())->GetAttachedRigidbody() == exclude_)))
-            return false;
-        return world_.QueryAccepts(o, static_cast<int>(mask_), triggers_);
+        return Accepts(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -786,17 +811,14 @@ public:
         const Found found{c, r.m_hitFraction, glm::normalize(ToGlm(n))};
         if (all_) {
             auto it =
-                std::find_if(hits_->begin(), hits_->end(), [&](const Found& f) { return f.collider == c; });
-            if (it == hits_->end())
-                hits_->push_back(found);
+                std::find_if(all_->begin(), all_->end(), [&](const Found& f) { return f.collider == c; });
+            if (it == all_->end())
+                all_->push_back(found);
             else if (found.fraction < it->fraction)
                 *it = found;
             return m_closestHitFraction;
         }
-        if (hits_->empty())
-            hits_->push_back(found);
-        else if (found.fraction < (*hits_)[0].fraction)
-            (*hits_)[0] = found;
+        if (!nearest_.collider || found.fraction < nearest_.fraction) nearest_ = found;
         m_collisionObject = r.m_collisionObject;
         m_closestHitFraction = r.m_hitFraction;
         return r.m_hitFraction;
@@ -808,12 +830,23 @@ public:
     }
 
 private:
+    bool Accepts(const btCollisionObject& o) const {
+        if (exclude_ &&
+            ((o.getUserIndex() == kBodyObject && o.getUserPointer() == exclude_) ||
+             (o.getUserIndex() == kColliderObject &&
+              static_cast<const Collider*>(o.getUserPointer())->GetAttachedRigidbody() == exclude_)))
+            return false;
+        return world_.QueryAccepts(o, static_cast<int>(mask_), triggers_);
+    }
+
     const PhysicsWorld& world_;
     uint32_t mask_;
     bool triggers_;
-    bool all_;
     const Rigidbody* exclude_;
-    std::vector<Found>* hits_;
+    std::vector<Found>* all_;
+    Found nearest_;
+    btVector3 from_{0, 0, 0};
+    btVector3 to_{0, 0, 0};
 };
 
 class SweepQuery final : public btCollisionWorld::ConvexResultCallback {
@@ -914,14 +947,13 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     glm::vec3 unit;
     float length = 0;
     if (!QueryRay(origin, direction, maxDistance, layerMask, unit, length)) return false;
-    std::vector<RayQuery::Found> found;
-    found.reserve(1);
-    RayQuery query(*this, layerMask, HitsTriggers(triggers), false, nullptr, &found);
-    world_->rayTest(ToBt(origin), ToBt(origin + unit * length), query);
-    if (found.empty()) return false;
+    RayQuery query(*this, layerMask, HitsTriggers(triggers), nullptr, nullptr);
+    query.Cast(*queries_, ToBt(origin), ToBt(origin + unit * length));
+    const RayQuery::Found* found = query.GetNearest();
+    if (!found) return false;
     if (hit) {
-        const float distance = found[0].fraction * length;
-        FillHit(origin + unit * distance, found[0].normal, distance, *found[0].collider, *hit);
+        const float distance = found->fraction * length;
+        FillHit(origin + unit * distance, found->normal, distance, *found->collider, *hit);
     }
     return true;
 }
@@ -933,9 +965,11 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     glm::vec3 unit;
     float length = 0;
     if (!QueryRay(origin, direction, maxDistance, layerMask, unit, length)) return hits;
-    std::vector<RayQuery::Found> found;
-    RayQuery query(*this, layerMask, HitsTriggers(triggers), true, nullptr, &found);
-    world_->rayTest(ToBt(origin), ToBt(origin + unit * length), query);
+    // One scratch list for every query (physics runs on the main thread): it keeps its room.
+    static std::vector<RayQuery::Found> found;
+    found.clear();
+    RayQuery query(*this, layerMask, HitsTriggers(triggers), nullptr, &found);
+    query.Cast(*queries_, ToBt(origin), ToBt(origin + unit * length));
     std::sort(found.begin(), found.end(), [](const RayQuery::Found& a, const RayQuery::Found& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction
                                         : a.collider->GetPhysicsId() < b.collider->GetPhysicsId();
@@ -984,14 +1018,13 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
 
 bool PhysicsWorld::CastWheelRay(const glm::vec3& origin, const glm::vec3& direction, float length, int layer,
                                 const Rigidbody* exclude, RaycastHit& hit) const {
-    std::vector<RayQuery::Found> found;
-    found.reserve(1);
     const int mask = static_cast<int>(layers_.GetCollisionMask(LayerTable::IsValid(layer) ? layer : 0));
-    RayQuery query(*this, mask, false, false, exclude, &found);
-    world_->rayTest(ToBt(origin), ToBt(origin + direction * length), query);
-    if (found.empty()) return false;
-    const float distance = found[0].fraction * length;
-    FillHit(origin + direction * distance, found[0].normal, distance, *found[0].collider, hit);
+    RayQuery query(*this, mask, false, exclude, nullptr);
+    query.Cast(*queries_, ToBt(origin), ToBt(origin + direction * length));
+    const RayQuery::Found* found = query.GetNearest();
+    if (!found) return false;
+    const float distance = found->fraction * length;
+    FillHit(origin + direction * distance, found->normal, distance, *found->collider, hit);
     return true;
 }
 

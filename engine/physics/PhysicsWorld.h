@@ -23,6 +23,7 @@ namespace sky {
 
 class Collider;
 class Component;
+class QueryTree;
 class Rigidbody;
 class WheelCollider;
 
@@ -156,6 +157,7 @@ private:
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<QueryTree> queries_;  // what rays walk: solids and triggers apart
     std::unique_ptr<PairFilter> filter_;
     ContactTracker contacts_;
     std::vector<Collider*> colliders_;

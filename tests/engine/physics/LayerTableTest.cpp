@@ -63,10 +63,15 @@ TEST(LayerTableTest, FacadeMasksByName) {
 TEST(LayerTableTest, ContentFileNamesLayersAndIgnoresPairs) {
     test::TempDir content;
     test::WriteFile(content.Path() / "layers.json",
-                    R"({"layers": {"8": "Player", "9": "Enemy", "0": "Default"}, "ignore": [[8, 9]]})");
+                    R"({"layers": {"8": "Player", "9": "Enemy", "0": "Default"}, "ignore": [[8, 9]],
+                        "collidesOnlyWith": {"13": [8, 12]}})");
     test::TestWorld world(content.Path());
     EXPECT_EQ(Layers::NameToLayer("Player"), 8);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(9, 10));
+    // Layer 13 touches its two listed layers and nothing else, not even itself.
+    for (int layer = 0; layer < LayerTable::kCount; ++layer)
+        EXPECT_EQ(Physics::GetIgnoreLayerCollision(13, layer), layer != 8 && layer != 12) << layer;
     EXPECT_EQ(Log::ErrorCount(), 0);
 }
 
@@ -102,7 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"EmptyName", R"({"layers": {"8": ""}})", "non-empty name"},
         BadFile{"RenamesBuiltIn", R"({"layers": {"8": "P", "4": "Lava"}})", "built-in \"Water\""},
         BadFile{"PairTooShort", R"({"layers": {"8": "P"}, "ignore": [[8, 9], [8]]})", "/ignore/1"},
-        BadFile{"PairOutOfRange", R"({"ignore": [[8, 99]]})", "/ignore/0"}),
+        BadFile{"PairOutOfRange", R"({"ignore": [[8, 99]]})", "/ignore/0"},
+        BadFile{"OnlyWithNotAnObject", R"({"collidesOnlyWith": [[13, 8]]})", "/collidesOnlyWith: expected"},
+        BadFile{"OnlyWithBadLayer", R"({"collidesOnlyWith": {"40": [8]}})", "/collidesOnlyWith/40"},
+        BadFile{"OnlyWithNotAList", R"({"collidesOnlyWith": {"8": 9}})", "/collidesOnlyWith/8: expected"},
+        BadFile{"OnlyWithOutOfRange", R"({"layers": {"8": "P"}, "collidesOnlyWith": {"8": [9, 32]}})",
+                "/collidesOnlyWith/8: expected"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LayerCollisionTest, IgnoredLayersPassThroughAndEndCurrentContacts) {
