@@ -21,6 +21,7 @@
 #include "engine/reflect/Register.h"
 #include "engine/render/Renderer.h"
 #include "game/characters/EnemyDetector.h"
+#include "game/characters/ProjectilePool.h"
 #include "game/core/DestroySceneObject.h"
 #include "kits/character/ThirdPersonController.h"
 
@@ -222,7 +223,7 @@ void AICharacterController::OnAttack(int x) {
     if (Template* prefab = attack.prefab.Get()) {
         for (const Ref<Transform>& point : attack.spawnPoints) {
             if (!point) continue;
-            GameObject* copy = prefab->Instantiate(point->GetPosition(), point->GetRotation());
+            GameObject* copy = ProjectilePool::Spawn(*prefab, point->GetPosition(), point->GetRotation());
             if (!copy) continue;
             if (!copy->IsActiveSelf()) copy->SetActive(true);
             if (Rigidbody* body = copy->GetComponent<Rigidbody>())

@@ -1,16 +1,24 @@
 #include "game/characters/ProjectileImpact.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/reflect/Register.h"
+#include "game/characters/ProjectilePool.h"
 #include "kits/character/CharacterQueries.h"
 #include "kits/character/HealthController.h"
 
 namespace sky::game {
 
-void ProjectileImpact::Start() {
-    sky::Destroy(&GetGameObject(), lifeTime);
+void ProjectileImpact::OnEnable() {
+    spent_ = false;
+    timeLeft_ = lifeTime;
+}
+
+void ProjectileImpact::LateUpdate() {
+    timeLeft_ -= Time::DeltaTime();
+    if (spent_ || timeLeft_ <= 0) ProjectilePool::Release(GetGameObject(), pool);
 }
 
 void ProjectileImpact::OnTriggerEnter(Collider& other) {
@@ -30,7 +38,6 @@ void ProjectileImpact::Hit(Collider& other) {
     spent_ = true;
     if (character::HealthController* health = character::CharacterQueries::HealthOf(other))
         if (health->GetGameObject().CompareTag(targetTag)) health->TakeDamage(damage, nullptr);
-    sky::Destroy(&GetGameObject());
 }
 
 SKY_REGISTER(ProjectileImpact, sky::Component) {

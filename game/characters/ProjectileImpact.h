@@ -3,11 +3,17 @@
 
 #include "engine/core/Component.h"
 
+namespace sky {
+class Template;
+}
+
 namespace sky::game {
 
 /// What an enemy projectile does on impact: the first solid collider it meets that is not of the
 /// shooter's kind stops it; when that collider is part of something with the target tag and a
-/// health, the health loses `damage`. Unspent projectiles expire after `lifeTime`.
+/// health, the health loses `damage`. Unspent projectiles expire after `lifeTime`. A spent or
+/// expired projectile leaves at the end of the frame: back to its pool when it came from one,
+/// otherwise destroyed.
 class ProjectileImpact final : public Component {
 public:
     /// Configured: health taken from the target.
@@ -18,17 +24,23 @@ public:
     std::string ownerTag = "Enemy";
     /// Configured: seconds before an unspent projectile removes itself.
     float lifeTime = 4;
+    /// Run-time: the template this copy was made from when a ProjectilePool made it.
+    const Template* pool = nullptr;
 
     void OnTriggerEnter(Collider& other) override;
     void OnCollisionEnter(const Collision& collision) override;
 
 protected:
-    void Start() override;
+    /// Every flight starts unspent with its whole lifeTime.
+    void OnEnable() override;
+    /// Counts the flight down; a spent or expired projectile leaves.
+    void LateUpdate() override;
 
 private:
     void Hit(Collider& other);
 
     bool spent_ = false;
+    float timeLeft_ = 0;
 };
 
 }  // namespace sky::game

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "EnemyTestKit.h"
+#include "engine/assets/Template.h"
+#include "game/characters/ProjectilePool.h"
 #include "support/TestWorld.h"
 
 namespace sky::game {
@@ -75,6 +79,45 @@ TEST_F(ProjectileImpactTest, AMissExpiresAfterItsLifeTime) {
     world.Step(0.2);
     EXPECT_FALSE(bolt);
     EXPECT_EQ(health->GetCurrentHealth(), 100);
+}
+
+TEST_F(ProjectileImpactTest, PooledBoltsAreReusedAndFlyAndHurtLikeNewOnes) {
+    Template* prefab = world.Load<Template>("ProjectileBolt");
+    ASSERT_NE(prefab, nullptr);
+    auto fire = [&](const glm::vec3& direction) {
+        GameObject* bolt =
+            ProjectilePool::Spawn(*prefab, {0, 1, -6}, glm::quatLookAtLH(direction, {0, 1, 0}));
+        EXPECT_NE(bolt, nullptr);
+        if (!bolt) return Ref<GameObject>();
+        EXPECT_TRUE(bolt->IsActiveSelf());
+        bolt->GetComponent<Rigidbody>()->AddForce(bolt->GetTransform().GetForward() * 1400.f);
+        return Ref<GameObject>(bolt);
+    };
+    // A miss that expires goes back to the pool instead of away.
+    const Ref<GameObject> first = fire({-1, 0, 0});
+    world.Step(3.1);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->IsActiveSelf());
+    auto* pool = GameObject::FindObjectOfType<ProjectilePool>();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->GetIdleCount(), 1u);
+
+    // The next shot is that same object, starting at the muzzle, still, unspent, with a whole
+    // lifeTime: it flies at the hero and hurts him as a new one would.
+    const Ref<GameObject> second = fire({0, 0, 1});
+    EXPECT_EQ(second.Get(), first.Get());
+    EXPECT_EQ(pool->GetIdleCount(), 0u);
+    EXPECT_NEAR(glm::distance(second->GetTransform().GetPosition(), glm::vec3(0, 1, -6)), 0, 1e-4f);
+    world.Step(0.5);
+    EXPECT_EQ(health->GetCurrentHealth(), hurt);
+    EXPECT_FALSE(second->IsActiveSelf());
+    EXPECT_EQ(pool->GetIdleCount(), 1u);
+
+    // With the pool gone (the scene cleared), a spent bolt is destroyed as before.
+    const Ref<GameObject> third = fire({-1, 0, 0});
+    sky::Destroy(&pool->GetGameObject());
+    world.Step(3.1);
+    EXPECT_FALSE(third);
 }
 
 }  // namespace
