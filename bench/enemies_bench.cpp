@@ -31,6 +31,9 @@
 #include "engine/scene/SceneManager.h"
 #include "game/characters/AICharacterController.h"
 #include "game/core/GameManager.h"
+#include "game/core/GlobalValue.h"
+#include "game/missions/Mission.h"
+#include "game/missions/MissionManager.h"
 #include "kits/character/HealthController.h"
 #include "kits/vehicle/AIVehicle.h"
 #include "kits/vehicle/RoadPath.h"
@@ -108,10 +111,12 @@ void CountStates(benchmark::State& state) {
     state.counters["attacking"] = attacking;
 }
 
-/// The Game scene as it ships, loaded by build order, with its street enemies (up to maxEnemy)
-/// made by the traffic creator's game step and every one of them sent after the hero.
-void BM_GameSceneStreetEnemiesChasing(benchmark::State& state) {
+/// The Game scene as it ships, loaded by build order, with the Street Sweep kill mission accepted
+/// (its gang in the street) and past its cutscene, street spawning switched back on so the traffic
+/// creator's game step adds street enemies up to maxEnemy, and every enemy sent after the hero.
+void BM_GameSceneMissionWithEnemiesChasing(benchmark::State& state) {
     Runtime rt(BenchOptions());
+    game::GlobalValue::SetCurrentMission(1);  // the first kill mission of the story
     std::string error;
     SceneManager& sm = rt.GetSceneManager();
     if (!sm.ReadBuildOrder(error) || !sm.LoadNow(sm.BuildIndexOf("Game"), error)) {
@@ -119,13 +124,25 @@ void BM_GameSceneStreetEnemiesChasing(benchmark::State& state) {
         return;
     }
     rt.Frame();
-    game::GameManager::enemySpawning = true;
     GameObject* hero = GameObject::FindWithTag("Player");
     const vehicle::TrafficManager* traffic = vehicle::TrafficManager::Instance();
-    if (!hero || !traffic) {
-        state.SkipWithError("the Game scene has no hero or no traffic manager");
+    game::MissionManager* missions = game::MissionManager::Ins.Get();
+    if (!hero || !traffic || !missions) {
+        state.SkipWithError("the Game scene has no hero, traffic manager or mission manager");
         return;
     }
+    for (int i = 0; i < 1200 && !missions->phonePopUp->IsActiveSelf(); ++i)
+        rt.Frame();
+    missions->AcceptCall();
+    missions->AcceptMission();
+    const game::Mission* mission = missions->GetActiveMission().mission.Get();
+    if (!mission || mission->missionGoal.goalType != game::GoalType::Kill) {
+        state.SkipWithError("the accepted mission is not a kill mission");
+        return;
+    }
+    for (int i = 0; i < 400; ++i)  // the cutscene
+        rt.Frame();
+    game::GameManager::enemySpawning = true;
     auto* health = hero->GetComponent<character::HealthController>();
     for (int i = 0; i < 900 && traffic->currentEnemies < traffic->maxEnemy; ++i)
         rt.Frame();
@@ -138,10 +155,11 @@ void BM_GameSceneStreetEnemiesChasing(benchmark::State& state) {
         ms = TimeFrames(rt, health, kMeasuredFrames);
     }
     state.counters["street_enemies"] = traffic->currentEnemies;
+    state.counters["mission_active"] = mission->isActive ? 1 : 0;
     CountStates(state);
     Report(state, std::move(ms), 1.0);
 }
-BENCHMARK(BM_GameSceneStreetEnemiesChasing)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameSceneMissionWithEnemiesChasing)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 /// What the stress city is made of.
 struct CityMix {
