@@ -252,7 +252,9 @@ void ContactTracker::DeliverSide(Phase phase, const Contact& c, GameObject& own,
 }
 
 void ContactTracker::EndAll(Collider& leaving, uint32_t oldId, GameObject* bodyObject) {
-    std::vector<Contact> ended;
+    // The spare list keeps its room between calls; a call made from an exit callback starts another.
+    std::vector<Contact> ended = std::move(spareEnded_);
+    ended.clear();
     auto keep = contacts_.begin();
     for (auto it = contacts_.begin(); it != contacts_.end(); ++it) {
         if (it->idA == oldId || it->idB == oldId)
@@ -284,6 +286,8 @@ void ContactTracker::EndAll(Collider& leaving, uint32_t oldId, GameObject* bodyO
                         &collision);
         }
     }
+    ended.clear();
+    spareEnded_ = std::move(ended);
 }
 
 void ContactTracker::EndPair(Collider& a, Collider& b) {

@@ -90,6 +90,7 @@ private:
     std::vector<Contact> contacts_;  // sorted by key
     std::vector<Contact> next_;
     std::vector<Event> events_;
+    std::vector<Contact> spareEnded_;  // EndAll's list between calls
 };
 
 }  // namespace sky

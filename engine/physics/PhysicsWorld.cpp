@@ -475,12 +475,14 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     rb.body_->setAngularVelocity(ToBt(rb.angularVelocity_) * rb.body_->getAngularFactor());
     AddBodyObject(rb);
     // Colliders below that were static, or carried by a body further up, now ride on this one.
-    for (Collider* c : rb.GetGameObject().GetComponentsInChildren<Collider>()) {
-        if (c->id_ == 0 || c->world_ != this || c->body_ == &rb || FindBody(*c) != &rb) continue;
-        Unplace(*c);
-        Place(*c);
-        WakeTouching(*c);
-    }
+    // A body enabled before its colliders (a pooled object coming back) has none of them yet.
+    if (HasCollidersToCarry(rb.GetGameObject(), rb))
+        for (Collider* c : rb.GetGameObject().GetComponentsInChildren<Collider>()) {
+            if (c->id_ == 0 || c->world_ != this || c->body_ == &rb || FindBody(*c) != &rb) continue;
+            Unplace(*c);
+            Place(*c);
+            WakeTouching(*c);
+        }
     for (WheelCollider* w : rb.GetGameObject().GetComponentsInChildren<WheelCollider>()) {
         if (w->world_ != this || w->listIndex_ < 0 || FindBody(*w) != &rb) continue;
         if (w->body_) {
@@ -490,6 +492,18 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
         w->body_ = &rb;
         rb.wheels_.push_back(w);
     }
+}
+
+bool PhysicsWorld::HasCollidersToCarry(const GameObject& go, const Rigidbody& rb) const {
+    if (!go.IsActiveInHierarchy()) return false;
+    for (const auto& component : go.GetComponents())
+        if (const auto* c = dynamic_cast<const Collider*>(component.get());
+            c && c->id_ != 0 && c->world_ == this && c->body_ != &rb)
+            return true;
+    const Transform& t = go.GetTransform();
+    for (int i = 0; i < t.GetChildCount(); ++i)
+        if (HasCollidersToCarry(t.GetChild(i).GetGameObject(), rb)) return true;
+    return false;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
@@ -506,19 +520,28 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     bodies_.pop_back();
     rb.listIndex_ = -1;
     // Its colliders fall back to a body further up, or become static; the body is not rebuilt.
-    const std::vector<Collider*> carried = rb.carried_;
+    // When the body's object is going inactive they leave the world a moment later themselves,
+    // so they are only taken out; the body further up is woken as their leaving would.
+    const bool leaving = !rb.GetGameObject().IsActiveInHierarchy();
+    std::vector<Collider*>& carried = carriedScratch_;
+    carried.assign(rb.carried_.begin(), rb.carried_.end());
     rb.carried_.clear();
     rb.children_.clear();
     for (Collider* c : carried) {
         Unplace(*c);
-        Place(*c);
+        if (!leaving) {
+            Place(*c);
+        } else if (Rigidbody* up = FindBody(*c)) {
+            up->body_->activate(true);
+        }
     }
-    const std::vector<WheelCollider*> wheels = rb.wheels_;
-    rb.wheels_.clear();
-    for (WheelCollider* w : wheels) {
+    carried.clear();
+    // Out of the world, the body is never found again for its own wheels.
+    for (WheelCollider* w : rb.wheels_) {
         w->body_ = FindBody(*w);
         if (w->body_) w->body_->wheels_.push_back(w);
     }
+    rb.wheels_.clear();
     rb.body_.reset();
     rb.compound_.reset();
     rb.empty_.reset();

@@ -23,6 +23,7 @@ namespace sky {
 
 class Collider;
 class Component;
+class GameObject;
 class QueryTree;
 class Rigidbody;
 class WheelCollider;
@@ -128,6 +129,8 @@ private:
     void RefreshBody(Rigidbody& rb);
     /// Nearest body in the world on the collider's object or its parents.
     [[nodiscard]] Rigidbody* FindBody(const Component& c) const;
+    /// True when a collider in the world on `go` or below it is not carried by `rb`.
+    [[nodiscard]] bool HasCollidersToCarry(const GameObject& go, const Rigidbody& rb) const;
     void PlaceOwnObject(Collider& c);
 
     void SyncBeforeStep(float dt);
@@ -163,6 +166,7 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::vector<WheelCollider*> wheels_;
+    std::vector<Collider*> carriedScratch_;  // a leaving body's colliders, kept for its room
     std::unordered_set<uint64_t> ignoredPairs_;
     uint32_t nextId_ = 1;
     int64_t stepCount_ = 0;
