@@ -44,6 +44,10 @@ namespace {
 
 constexpr int kWarmUpFrames = 180;
 constexpr int kMeasuredFrames = 600;
+// Allocations are counted once the projectile pool has reached its size: it grows whenever more
+// projectiles than ever before are in flight at once, which with 100 shooters stops within about
+// 30 s of fire (after 10 s it still meets a new peak every couple of seconds).
+constexpr int kSteadyStateFrames = 1800;
 
 RuntimeOptions BenchOptions() {
     Log::SetConsole(false);
@@ -289,7 +293,7 @@ BENCHMARK(BM_StressCity)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 /// Allocations per frame of the 200 enemies once under way (idling, walking, chasing), as the
 /// difference between the city with them and the same city without them (the hero's own frame
-/// allocates too). Range: 1 when the chasers fire, which creates projectile objects.
+/// allocates too). Range: 1 when the chasers fire (their projectiles come from the pool).
 void BM_EnemyUpdateAllocations(benchmark::State& state) {
     CityMix mix;
     mix.cars = mix.pedestrians = false;
@@ -298,14 +302,14 @@ void BM_EnemyUpdateAllocations(benchmark::State& state) {
     for (auto _ : state) {
         {
             StressCity city(mix);
-            TimeFrames(city.runtime, city.health, kWarmUpFrames);
+            TimeFrames(city.runtime, city.health, kSteadyStateFrames);
             withEnemies = AllocationsPerFrame(city.runtime, city.health, kMeasuredFrames);
             CountStates(state);
         }
         CityMix empty = mix;
         empty.enemies = false;
         StressCity city(empty);
-        TimeFrames(city.runtime, city.health, kWarmUpFrames);
+        TimeFrames(city.runtime, city.health, kSteadyStateFrames);
         without = AllocationsPerFrame(city.runtime, city.health, kMeasuredFrames);
     }
     state.counters["frame_allocations"] = withEnemies;
@@ -321,7 +325,7 @@ void BM_StressCityAllocations(benchmark::State& state) {
     StressCity city(CityMix{});
     double perFrame = 0;
     for (auto _ : state) {
-        TimeFrames(city.runtime, city.health, kWarmUpFrames);
+        TimeFrames(city.runtime, city.health, kSteadyStateFrames);
         perFrame = AllocationsPerFrame(city.runtime, city.health, kMeasuredFrames);
     }
     state.counters["frame_allocations"] = perFrame;

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <deque>
+#include <iterator>
 
 #include "engine/assets/Asset.h"
 #include "engine/core/GameObject.h"
@@ -16,8 +18,35 @@ void EventBinding::Call(const Arg& eventArg) const {
     operation.Call(*t, constant ? *constant : eventArg);
 }
 
+namespace {
+// One level per nested Invoke; a deque keeps each level in place while deeper ones are added.
+struct BindingScratch {
+    std::deque<std::vector<EventBinding>> levels;
+    size_t depth = 0;
+};
+
+BindingScratch& Scratch() {
+    static BindingScratch scratch;
+    return scratch;
+}
+
+std::vector<EventBinding>& AcquireLevel() {
+    BindingScratch& s = Scratch();
+    if (s.depth == s.levels.size()) s.levels.emplace_back();
+    return s.levels[s.depth++];
+}
+}  // namespace
+
+BindingsCopy::BindingsCopy(const std::vector<EventBinding>& bindings) : copy_(AcquireLevel()) {
+    copy_.assign(bindings.begin(), bindings.end());
+}
+
+BindingsCopy::~BindingsCopy() {
+    --Scratch().depth;
+}
+
 ListenerList::Id ListenerList::Add(std::function<void(const Arg&)> fn) {
-    entries_.push_back({nextId_, std::move(fn)});
+    (depth_ > 0 ? added_ : entries_).push_back({nextId_, std::move(fn)});
     return nextId_++;
 }
 
@@ -28,44 +57,56 @@ void ListenerList::Remove(Id id) {
             e.id = 0;  // dropped after the running Invoke ends
             dirty_ = true;
         } else {
-            entries_.erase(std::find_if(entries_.begin(), entries_.end(), [id](const Entry& x) { return x.id == id; }));
+            entries_.erase(
+                std::find_if(entries_.begin(), entries_.end(), [id](const Entry& x) { return x.id == id; }));
         }
         return;
     }
+    // Added during the running Invoke and not run yet: nothing holds it.
+    std::erase_if(added_, [id](const Entry& x) { return x.id == id; });
 }
 
 void ListenerList::Clear() {
+    added_.clear();
     if (depth_ == 0) {
         entries_.clear();
         return;
     }
-    for (Entry& e : entries_) e.id = 0;
+    for (Entry& e : entries_)
+        e.id = 0;
     dirty_ = true;
 }
 
 void ListenerList::Run(const Arg& arg) {
     ++depth_;
     // Listeners added during the run wait for the next Invoke.
+    // Removed entries only lose their id until the run ends, so each handler stays in place
+    // while it runs.
     const size_t n = entries_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (entries_[i].id == 0) continue;
-        // Copy: the listener may add entries and move the vector.
-        std::function<void(const Arg&)> fn = entries_[i].fn;
-        fn(arg);
-    }
-    if (--depth_ == 0 && dirty_) {
+    for (size_t i = 0; i < n; ++i)
+        if (entries_[i].id != 0) entries_[i].fn(arg);
+    if (--depth_ > 0) return;
+    if (dirty_) {
         std::erase_if(entries_, [](const Entry& e) { return e.id == 0; });
         dirty_ = false;
+    }
+    if (!added_.empty()) {
+        entries_.insert(entries_.end(), std::make_move_iterator(added_.begin()),
+                        std::make_move_iterator(added_.end()));
+        added_.clear();
     }
 }
 
 size_t ListenerList::Count() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.id != 0; }));
+    return added_.size() + static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                             [](const Entry& e) { return e.id != 0; }));
 }
 
 bool ArgFromJson(const nlohmann::json& j, ArgKind kind, LoadContext& ctx, Arg& out) {
     switch (kind) {
-        case ArgKind::None: out = {}; return true;
+        case ArgKind::None:
+            out = {};
+            return true;
         case ArgKind::Bool:
             if (!j.is_boolean()) return ctx.Fail("expected true or false");
             out = j.get<bool>();
@@ -103,7 +144,8 @@ bool ReadBinding(const nlohmann::json& j, LoadContext& ctx, EventBinding& out) {
         if (it.key() != "target" && it.key() != "asset" && it.key() != "call" && it.key() != "arg")
             return ctx.FailAt(it.key(), fmt::format("unknown binding property \"{}\"", it.key()));
     auto call = j.find("call");
-    if (call == j.end() || !call->is_string()) return ctx.Fail("a binding needs \"call\": \"Type.Operation\"");
+    if (call == j.end() || !call->is_string())
+        return ctx.Fail("a binding needs \"call\": \"Type.Operation\"");
     const std::string text = call->get<std::string>();
     const size_t dot = text.find('.');
     if (dot == std::string::npos) return ctx.FailAt("call", "expected \"Type.Operation\"");
@@ -111,7 +153,8 @@ bool ReadBinding(const nlohmann::json& j, LoadContext& ctx, EventBinding& out) {
     const TypeInfo* type = TypeRegistry::Get().Find(typeName);
     if (!type) return ctx.FailAt("call", fmt::format("unknown type \"{}\"", typeName));
     out.operation = type->FindOperation(opName);
-    if (!out.operation) return ctx.FailAt("call", fmt::format("{} has no operation \"{}\"", typeName, opName));
+    if (!out.operation)
+        return ctx.FailAt("call", fmt::format("{} has no operation \"{}\"", typeName, opName));
 
     if (auto asset = j.find("asset"); asset != j.end()) {
         LoadScope scope(ctx, "asset");
@@ -120,7 +163,8 @@ bool ReadBinding(const nlohmann::json& j, LoadContext& ctx, EventBinding& out) {
         if (!a) return false;
         out.target = Ref<Object>(a);
     } else if (auto target = j.find("target"); target != j.end() && target->is_string() && *target == "*") {
-        if (!type->addTo) return ctx.FailAt("target", fmt::format("\"*\" needs a component type, not {}", typeName));
+        if (!type->addTo)
+            return ctx.FailAt("target", fmt::format("\"*\" needs a component type, not {}", typeName));
         out.anyOf = type;
     } else if (target != j.end()) {
         LoadScope scope(ctx, "target");
@@ -131,7 +175,8 @@ bool ReadBinding(const nlohmann::json& j, LoadContext& ctx, EventBinding& out) {
             out.target = Ref<Object>(go);
         } else {
             Component* c = go->GetComponent(*type);
-            if (!c) return ctx.Fail(fmt::format("object \"{}\" has no {}", target->get<std::string>(), typeName));
+            if (!c)
+                return ctx.Fail(fmt::format("object \"{}\" has no {}", target->get<std::string>(), typeName));
             out.target = Ref<Object>(c);
         }
     } else {

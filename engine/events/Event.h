@@ -23,7 +23,7 @@ struct EventBinding {
 };
 
 /// Handlers run in the order listeners were added; Invoke is safe when a listener adds or
-/// removes listeners (itself included) while the event runs.
+/// removes listeners (itself included) while the event runs. Running allocates nothing.
 class ListenerList {
 public:
     using Id = uint32_t;
@@ -39,9 +39,25 @@ private:
         std::function<void(const Arg&)> fn;
     };
     std::vector<Entry> entries_;
+    // Listeners added while running wait here, so entries_ never moves under a running handler.
+    std::vector<Entry> added_;
     Id nextId_ = 1;
     int depth_ = 0;
     bool dirty_ = false;
+};
+
+/// A copy of an event's scene bindings for the length of one Invoke, in storage kept from one
+/// Invoke to the next (one level per nested Invoke), so running bindings allocates nothing.
+class BindingsCopy {
+public:
+    explicit BindingsCopy(const std::vector<EventBinding>& bindings);
+    ~BindingsCopy();
+    BindingsCopy(const BindingsCopy&) = delete;
+    BindingsCopy& operator=(const BindingsCopy&) = delete;
+    [[nodiscard]] const std::vector<EventBinding>& Get() const { return copy_; }
+
+private:
+    std::vector<EventBinding>& copy_;
 };
 
 /// A bindable event with no argument or one argument: scene bindings plus run-time listeners.
@@ -72,8 +88,9 @@ public:
         const Arg arg = MakeArg(args...);
         // Bindings are copied: a handler may reload the scene that owns this event.
         if (!bindings.empty()) {
-            const std::vector<EventBinding> copy = bindings;
-            for (const EventBinding& b : copy) b.Call(arg);
+            const BindingsCopy copy(bindings);
+            for (const EventBinding& b : copy.Get())
+                b.Call(arg);
         }
         listeners_.Run(arg);
     }
@@ -87,12 +104,18 @@ private:
     static Arg MakeArg() { return {}; }
     template <class T>
     static Arg MakeArg(const T& v) {
-        if constexpr (std::is_same_v<T, bool>) return Arg(v);
-        else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) return Arg(static_cast<int>(v));
-        else if constexpr (std::is_floating_point_v<T>) return Arg(static_cast<float>(v));
-        else if constexpr (std::is_convertible_v<T, std::string>) return Arg(std::string(v));
-        else if constexpr (std::is_pointer_v<T>) return Arg(Ref<Object>(static_cast<Object*>(v)));
-        else return Arg(Ref<Object>(v));
+        if constexpr (std::is_same_v<T, bool>)
+            return Arg(v);
+        else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>)
+            return Arg(static_cast<int>(v));
+        else if constexpr (std::is_floating_point_v<T>)
+            return Arg(static_cast<float>(v));
+        else if constexpr (std::is_convertible_v<T, std::string>)
+            return Arg(std::string(v));
+        else if constexpr (std::is_pointer_v<T>)
+            return Arg(Ref<Object>(static_cast<Object*>(v)));
+        else
+            return Arg(Ref<Object>(v));
     }
 
     ListenerList listeners_;
@@ -124,7 +147,8 @@ struct Codec<Event<A...>> {
     }
     static nlohmann::json Write(const Event<A...>& e) {
         auto a = nlohmann::json::array();
-        for (const EventBinding& b : e.bindings) a.push_back(WriteBinding(b));
+        for (const EventBinding& b : e.bindings)
+            a.push_back(WriteBinding(b));
         return a;
     }
     static std::string Name() { return "event"; }

@@ -25,6 +25,12 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
     return PhysicsWorld::Get().RaycastAll(origin, direction, maxDistance, layerMask, triggers);
 }
 
+size_t Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std::vector<RaycastHit>& hits,
+                           float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    PhysicsWorld::Get().RaycastAll(origin, direction, maxDistance, layerMask, triggers, hits);
+    return hits.size();
+}
+
 bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
                          float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
     return PhysicsWorld::Get().SphereCast(origin, radius, direction, maxDistance, layerMask, triggers, &hit);

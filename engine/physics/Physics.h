@@ -38,6 +38,12 @@ public:
         const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kInfinity,
         int layerMask = kDefaultRaycastLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// RaycastAll into a list the caller keeps (cleared first), so a query made every frame
+    /// allocates nothing once the list has room; the number of hits.
+    static size_t RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                             std::vector<RaycastHit>& hits, float maxDistance = kInfinity,
+                             int layerMask = kDefaultRaycastLayers,
+                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// First collider met by a sphere of `radius` swept from `origin` along `direction`.
     static bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
                            float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,

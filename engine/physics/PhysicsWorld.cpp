@@ -985,9 +985,17 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
                                                  float maxDistance, int layerMask,
                                                  QueryTriggerInteraction triggers) const {
     std::vector<RaycastHit> hits;
+    RaycastAll(origin, direction, maxDistance, layerMask, triggers, hits);
+    return hits;
+}
+
+void PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                              int layerMask, QueryTriggerInteraction triggers,
+                              std::vector<RaycastHit>& hits) const {
+    hits.clear();
     glm::vec3 unit;
     float length = 0;
-    if (!QueryRay(origin, direction, maxDistance, layerMask, unit, length)) return hits;
+    if (!QueryRay(origin, direction, maxDistance, layerMask, unit, length)) return;
     // One scratch list for every query (physics runs on the main thread): it keeps its room.
     static std::vector<RayQuery::Found> found;
     found.clear();
@@ -1002,7 +1010,6 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
         const float distance = found[i].fraction * length;
         FillHit(origin + unit * distance, found[i].normal, distance, *found[i].collider, hits[i]);
     }
-    return hits;
 }
 
 bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,

@@ -75,6 +75,9 @@ public:
     [[nodiscard]] std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                                      float maxDistance, int layerMask,
                                                      QueryTriggerInteraction triggers) const;
+    /// The same into `hits` (cleared first).
+    void RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
+                    QueryTriggerInteraction triggers, std::vector<RaycastHit>& hits) const;
     /// First collider a sphere swept along the ray meets.
     bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                     int layerMask, QueryTriggerInteraction triggers, RaycastHit* hit) const;

@@ -1,5 +1,7 @@
 #include "kits/character/CharacterQueries.h"
 
+#include <vector>
+
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -14,9 +16,11 @@ bool CharacterQueries::BelongsTo(const Collider& collider, const Transform& self
 
 bool CharacterQueries::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                int layerMask, const Transform& self, RaycastHit& hit) {
-    // All hits, nearest first: the ray usually starts inside the character's own capsule.
-    for (const RaycastHit& h :
-         Physics::RaycastAll(origin, direction, maxDistance, layerMask, QueryTriggerInteraction::Ignore)) {
+    // All hits, nearest first: the ray usually starts inside the character's own capsule. One
+    // kept list for every character (all on the main thread), so steady queries allocate nothing.
+    static std::vector<RaycastHit> hits;
+    Physics::RaycastAll(origin, direction, hits, maxDistance, layerMask, QueryTriggerInteraction::Ignore);
+    for (const RaycastHit& h : hits) {
         if (h.collider && !BelongsTo(*h.collider, self)) {
             hit = h;
             return true;

@@ -34,6 +34,31 @@ TEST(EventTest, ListenersRemovingThemselvesOrOthersDuringInvokeAreSafe) {
     EXPECT_EQ(e.ListenerCount(), 0u);
 }
 
+TEST(EventTest, ListenersAddedDuringInvokeWaitCountAndCanBeRemovedBeforeTheyRun) {
+    Event<> e;
+    std::vector<int> ran;
+    std::vector<Event<>::ListenerId> added;
+    e.AddListener([&] {
+        ran.push_back(0);
+        if (!added.empty()) return;
+        // Enough additions to move any vector, while this handler still runs.
+        for (int i = 1; i <= 40; ++i)
+            added.push_back(e.AddListener([&ran, i] { ran.push_back(i); }));
+        EXPECT_EQ(e.ListenerCount(), 41u);
+        e.RemoveListener(added[1]);  // listener 2 goes before it ever runs
+        e.Invoke();                  // nested: the waiting ones still wait
+    });
+    e.Invoke();
+    EXPECT_EQ(ran, (std::vector<int>{0, 0}));
+    ran.clear();
+    e.Invoke();
+    ASSERT_EQ(ran.size(), 40u);
+    EXPECT_EQ(ran[0], 0);
+    EXPECT_EQ(ran[1], 1);
+    EXPECT_EQ(ran[2], 3);
+    EXPECT_EQ(ran.back(), 40);
+}
+
 TEST(EventTest, RemoveAllDuringInvokeStopsTheRest) {
     Event<> e;
     int ran = 0;

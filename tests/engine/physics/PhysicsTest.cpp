@@ -85,6 +85,17 @@ TEST_F(RayFixture, RaycastAllListsEveryColliderOnceNearestFirst) {
     EXPECT_EQ(names, (std::vector<std::string>{"Unseen", "Near", "Far"}));
     for (size_t i = 1; i < hits.size(); ++i)
         EXPECT_LT(hits[i - 1].distance, hits[i].distance);
+
+    // Into a kept list: the same hits, whatever the list held before.
+    std::vector<RaycastHit> kept(5);
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, kept, 50, Physics::kAllLayers), hits.size());
+    ASSERT_EQ(kept.size(), hits.size());
+    for (size_t i = 0; i < hits.size(); ++i) {
+        EXPECT_EQ(kept[i].collider, hits[i].collider);
+        EXPECT_FLOAT_EQ(kept[i].distance, hits[i].distance);
+    }
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, -1}, kept, 50, Physics::kAllLayers), 0u);
+    EXPECT_TRUE(kept.empty());
 }
 
 TEST_F(RayFixture, TriggersAreHitAsTheFlagOrTheGlobalSettingSays) {
