@@ -3,7 +3,10 @@
 #include <glm/vec3.hpp>
 
 #include <string>
+#include <vector>
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -50,6 +53,18 @@ inline GameObject& MakeHero(const glm::vec3& feet = {0, 0, 0}, const std::string
     go.AddComponent<ThirdPersonController>();
     go.AddComponent<ThirdPersonInput>();
     return go;
+}
+
+/// A controller with `parameters` and one looping "Idle" state, checked as a loaded one is;
+/// `error` says why when it is not valid.
+inline bool MakeIdleController(AnimatorController& controller, std::vector<AnimatorParameter> parameters,
+                               std::string& error) {
+    controller.parameters = std::move(parameters);
+    AnimatorLayer layer;
+    layer.name = "Base";
+    layer.states.push_back(AnimatorState{"Idle", 1, 1, true});
+    controller.layers.push_back(layer);
+    return controller.OnLoaded(error);
 }
 
 /// A static target with health: a box collider on the object itself.

@@ -5,8 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorController.h"
+#include "CharacterTestKit.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "kits/character/EquippedItemWatcher.h"
@@ -63,14 +62,12 @@ TEST_F(ItemManagerTest, StackablesShareAnEntryAndOtherItemsGetOneEach) {
 
 TEST_F(ItemManagerTest, EquippingSwapsTheItemInHandAndTheWatcherFollows) {
     AnimatorController controller;
-    controller.parameters = {{"EquipItem", AnimatorParameterType::Trigger, 0},
-                             {"EquippedItemId", AnimatorParameterType::Int, 0}};
-    AnimatorLayer layer;
-    layer.name = "Base";
-    layer.states.push_back(AnimatorState{"Idle", 1, 1, true});
-    controller.layers.push_back(layer);
     std::string error;
-    ASSERT_TRUE(controller.OnLoaded(error)) << error;
+    ASSERT_TRUE(testkit::MakeIdleController(
+        controller,
+        {{"EquipItem", AnimatorParameterType::Trigger, 0}, {"EquippedItemId", AnimatorParameterType::Int, 0}},
+        error))
+        << error;
     auto& animator = hero.AddComponent<Animator>();
     animator.controller = &controller;
 

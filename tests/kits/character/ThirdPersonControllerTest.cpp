@@ -192,16 +192,15 @@ TEST_F(ThirdPersonControllerTest, ReadsAndChangesHealthAndStaminaOfItsObject) {
 }
 
 TEST_F(ThirdPersonControllerTest, DrivesOnlyTheAnimatorParametersItsControllerHas) {
+    // IsSprinting has the wrong type: the controller leaves it alone.
     AnimatorController controller;
-    controller.parameters = {{"InputMagnitude", AnimatorParameterType::Float, 0},
-                             {"IsGrounded", AnimatorParameterType::Bool, 0},
-                             {"IsSprinting", AnimatorParameterType::Float, 0}};  // wrong type: left alone
-    AnimatorLayer layer;
-    layer.name = "Base";
-    layer.states.push_back(AnimatorState{"Idle", 1, 1, true});
-    controller.layers.push_back(layer);
     std::string error;
-    ASSERT_TRUE(controller.OnLoaded(error)) << error;
+    ASSERT_TRUE(testkit::MakeIdleController(controller,
+                                            {{"InputMagnitude", AnimatorParameterType::Float, 0},
+                                             {"IsGrounded", AnimatorParameterType::Bool, 0},
+                                             {"IsSprinting", AnimatorParameterType::Float, 0}},
+                                            error))
+        << error;
     auto& animator = hero.AddComponent<Animator>();
     animator.controller = &controller;
     Log::ClearCaptured();
