@@ -10,7 +10,7 @@
 #include "app/ScenarioRunner.h"
 #include "app/WindowMode.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
 

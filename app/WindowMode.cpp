@@ -13,7 +13,7 @@
 #include "app/Program.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/RenderSystem.h"
@@ -71,7 +71,7 @@ int WindowMode::Run(const ProgramOptions& options) {
     // The wall clock counts from the runtime's birth: this lets a frame's wait be told from its work.
     const auto clockStart = std::chrono::steady_clock::now();
     Runtime runtime(runtimeOptions);
-    RenderSystem& render = runtime.AddModule(std::make_unique<RenderSystem>(*window));
+    RenderSystem& render = runtime.AddModule(ModuleOrder::kRender, std::make_unique<RenderSystem>(*window));
     render.SetWaitForGpu(options.stats);
     if (!render.IsReady()) {
         std::fprintf(stderr, "skyhook: cannot draw with this OpenGL driver (%s); see the error above. %s\n",

@@ -8,7 +8,7 @@
 #include "AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/reflect/Register.h"
 #include "engine/scene/SceneManager.h"

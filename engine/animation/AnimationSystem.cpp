@@ -1,15 +1,13 @@
 #include "engine/animation/AnimationSystem.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 
 namespace sky {
+namespace {
+const bool kRegistered = ModuleCatalog::Add<AnimationSystem>(ModuleOrder::kAnimation);
+}  // namespace
 
-AnimationSystem& AnimationSystem::Get() {
-    Runtime& runtime = Runtime::Get();
-    if (auto* module = runtime.GetModule<AnimationSystem>()) return *module;
-    return runtime.AddModule(std::make_unique<AnimationSystem>());
-}
 
 void AnimationSystem::Animate(float dt) {
     // Events and IK callbacks may enable or disable animators: the ones enabled meanwhile wait

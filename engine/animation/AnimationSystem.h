@@ -3,7 +3,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/core/RuntimeModule.h"
+#include "engine/core/ModuleCatalog.h"
 
 namespace sky {
 
@@ -14,7 +14,8 @@ class Animator;
 class AnimationSystem final : public RuntimeModule {
 public:
     /// The running runtime's animation module, added the first time it is asked for.
-    static AnimationSystem& Get();
+    [[nodiscard]] static AnimationSystem& Get() { return *ModuleSlot<AnimationSystem>::instance; }
+    [[nodiscard]] static AnimationSystem* TryGet() { return ModuleSlot<AnimationSystem>::instance; }
 
     /// Advances every animator by the frame's scaled time, then runs their IK passes.
     void Animate(float dt) override;

@@ -10,6 +10,9 @@
 #include "engine/reflect/Codec.h"
 
 namespace sky {
+namespace {
+const bool kRegistered = ModuleCatalog::Add<Assets>(ModuleOrder::kAssets);
+}  // namespace
 
 namespace fs = std::filesystem;
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/assets/Asset.h"
+#include "engine/core/ModuleCatalog.h"
 
 namespace sky {
 
@@ -16,9 +17,13 @@ struct TypeInfo;
 /// Data assets and object templates under the content folder, by resource name.
 /// `content/assets/**/NAME.json` holds `{"type": "GameSettings", ...fields}`;
 /// `content/templates/**/NAME.json` holds one object tree. Names are unique across each folder.
-class Assets {
+class Assets final : public RuntimeModule {
 public:
     explicit Assets(std::filesystem::path contentDir);
+    explicit Assets(const ModuleConfig& config) : Assets(config.contentDir) {}
+    /// The running asset cache; nullptr without a runtime.
+    [[nodiscard]] static Assets& Get() { return *ModuleSlot<Assets>::instance; }
+    [[nodiscard]] static Assets* TryGet() { return ModuleSlot<Assets>::instance; }
     ~Assets();
 
     [[nodiscard]] const std::filesystem::path& ContentDir() const { return contentDir_; }

@@ -10,7 +10,7 @@ void AudioListener::OnEnable() {
 }
 
 void AudioListener::OnDisable() {
-    if (AudioSystem* audio = AudioSystem::Find()) audio->Remove(*this);
+    if (AudioSystem* audio = AudioSystem::TryGet()) audio->Remove(*this);
 }
 
 SKY_REGISTER(AudioListener, sky::Component) {}

@@ -33,35 +33,35 @@ void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
 }
 
 void AudioSource::Stop() {
-    if (AudioSystem* audio = AudioSystem::Find()) audio->StopVoices(*this);
+    if (AudioSystem* audio = AudioSystem::TryGet()) audio->StopVoices(*this);
 }
 
 void AudioSource::Pause() {
-    if (AudioSystem* audio = AudioSystem::Find()) audio->PauseVoices(*this, true);
+    if (AudioSystem* audio = AudioSystem::TryGet()) audio->PauseVoices(*this, true);
 }
 
 void AudioSource::UnPause() {
-    if (AudioSystem* audio = AudioSystem::Find()) audio->PauseVoices(*this, false);
+    if (AudioSystem* audio = AudioSystem::TryGet()) audio->PauseVoices(*this, false);
 }
 
 bool AudioSource::IsPlaying() const {
-    const AudioSystem* audio = AudioSystem::Find();
+    const AudioSystem* audio = AudioSystem::TryGet();
     return audio && audio->IsPlaying(*this);
 }
 
 float AudioSource::GetTime() const {
-    const AudioSystem* audio = AudioSystem::Find();
+    const AudioSystem* audio = AudioSystem::TryGet();
     return audio ? audio->GetTime(*this) : 0.f;
 }
 
 void AudioSource::SetTime(float seconds) {
-    if (AudioSystem* audio = AudioSystem::Find()) audio->SetTime(*this, seconds);
+    if (AudioSystem* audio = AudioSystem::TryGet()) audio->SetTime(*this, seconds);
 }
 
 float AudioSource::GetEffectiveVolume(float volumeScale) const {
     if (mute) return 0;
     const float group = outputAudioMixerGroup ? outputAudioMixerGroup->GetGain() : 1.f;
-    const AudioSystem* audio = AudioSystem::Find();
+    const AudioSystem* audio = AudioSystem::TryGet();
     const float distance = audio ? audio->GetAttenuation(*this) : 1.f;
     return std::clamp(volume, 0.f, 1.f) * std::max(volumeScale, 0.f) * group * distance;
 }

@@ -10,10 +10,13 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/core/Time.h"
 
 namespace sky {
+namespace {
+const bool kRegistered = ModuleCatalog::Add<AudioSystem>(ModuleOrder::kAudio);
+}  // namespace
 
 AudioSystem::AudioSystem() : device_(std::make_unique<AudioDevice>()) {
     voices_.reserve(64);
@@ -21,15 +24,7 @@ AudioSystem::AudioSystem() : device_(std::make_unique<AudioDevice>()) {
 
 AudioSystem::~AudioSystem() = default;
 
-AudioSystem& AudioSystem::Get() {
-    if (AudioSystem* audio = Find()) return *audio;
-    return Runtime::Get().AddModule(std::make_unique<AudioSystem>());
-}
 
-AudioSystem* AudioSystem::Find() {
-    Runtime* runtime = Runtime::TryGet();
-    return runtime ? runtime->GetModule<AudioSystem>() : nullptr;
-}
 
 bool AudioSystem::StartDevice() {
     return device_->Open();

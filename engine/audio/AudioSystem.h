@@ -9,7 +9,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Ref.h"
-#include "engine/core/RuntimeModule.h"
+#include "engine/core/ModuleCatalog.h"
 
 namespace sky {
 
@@ -43,9 +43,9 @@ public:
     ~AudioSystem() override;
 
     /// The running runtime's audio system, added to it on first use.
-    [[nodiscard]] static AudioSystem& Get();
+    [[nodiscard]] static AudioSystem& Get() { return *ModuleSlot<AudioSystem>::instance; }
     /// The running runtime's audio system if it has one.
-    [[nodiscard]] static AudioSystem* Find();
+    [[nodiscard]] static AudioSystem* TryGet() { return ModuleSlot<AudioSystem>::instance; }
 
     /// Advances the voices by the frame's real time, ends finished ones, feeds the device.
     void AfterUpdate(float dt) override;

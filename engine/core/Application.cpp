@@ -4,7 +4,6 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 
 namespace sky {
 namespace {
@@ -28,10 +27,10 @@ const std::string& Application::GetIdentifier() {
     if (!s.loaded) {
         s.loaded = true;
         s.identifier = "com.skyhook.city";
-        if (Runtime* rt = Runtime::TryGet()) {
+        if (Assets* assets = Assets::TryGet()) {
             nlohmann::json doc;
             std::string error;
-            const auto file = rt->GetAssets().ContentDir() / "application.json";
+            const auto file = assets->ContentDir() / "application.json";
             if (Assets::ParseFile(file, doc, error) && doc.is_object() && doc.contains("identifier") &&
                 doc["identifier"].is_string())
                 s.identifier = doc["identifier"].get<std::string>();

@@ -1,7 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace sky {
@@ -18,7 +18,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!awoken_ || destroying_ || !gameObject_->IsActiveInHierarchy()) return;
-    Runtime& rt = Runtime::Get();
+    World& rt = World::Get();
     if (enabled && !live_) {
         live_ = true;
         OnEnable();
@@ -30,23 +30,23 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-void Component::Update() { Runtime::Get().DropPhase(*this, 0); }
-void Component::LateUpdate() { Runtime::Get().DropPhase(*this, 1); }
-void Component::FixedUpdate() { Runtime::Get().DropPhase(*this, 2); }
+void Component::Update() { World::Get().DropPhase(*this, 0); }
+void Component::LateUpdate() { World::Get().DropPhase(*this, 1); }
+void Component::FixedUpdate() { World::Get().DropPhase(*this, 2); }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!gameObject_->IsActiveInHierarchy() || destroying_) {
         Log::Warning("{}: routine not started because the object is inactive", gameObject_->GetName());
         return {};
     }
-    return Runtime::Get().GetScheduler().Start(*this, std::move(routine));
+    return World::Get().GetScheduler().Start(*this, std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
-    if (handle) Runtime::Get().GetScheduler().Stop(handle);
+    if (handle) World::Get().GetScheduler().Stop(handle);
 }
 
-void Component::StopAllRoutines() { Runtime::Get().GetScheduler().StopAll(*this); }
+void Component::StopAllRoutines() { World::Get().GetScheduler().StopAll(*this); }
 
 void Component::Invoke(std::string_view opName, float delay) { InvokeRepeating(opName, delay, 0); }
 
@@ -58,13 +58,13 @@ void Component::InvokeRepeating(std::string_view opName, float delay, float repe
         return;
     }
     if (!gameObject_->IsActiveInHierarchy()) return;
-    Runtime::Get().GetScheduler().Invoke(*this, *hit.operation, hit.owner->cast(this), delay, repeatRate);
+    World::Get().GetScheduler().Invoke(*this, *hit.operation, hit.owner->cast(this), delay, repeatRate);
 }
 
-void Component::CancelInvoke(std::string_view opName) { Runtime::Get().GetScheduler().CancelInvoke(*this, opName); }
-void Component::CancelInvoke() { Runtime::Get().GetScheduler().CancelAllInvokes(*this); }
+void Component::CancelInvoke(std::string_view opName) { World::Get().GetScheduler().CancelInvoke(*this, opName); }
+void Component::CancelInvoke() { World::Get().GetScheduler().CancelAllInvokes(*this); }
 bool Component::IsInvoking(std::string_view opName) const {
-    return Runtime::Get().GetScheduler().IsInvoking(*this, opName);
+    return World::Get().GetScheduler().IsInvoking(*this, opName);
 }
 
 }  // namespace sky

@@ -12,10 +12,10 @@ class GameObject;
 class Transform;
 class Collider;
 struct Collision;
-class Runtime;
+class World;
 
 /// A unit of behaviour attached to a scene object. Override only the callbacks you need; the
-/// runtime calls them in the frame order of the runtime (see Runtime.h).
+/// runtime calls them in the frame order of the runtime (see World.h).
 class Component : public Object {
 public:
     Component() = default;
@@ -54,7 +54,7 @@ public:
 
 protected:
     friend class GameObject;
-    friend class Runtime;
+    friend class World;
     friend class Scheduler;
 
     /// At creation, when the object first becomes active.

@@ -1,7 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/core/Scene.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -19,7 +19,7 @@ GameObject::GameObject(std::string name, Scene& scene) : name_(std::move(name)),
 GameObject::~GameObject() = default;
 
 GameObject& GameObject::Create(std::string name, Transform* parent) {
-    Scene& scene = parent ? *parent->GetGameObject().scene_ : Runtime::Get().GetActiveScene();
+    Scene& scene = parent ? *parent->GetGameObject().scene_ : World::Get().GetActiveScene();
     GameObject& go = scene.Adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name), scene)));
     scene.AddRoot(go);
     go.activeInHierarchy_ = true;
@@ -37,7 +37,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
         if (c.enabled_ && !c.live_ && !c.destroying_ && activeInHierarchy_) {
             c.live_ = true;
             c.OnEnable();
-            if (c.live_) Runtime::Get().Enlist(c);
+            if (c.live_) World::Get().Enlist(c);
         }
     }
     return c;
@@ -67,7 +67,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    Runtime& rt = Runtime::Get();
+    World& rt = World::Get();
     // Callbacks may add components or flip activity again: walk by index and re-check.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
@@ -105,7 +105,7 @@ std::string GameObject::GetPath() const {
 }
 
 void GameObject::VisitLoaded(bool includeInactive, const std::function<bool(GameObject&)>& fn) {
-    Runtime& rt = Runtime::Get();
+    World& rt = World::Get();
     // Depth first, in hierarchy order; returns false to stop.
     std::function<bool(GameObject&)> visit = [&](GameObject& go) {
         if (go.destroying_ || (!includeInactive && !go.activeInHierarchy_)) return true;
@@ -122,7 +122,7 @@ void GameObject::VisitLoaded(bool includeInactive, const std::function<bool(Game
 GameObject* GameObject::Find(std::string_view nameOrPath) {
     GameObject* found = nullptr;
     if (nameOrPath.find('/') != std::string_view::npos) {
-        Runtime& rt = Runtime::Get();
+        World& rt = World::Get();
         for (Scene* scene : {&rt.GetActiveScene(), &rt.GetPersistentScene()}) {
             found = scene->FindByPath(nameOrPath);
             if (found && found->activeInHierarchy_ && !found->destroying_) return found;
@@ -165,7 +165,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 }
 
 void GameObject::DontDestroyOnLoad() {
-    Runtime& rt = Runtime::Get();
+    World& rt = World::Get();
     GameObject& root = transform_->GetRoot().GetGameObject();
     if (&root != this) Log::Warning("{}: only root objects survive scene loads; keeping its root {}", name_, root.name_);
     if (root.scene_ != &rt.GetPersistentScene()) root.transform_->MoveToScene(rt.GetPersistentScene());
@@ -211,7 +211,7 @@ bool GameObject::SendMessage(std::string_view operation) {
 
 void Destroy(Object* object, float delay) {
     if (!object) return;
-    Runtime& rt = Runtime::Get();
+    World& rt = World::Get();
     if (delay > 0) {
         rt.GetScheduler().DestroyLater(*object, delay);
         return;

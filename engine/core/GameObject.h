@@ -97,7 +97,7 @@ public:
 private:
     friend class Scene;
     friend class Transform;
-    friend class Runtime;
+    friend class World;
     friend class Component;
     friend struct SceneLoaderAccess;
 

@@ -4,8 +4,9 @@ namespace sky {
 
 class Scene;
 
-/// A runtime subsystem (physics, navigation, animation, audio, input, drawing) hooked into the
-/// frame. Each hook runs at its place in the frame order described in Runtime.h.
+/// A runtime subsystem (store, assets, scenes, physics, navigation, animation, audio, input,
+/// drawing ...) hooked into the frame. Each hook runs at its place in the frame order described
+/// in World.h; modules run each hook in the order of ModuleOrder.
 class RuntimeModule {
 public:
     virtual ~RuntimeModule() = default;
@@ -23,6 +24,8 @@ public:
     virtual void SceneLoaded(Scene& /*scene*/) {}
     /// Before a scene's objects are destroyed.
     virtual void SceneUnloading(Scene& /*scene*/) {}
+    /// Phase 10, after deferred destruction (a pending scene change).
+    virtual void EndOfFrame() {}
 };
 
 }  // namespace sky

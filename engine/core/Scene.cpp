@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 
 namespace sky {
 
@@ -45,7 +45,7 @@ GameObject* Scene::FindByPath(std::string_view path) const {
 }
 
 void Scene::Clear() {
-    Runtime& rt = Runtime::Get();
+    World& rt = World::Get();
     while (!roots_.empty()) rt.DestroyNow(*roots_.back());
     objects_.clear();
 }

@@ -29,7 +29,7 @@ public:
 private:
     friend class GameObject;
     friend class Transform;
-    friend class Runtime;
+    friend class World;
     friend struct SceneLoaderAccess;
 
     GameObject& Adopt(std::unique_ptr<GameObject> object);

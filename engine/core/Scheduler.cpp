@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -16,7 +16,7 @@ int64_t FrameNow() { return Time::FrameCount(); }
 }  // namespace detail
 
 bool RoutineHandle::await_ready() const noexcept {
-    Runtime* rt = Runtime::TryGet();
+    World* rt = World::TryGet();
     return !rt || !rt->GetScheduler().IsRunning(*this);
 }
 

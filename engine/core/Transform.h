@@ -80,7 +80,7 @@ public:
 
 private:
     friend class GameObject;
-    friend class Runtime;
+    friend class World;
     friend struct SceneLoaderAccess;
     void MarkDirty();
     /// Takes this subtree out of its parent (or the scene's roots).

@@ -1,7 +1,7 @@
 #include "engine/input/Input.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 
 namespace sky {
@@ -9,11 +9,11 @@ namespace {
 
 /// The input system for queries: none without a runtime.
 const InputSystem* Reader() {
-    return Runtime::TryGet() ? &InputSystem::Get() : nullptr;
+    return InputSystem::TryGet();
 }
 
 InputSystem* Writer() {
-    if (Runtime::TryGet()) return &InputSystem::Get();
+    if (InputSystem* input = InputSystem::TryGet()) return input;
     Log::Error("Input: no runtime to inject into");
     return nullptr;
 }

@@ -5,20 +5,15 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/core/Time.h"
 
 namespace sky {
+namespace {
+const bool kRegistered = ModuleCatalog::Add<InputSystem>(ModuleOrder::kInput);
+}  // namespace
 
-InputSystem& InputSystem::Get() {
-    if (InputSystem* input = Find()) return *input;
-    return Runtime::Get().AddModule(std::make_unique<InputSystem>());
-}
 
-InputSystem* InputSystem::Find() {
-    Runtime* runtime = Runtime::TryGet();
-    return runtime ? runtime->GetModule<InputSystem>() : nullptr;
-}
 
 void InputSystem::ProcessInput() {
     LatchKeys();

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/RuntimeModule.h"
+#include "engine/core/ModuleCatalog.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 
@@ -20,9 +20,9 @@ namespace sky {
 class InputSystem final : public RuntimeModule {
 public:
     /// The running runtime's input system, added to it on first use.
-    [[nodiscard]] static InputSystem& Get();
+    [[nodiscard]] static InputSystem& Get() { return *ModuleSlot<InputSystem>::instance; }
     /// The running runtime's input system if it has one.
-    [[nodiscard]] static InputSystem* Find();
+    [[nodiscard]] static InputSystem* TryGet() { return ModuleSlot<InputSystem>::instance; }
 
     /// Latches the events queued since the last frame.
     void ProcessInput() override;

@@ -1,35 +1,35 @@
 #include "engine/navigation/NavMesh.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/navigation/NavigationWorld.h"
 
 namespace sky {
 
 bool NavMesh::SamplePosition(const glm::vec3& point, float maxDistance, int areaMask, NavMeshHit& hit) {
     hit = NavMeshHit{};
-    return Runtime::TryGet() && NavigationWorld::Get().SamplePosition(point, maxDistance, areaMask, hit);
+    return World::TryGet() && NavigationWorld::Get().SamplePosition(point, maxDistance, areaMask, hit);
 }
 
 bool NavMesh::CalculatePath(const glm::vec3& from, const glm::vec3& to, int areaMask, NavMeshPath& path) {
     path.Clear();
-    return Runtime::TryGet() && NavigationWorld::Get().CalculatePath(from, to, areaMask, path);
+    return World::TryGet() && NavigationWorld::Get().CalculatePath(from, to, areaMask, path);
 }
 
 bool NavMesh::Raycast(const glm::vec3& from, const glm::vec3& to, int areaMask, NavMeshHit& hit) {
     hit = NavMeshHit{};
-    return Runtime::TryGet() && NavigationWorld::Get().Raycast(from, to, areaMask, hit);
+    return World::TryGet() && NavigationWorld::Get().Raycast(from, to, areaMask, hit);
 }
 
 int NavMesh::GetAreaFromName(std::string_view name) {
-    return Runtime::TryGet() ? NavigationWorld::Get().GetAreaFromName(name) : -1;
+    return World::TryGet() ? NavigationWorld::Get().GetAreaFromName(name) : -1;
 }
 
 float NavMesh::GetAreaCost(int area) {
-    return Runtime::TryGet() ? NavigationWorld::Get().GetAreaCost(area) : 1.0f;
+    return World::TryGet() ? NavigationWorld::Get().GetAreaCost(area) : 1.0f;
 }
 
 void NavMesh::SetAreaCost(int area, float cost) {
-    if (Runtime::TryGet()) NavigationWorld::Get().SetAreaCost(area, cost);
+    if (World::TryGet()) NavigationWorld::Get().SetAreaCost(area, cost);
 }
 
 }  // namespace sky

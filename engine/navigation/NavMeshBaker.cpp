@@ -8,11 +8,10 @@
 #include <glm/trigonometric.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <system_error>
 #include <thread>
 
+#include "engine/core/JobPool.h"
 #include "engine/core/Log.h"
 
 namespace sky {
@@ -200,7 +199,7 @@ void NavMeshBaker::MeshDeleter::operator()(dtNavMesh* mesh) const {
 
 NavMeshBaker::MeshPtr NavMeshBaker::Bake(
     const Geometry& g, const NavigationSettings& s,
-    const std::array<uint16_t, NavigationSettings::kAreaCount>& areaFlags, Stats& stats) {
+    const std::array<uint16_t, NavigationSettings::kAreaCount>& areaFlags, JobPool* jobs, Stats& stats) {
     stats = {};
     const size_t triCount = std::min(g.indices.size() / 3, g.areas.size());
     if (triCount == 0 || g.vertices.empty()) return nullptr;
@@ -245,30 +244,24 @@ NavMeshBaker::MeshPtr NavMeshBaker::Bake(
     }
 
     std::vector<TileData> tiles(static_cast<size_t>(tileCount));
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const int threads = std::clamp(s.bakeThreads > 0 ? s.bakeThreads : static_cast<int>(cores), 1, tileCount);
-    std::atomic<int> next{0};
-    auto work = [&] {
-        for (int i = next.fetch_add(1); i < tileCount; i = next.fetch_add(1)) {
-            const auto& tris = tileTriangles[static_cast<size_t>(i)];
-            if (tris.empty()) continue;
-            tiles[static_cast<size_t>(i)] =
-                BuildTile(g, areas, tris, s, grid, i % grid.tilesX, i / grid.tilesX, areaFlags);
-        }
+    const auto buildTile = [&](size_t i) {
+        const auto& tris = tileTriangles[i];
+        if (tris.empty()) return;
+        const int index = static_cast<int>(i);
+        tiles[i] = BuildTile(g, areas, tris, s, grid, index % grid.tilesX, index / grid.tilesX, areaFlags);
     };
-    std::vector<std::thread> workers;
-    workers.reserve(static_cast<size_t>(threads - 1));
-    try {
-        for (int i = 1; i < threads; ++i)
-            workers.emplace_back(work);
-    } catch (const std::system_error& e) {
-        // The threads that did start, and this one, share the tiles left.
-        Log::Warning("Navigation: baking with {} threads, not {} ({})", workers.size() + 1, threads,
-                     e.what());
+    // bakeThreads 0 takes every worker of the pool.
+    const size_t maxThreads = static_cast<size_t>(s.bakeThreads);
+    if (jobs)
+        jobs->ParallelFor(static_cast<size_t>(tileCount), buildTile, maxThreads);
+    else
+        for (size_t i = 0; i < static_cast<size_t>(tileCount); ++i) buildTile(i);
+    size_t threads = 1;
+    if (jobs) {
+        threads = std::min(jobs->WorkerCount() + 1, static_cast<size_t>(tileCount));
+        if (maxThreads > 0) threads = std::min(threads, maxThreads);
     }
-    work();
-    for (std::thread& w : workers)
-        w.join();
+    stats.threads = static_cast<int>(threads);
 
     const int tileBits = CeilLog2(static_cast<unsigned>(tileCount));
     dtNavMeshParams params{};
@@ -303,7 +296,6 @@ NavMeshBaker::MeshPtr NavMeshBaker::Bake(
         ++stats.tiles;
         stats.polygons += polys;
     }
-    stats.threads = static_cast<int>(workers.size()) + 1;
     if (stats.tiles == 0) return nullptr;
     return mesh;
 }

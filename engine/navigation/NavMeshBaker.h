@@ -12,6 +12,8 @@ class dtNavMesh;
 
 namespace sky {
 
+class JobPool;
+
 /// Builds a tiled Detour navmesh from world-space triangles, one tile per worker job, so the
 /// bake of a whole city spreads over every core. Output is the same whatever the thread count.
 class NavMeshBaker {
@@ -38,9 +40,11 @@ public:
     };
 
     /// The navmesh of `geometry`; polygon areas are the triangles' areas and polygon flags come
-    /// from `areaFlags[area]`. Null when nothing is walkable or the mesh cannot be built (logged).
+    /// from `areaFlags[area]`. Tiles are built on `jobs` (or on this thread alone without one).
+    /// Null when nothing is walkable or the mesh cannot be built (logged).
     static MeshPtr Bake(const Geometry& geometry, const NavigationSettings& settings,
-                        const std::array<uint16_t, NavigationSettings::kAreaCount>& areaFlags, Stats& stats);
+                        const std::array<uint16_t, NavigationSettings::kAreaCount>& areaFlags, JobPool* jobs,
+                        Stats& stats);
 };
 
 }  // namespace sky

@@ -19,7 +19,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMesh.h"
@@ -30,6 +30,7 @@
 
 namespace sky {
 namespace {
+const bool kRegistered = ModuleCatalog::Add<NavigationWorld>(ModuleOrder::kNavigation);
 
 constexpr int kQueryNodes = 8192;
 constexpr int kMaxPathPolys = 4096;
@@ -60,9 +61,6 @@ const float* Ptr(const glm::vec3& v) {
 glm::vec3 Vec(const float* p) {
     return {p[0], p[1], p[2]};
 }
-// The running runtime's module (one runtime, so one module, at a time); queries skip the module search.
-NavigationWorld* gWorld = nullptr;
-
 // Points beyond this (or not finite) are refused: Detour's tile arithmetic would overflow.
 constexpr float kFarthest = 1e7f;
 
@@ -173,27 +171,15 @@ struct NavigationWorld::Detour {
     }
 };
 
-NavigationWorld::NavigationWorld() : detour_(std::make_unique<Detour>()) {
-    gWorld = this;
-    if (Runtime* rt = Runtime::TryGet()) {
-        const std::filesystem::path file = rt->GetAssets().ContentDir() / "navigation.json";
-        std::string error;
-        if (!NavigationSettings::Load(file, settings_, error)) Log::Error("Navigation settings: {}", error);
-    }
+NavigationWorld::NavigationWorld(const ModuleConfig& config) : jobs_(config.jobs), detour_(std::make_unique<Detour>()) {
+    const std::filesystem::path file = config.contentDir / "navigation.json";
+    std::string error;
+    if (!NavigationSettings::Load(file, settings_, error)) Log::Error("Navigation settings: {}", error);
 }
 
-NavigationWorld::~NavigationWorld() {
-    if (gWorld == this) gWorld = nullptr;
-}
+NavigationWorld::~NavigationWorld() = default;
 
-NavigationWorld& NavigationWorld::Get() {
-    if (gWorld) return *gWorld;
-    return Runtime::Get().AddModule(std::make_unique<NavigationWorld>());
-}
 
-NavigationWorld* NavigationWorld::TryGet() {
-    return gWorld;
-}
 
 bool NavigationWorld::SetSettings(const NavigationSettings& settings) {
     LoadContext ctx("navigation settings");
@@ -256,7 +242,7 @@ bool NavigationWorld::Bake() {
     }
 
     NavMeshBaker::Stats stats;
-    d.mesh = NavMeshBaker::Bake(geometry, settings_, d.areaFlags, stats);
+    d.mesh = NavMeshBaker::Bake(geometry, settings_, d.areaFlags, jobs_, stats);
     if (!d.mesh) {
         if (sourceCount > 0)
             Log::Info("Navigation: {} sources hold nothing walkable; no navmesh", sourceCount);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/core/RuntimeModule.h"
+#include "engine/core/ModuleCatalog.h"
 #include "engine/navigation/NavMeshHit.h"
 #include "engine/navigation/NavMeshPath.h"
 #include "engine/navigation/NavigationSettings.h"
@@ -24,15 +24,15 @@ class NavMeshSource;
 class NavigationWorld final : public RuntimeModule {
 public:
     /// Reads content/navigation.json of the running runtime (defaults when there is none).
-    NavigationWorld();
+    explicit NavigationWorld(const ModuleConfig& config);
     ~NavigationWorld() override;
     NavigationWorld(const NavigationWorld&) = delete;
     NavigationWorld& operator=(const NavigationWorld&) = delete;
 
     /// The running runtime's navigation, added to it on first use.
-    [[nodiscard]] static NavigationWorld& Get();
+    [[nodiscard]] static NavigationWorld& Get() { return *ModuleSlot<NavigationWorld>::instance; }
     /// The running runtime's navigation if it has one yet.
-    [[nodiscard]] static NavigationWorld* TryGet();
+    [[nodiscard]] static NavigationWorld* TryGet() { return ModuleSlot<NavigationWorld>::instance; }
 
     [[nodiscard]] const NavigationSettings& GetSettings() const { return settings_; }
     /// Takes effect at the next bake (area costs at once); invalid settings are refused with a log line.
@@ -110,6 +110,7 @@ private:
     void PlaceTransform(NavMeshAgent& agent, float dt);
 
     NavigationSettings settings_;
+    JobPool* jobs_ = nullptr;
     std::unique_ptr<Detour> detour_;
     std::vector<Ref<NavMeshSource>> sources_;
     std::vector<Ref<NavMeshAgent>> agents_;

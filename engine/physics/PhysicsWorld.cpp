@@ -11,7 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/QueryTree.h"
@@ -21,6 +21,7 @@
 
 namespace sky {
 namespace {
+const bool kRegistered = ModuleCatalog::Add<PhysicsWorld>(ModuleOrder::kPhysics);
 
 // What a Bullet object's user index says it is; its user pointer is then the Collider or Rigidbody.
 constexpr int kColliderObject = 1;  // the own object of one static or trigger collider
@@ -112,7 +113,7 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Set-up
 
-PhysicsWorld::PhysicsWorld() : contacts_(*this) {
+PhysicsWorld::PhysicsWorld(const ModuleConfig& config) : contacts_(*this) {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(configuration_.get(), *this);
     // A dynamic AABB tree suits a city of static boxes: static objects that never move cost
@@ -130,11 +131,9 @@ PhysicsWorld::PhysicsWorld() : contacts_(*this) {
     world_->setGravity(ToBt(gravity_));
     // Static objects keep their boxes; the ones we move are updated by hand.
     world_->setForceUpdateAllAabbs(false);
-    if (Runtime* rt = Runtime::TryGet()) {
-        const std::filesystem::path file = rt->GetOptions().contentDir / "layers.json";
-        std::error_code ec;
-        if (std::filesystem::exists(file, ec)) layers_.Load(file);
-    }
+    const std::filesystem::path file = config.contentDir / "layers.json";
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) layers_.Load(file);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -160,11 +159,6 @@ PhysicsWorld::~PhysicsWorld() {
     configuration_.reset();
 }
 
-PhysicsWorld& PhysicsWorld::Get() {
-    Runtime& rt = Runtime::Get();
-    if (auto* world = rt.GetModule<PhysicsWorld>()) return *world;
-    return rt.AddModule(std::make_unique<PhysicsWorld>());
-}
 
 uint64_t PhysicsWorld::PairKey(uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);

@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/core/RuntimeModule.h"
+#include "engine/core/ModuleCatalog.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/LayerTable.h"
 #include "engine/physics/RaycastHit.h"
@@ -45,11 +45,12 @@ public:
     };
 
     /// Reads the layer names and ignored pairs of `content/layers.json` when the file exists.
-    PhysicsWorld();
+    explicit PhysicsWorld(const ModuleConfig& config);
     ~PhysicsWorld() override;
 
     /// The current runtime's physics world, added to it the first time it is asked for.
-    [[nodiscard]] static PhysicsWorld& Get();
+    [[nodiscard]] static PhysicsWorld& Get() { return *ModuleSlot<PhysicsWorld>::instance; }
+    [[nodiscard]] static PhysicsWorld* TryGet() { return ModuleSlot<PhysicsWorld>::instance; }
 
     /// One step: syncs transforms and settings, steps Bullet, writes dynamic bodies back to their
     /// transforms, then delivers contacts.

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "engine/assets/Assets.h"
-#include "engine/core/Runtime.h"
 
 namespace sky {
 
@@ -40,13 +39,13 @@ GameObject* LoadContext::ResolveObject(std::string_view path) {
 }
 
 Asset* LoadContext::LoadAsset(const TypeInfo& type, std::string_view name) {
-    Runtime* rt = Runtime::TryGet();
-    if (!rt) {
+    Assets* assets = Assets::TryGet();
+    if (!assets) {
         Fail("no runtime to load assets from");
         return nullptr;
     }
     std::string error;
-    Asset* asset = rt->GetAssets().TryLoad(name, &type, error);
+    Asset* asset = assets->TryLoad(name, &type, error);
     if (!asset) Fail(error);
     return asset;
 }

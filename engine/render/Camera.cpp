@@ -14,7 +14,7 @@
 namespace sky {
 
 Camera* Camera::GetMain() {
-    const RenderWorld* world = RenderWorld::Find();
+    const RenderWorld* world = RenderWorld::TryGet();
     if (!world) return nullptr;
     for (Camera* camera : world->GetCameras())
         if (camera->CompareTag("MainCamera")) return camera;
@@ -91,7 +91,7 @@ void Camera::OnEnable() {
 }
 
 void Camera::OnDisable() {
-    if (RenderWorld* world = RenderWorld::Find()) world->Remove(*this);
+    if (RenderWorld* world = RenderWorld::TryGet()) world->Remove(*this);
 }
 
 SKY_REGISTER(Camera, sky::Component) {

@@ -10,7 +10,7 @@ void Light::OnEnable() {
 }
 
 void Light::OnDisable() {
-    if (RenderWorld* world = RenderWorld::Find()) world->Remove(*this);
+    if (RenderWorld* world = RenderWorld::TryGet()) world->Remove(*this);
 }
 
 SKY_REGISTER(Light, sky::Component) {

@@ -38,7 +38,7 @@ void RenderSystem::Render() {
     const glm::ivec2 size = window_.GetDrawableSize();
     // A minimised window has nothing to draw into.
     if (size.x <= 0 || size.y <= 0) return;
-    world_->Draw(RenderWorld::Find(), Camera::GetMain(), size);
+    world_->Draw(RenderWorld::TryGet(), Camera::GetMain(), size);
     uiList_.Build();
     ui_->Draw(uiList_);
     if (captureRequested_) {

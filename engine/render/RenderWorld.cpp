@@ -3,22 +3,17 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 
 namespace sky {
+namespace {
+const bool kRegistered = ModuleCatalog::Add<RenderWorld>(ModuleOrder::kRenderWorld);
+}  // namespace
 
-RenderWorld& RenderWorld::Get() {
-    if (RenderWorld* world = Find()) return *world;
-    return Runtime::Get().AddModule(std::make_unique<RenderWorld>());
-}
 
-RenderWorld* RenderWorld::Find() {
-    Runtime* runtime = Runtime::TryGet();
-    return runtime ? runtime->GetModule<RenderWorld>() : nullptr;
-}
 
 void RenderWorld::Add(Renderer& renderer) {
     if (renderer.worldIndex_ >= 0) return;

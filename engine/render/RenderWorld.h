@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/RuntimeModule.h"
+#include "engine/core/ModuleCatalog.h"
 
 namespace sky {
 
@@ -15,9 +15,9 @@ class Light;
 class RenderWorld final : public RuntimeModule {
 public:
     /// The running runtime's render world, added to it on first use.
-    [[nodiscard]] static RenderWorld& Get();
+    [[nodiscard]] static RenderWorld& Get() { return *ModuleSlot<RenderWorld>::instance; }
     /// The running runtime's render world if it has one (no runtime, or not added yet: nullptr).
-    [[nodiscard]] static RenderWorld* Find();
+    [[nodiscard]] static RenderWorld* TryGet() { return ModuleSlot<RenderWorld>::instance; }
 
     /// Enabled renderers, in no particular order.
     [[nodiscard]] const std::vector<Renderer*>& GetRenderers() const { return renderers_; }

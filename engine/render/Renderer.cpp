@@ -8,7 +8,7 @@ namespace sky {
 
 bool Renderer::IsVisible() const {
     if (!IsActiveAndEnabled()) return false;
-    const RenderWorld* world = RenderWorld::Find();
+    const RenderWorld* world = RenderWorld::TryGet();
     if (!world) return false;
     const Bounds bounds = GetBounds();
     const int layerBit = 1 << GetGameObject().GetLayer();
@@ -54,7 +54,7 @@ void Renderer::OnEnable() {
 }
 
 void Renderer::OnDisable() {
-    if (RenderWorld* world = RenderWorld::Find()) world->Remove(*this);
+    if (RenderWorld* world = RenderWorld::TryGet()) world->Remove(*this);
 }
 
 SKY_REGISTER(Renderer, sky::Component) {

@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
@@ -73,7 +73,7 @@ void WindowInput::Poll() {
 void WindowInput::Handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
-            if (Runtime* runtime = Runtime::TryGet()) runtime->Quit();
+            if (World* runtime = World::TryGet()) runtime->Quit();
             break;
         case SDL_WINDOWEVENT:
             HandleWindow(event.window);
@@ -118,7 +118,7 @@ void WindowInput::HandleWindow(const SDL_WindowEvent& event) {
             hasPointer_ = false;
             break;
         case SDL_WINDOWEVENT_CLOSE:
-            if (Runtime* runtime = Runtime::TryGet()) runtime->Quit();
+            if (World* runtime = World::TryGet()) runtime->Quit();
             break;
         default:
             break;
@@ -230,7 +230,7 @@ void WindowInput::DragSlider(glm::vec2 position) {
 }
 
 void WindowInput::ReleaseEverything() {
-    if (Runtime::TryGet()) InputSystem::Get().ReleaseAll();
+    if (World::TryGet()) InputSystem::Get().ReleaseAll();
     held_.fill(false);
     dragged_ = nullptr;
 }

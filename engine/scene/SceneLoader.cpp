@@ -7,7 +7,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/core/Scene.h"
 #include "engine/reflect/Codec.h"
 
@@ -46,7 +46,7 @@ public:
             LoadScope scope(ctx, "template");
             if (!t->is_string()) return Fail("expected a template name");
             std::string error;
-            auto* tpl = dynamic_cast<Template*>(Runtime::Get().GetAssets().TryLoad(
+            auto* tpl = dynamic_cast<Template*>(Assets::Get().TryLoad(
                 t->get<std::string>(), TypeRegistry::Get().Of<Template>(), error));
             if (!tpl) return Fail(error);
             // The template's own references resolve inside the template's tree.
@@ -108,7 +108,7 @@ public:
     /// Removes everything built so far (nothing has woken up yet).
     void Discard() {
         for (auto it = tops_.rbegin(); it != tops_.rend(); ++it)
-            if (GameObject* go = it->Get()) Runtime::Get().DestroyImmediate(*go);
+            if (GameObject* go = it->Get()) World::Get().DestroyImmediate(*go);
     }
 
     const std::string& Error() const { return error_.empty() ? ctx_->Error() : error_; }
@@ -298,7 +298,7 @@ void SceneLoader::ActivateStaged(Scene& scene) {
 GameObject* SceneLoader::BuildTemplate(const json& desc, const std::string& file, Transform* parent,
                                        const std::optional<Pose>& pose, std::string& error) {
     LoadContext ctx(file);
-    Scene& scene = parent ? *parent->GetGameObject().GetScene() : Runtime::Get().GetActiveScene();
+    Scene& scene = parent ? *parent->GetGameObject().GetScene() : World::Get().GetActiveScene();
     Builder builder(scene, file);
     builder.SetRootContext(ctx);
     const std::string rootName = desc.is_object() ? desc.value("name", std::string()) : std::string();

@@ -4,13 +4,18 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/JobPool.h"
+#include "engine/core/World.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace sky {
 
-SceneManager::SceneManager(Runtime& runtime) : runtime_(runtime) {}
+namespace {
+const bool kRegistered = ModuleCatalog::Add<SceneManager>(ModuleOrder::kScenes);
+}  // namespace
+
+SceneManager::SceneManager(const ModuleConfig& config) : wallClock_(config.wallClock), jobs_(config.jobs) {}
 
 SceneManager::~SceneManager() {
     // Let background parses finish before their futures go away.
@@ -18,10 +23,8 @@ SceneManager::~SceneManager() {
         if (op->parse_.valid()) op->parse_.wait();
 }
 
-SceneManager& SceneManager::Current() { return Runtime::Get().GetSceneManager(); }
-
 bool SceneManager::ReadBuildOrder(std::string& error) {
-    const std::filesystem::path file = runtime_.GetAssets().ContentDir() / "build.json";
+    const std::filesystem::path file = Assets::Get().ContentDir() / "build.json";
     nlohmann::json doc;
     if (!Assets::ParseFile(file, doc, error)) return false;
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array() || doc["scenes"].empty()) {
@@ -58,14 +61,14 @@ std::string SceneManager::FileOf(int buildIndex) const {
 }
 
 bool SceneManager::Activate(int buildIndex, const nlohmann::json& doc, std::string& error) {
-    const std::string file = (runtime_.GetAssets().ContentDir() / FileOf(buildIndex)).string();
+    const std::string file = (Assets::Get().ContentDir() / FileOf(buildIndex)).string();
     // Build into a fresh scene first: a bad file leaves the current scene untouched.
     auto scene = std::make_unique<Scene>(buildOrder_[static_cast<size_t>(buildIndex)], buildIndex);
     Scene* staged = scene.get();
     if (!SceneLoader::Stage(doc, file, *staged, error)) return false;
-    runtime_.SwapActiveScene(std::move(scene));
+    World::Get().SwapActiveScene(std::move(scene));
     SceneLoader::ActivateStaged(*staged);
-    runtime_.NotifySceneLoaded(*staged);
+    World::Get().NotifySceneLoaded(*staged);
     return true;
 }
 
@@ -77,7 +80,7 @@ bool SceneManager::LoadNow(int buildIndex, std::string& error) {
     std::string parseError;
     const nlohmann::json* doc = nullptr;
     nlohmann::json parsed;
-    if (!Assets::ParseFile(runtime_.GetAssets().ContentDir() / FileOf(buildIndex), parsed, parseError)) {
+    if (!Assets::ParseFile(Assets::Get().ContentDir() / FileOf(buildIndex), parsed, parseError)) {
         error = parseError;
         return false;
     }
@@ -86,14 +89,14 @@ bool SceneManager::LoadNow(int buildIndex, std::string& error) {
 }
 
 bool SceneManager::LoadScene(int buildIndex) {
-    SceneManager& sm = Current();
+    SceneManager& sm = Get();
     if (!sm.CheckIndex(buildIndex)) return false;
     sm.pendingIndex_ = buildIndex;
     return true;
 }
 
 bool SceneManager::LoadScene(std::string_view name) {
-    SceneManager& sm = Current();
+    SceneManager& sm = Get();
     const int index = sm.BuildIndexOf(name);
     if (index < 0) {
         Log::Error("SceneManager: no scene named \"{}\" in the build order", name);
@@ -103,13 +106,13 @@ bool SceneManager::LoadScene(std::string_view name) {
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
-    SceneManager& sm = Current();
+    SceneManager& sm = Get();
     if (!sm.CheckIndex(buildIndex)) return nullptr;
     auto op = std::make_shared<AsyncOperation>();
     op->buildIndex_ = buildIndex;
-    const std::filesystem::path file = sm.runtime_.GetAssets().ContentDir() / sm.FileOf(buildIndex);
+    const std::filesystem::path file = Assets::Get().ContentDir() / sm.FileOf(buildIndex);
     // Only parsing runs off the main thread; objects are built at a frame boundary.
-    op->parse_ = std::async(std::launch::async, [file] {
+    op->parse_ = sm.jobs_->Submit([file] {
         std::pair<nlohmann::json, std::string> result;
         Assets::ParseFile(file, result.first, result.second);
         return result;
@@ -119,7 +122,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
-    SceneManager& sm = Current();
+    SceneManager& sm = Get();
     const int index = sm.BuildIndexOf(name);
     if (index < 0) {
         Log::Error("SceneManager: no scene named \"{}\" in the build order", name);
@@ -128,14 +131,14 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     return LoadSceneAsync(index);
 }
 
-Scene& SceneManager::GetActiveScene() { return Runtime::Get().GetActiveScene(); }
+Scene& SceneManager::GetActiveScene() { return World::Get().GetActiveScene(); }
 
 void SceneManager::PollAsync() {
     for (size_t i = 0; i < async_.size();) {
         AsyncOperation& op = *async_[i];
         // On the virtual clock a frame takes no real time: wait for the parse once the scene may
         // come in, so the same run always swaps on the same frame.
-        if (op.parse_.valid() && op.allowActivation_ && !runtime_.GetOptions().wallClock) op.parse_.wait();
+        if (op.parse_.valid() && op.allowActivation_ && !wallClock_) op.parse_.wait();
         if (op.parse_.valid() &&
             op.parse_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
             op.parsed_ = op.parse_.get();

@@ -7,10 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ModuleCatalog.h"
+
 namespace sky {
 
+class JobPool;
 class Scene;
-class Runtime;
 
 /// A scene loading in the background: parsed off the main thread, held back at 0.9 until
 /// activation is allowed, then swapped in at the end of a frame.
@@ -35,9 +37,11 @@ private:
 
 /// Scenes in build order (`content/build.json`: {"scenes": ["Boot", "Menu", ...]}, each
 /// `content/scenes/NAME.json`), loading and the active scene.
-class SceneManager {
+class SceneManager final : public RuntimeModule {
 public:
-    explicit SceneManager(Runtime& runtime);
+    explicit SceneManager(const ModuleConfig& config);
+    /// The running scene manager.
+    [[nodiscard]] static SceneManager& Get() { return *ModuleSlot<SceneManager>::instance; }
     ~SceneManager();
 
     /// Reads the build order; false with `error` set when it is missing or malformed.
@@ -60,18 +64,18 @@ public:
     [[nodiscard]] static Scene& GetActiveScene();
 
     /// End of frame: performs a queued change or activates a finished background load.
-    void EndOfFrame();
+    void EndOfFrame() override;
     /// True when a scene change is pending.
     [[nodiscard]] bool IsChangePending() const { return pendingIndex_ >= 0 || !async_.empty(); }
 
 private:
-    static SceneManager& Current();
     bool CheckIndex(int buildIndex) const;
     std::string FileOf(int buildIndex) const;
     bool Activate(int buildIndex, const nlohmann::json& doc, std::string& error);
     void PollAsync();
 
-    Runtime& runtime_;
+    bool wallClock_;
+    JobPool* jobs_;
     std::vector<std::string> buildOrder_;
     int pendingIndex_ = -1;
     std::vector<std::shared_ptr<AsyncOperation>> async_;

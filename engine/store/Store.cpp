@@ -13,6 +13,7 @@
 namespace sky {
 namespace fs = std::filesystem;
 namespace {
+const bool kRegistered = ModuleCatalog::Add<Store>(ModuleOrder::kStore);
 
 constexpr int kSchemaVersion = 1;
 // Rides out a brief lock without stalling startup for long behind a second running instance.

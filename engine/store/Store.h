@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/ModuleCatalog.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -18,13 +20,16 @@ namespace sky {
 /// Every write is committed before it returns, so killing the process loses nothing; Save()
 /// additionally makes it survive power loss. Never throws; failures are logged. Not thread-safe:
 /// use it from the game thread.
-class Store {
+class Store final : public RuntimeModule {
 public:
     /// Opens (or creates) the store file `<dataDir>/progress.db`, creating the folder if needed.
     /// A file that cannot be opened or is corrupt is renamed to `progress.db.corrupt-<N>` (never deleted),
     /// one error log line names the file and the reason, and a fresh empty store is used. When no file
     /// can be used at all the store runs from memory (see IsPersistent).
     explicit Store(std::filesystem::path dataDir);
+    explicit Store(const ModuleConfig& config) : Store(config.dataDir) {}
+    /// The running store.
+    [[nodiscard]] static Store& Get() { return *ModuleSlot<Store>::instance; }
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;

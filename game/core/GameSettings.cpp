@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/assets/Assets.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/reflect/Register.h"
 
 namespace sky::game {

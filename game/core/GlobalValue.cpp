@@ -1,6 +1,6 @@
 #include "game/core/GlobalValue.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/reflect/Register.h"
 #include "engine/store/Store.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/Register.h"
 #include "game/frontend/AudioPlayer.h"

@@ -9,7 +9,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/reflect/Register.h"
 #include "engine/render/Camera.h"
 #include "engine/store/Store.h"

@@ -20,7 +20,7 @@ constexpr float kBlendSlack = 1e-4f;
 
 VirtualCamera* CameraBrain::GetActiveCamera() const {
     if (!IsActiveAndEnabled()) return nullptr;
-    const VirtualCameraSystem* system = VirtualCameraSystem::Find();
+    const VirtualCameraSystem* system = VirtualCameraSystem::TryGet();
     return system ? system->GetWinner() : nullptr;
 }
 

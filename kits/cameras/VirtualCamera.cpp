@@ -47,7 +47,7 @@ void VirtualCamera::OnEnable() {
 }
 
 void VirtualCamera::OnDisable() {
-    if (VirtualCameraSystem* system = VirtualCameraSystem::Find()) system->Remove(*this);
+    if (VirtualCameraSystem* system = VirtualCameraSystem::TryGet()) system->Remove(*this);
 }
 
 SKY_REGISTER(VirtualCamera, sky::Component) {

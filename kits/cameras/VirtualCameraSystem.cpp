@@ -2,20 +2,15 @@
 
 #include <memory>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "kits/cameras/VirtualCamera.h"
 
 namespace sky::cameras {
+namespace {
+const bool kRegistered = ModuleCatalog::Add<VirtualCameraSystem>(ModuleOrder::kVirtualCameras);
+}  // namespace
 
-VirtualCameraSystem& VirtualCameraSystem::Get() {
-    if (VirtualCameraSystem* system = Find()) return *system;
-    return Runtime::Get().AddModule(std::make_unique<VirtualCameraSystem>());
-}
 
-VirtualCameraSystem* VirtualCameraSystem::Find() {
-    Runtime* runtime = Runtime::TryGet();
-    return runtime ? runtime->GetModule<VirtualCameraSystem>() : nullptr;
-}
 
 VirtualCamera* VirtualCameraSystem::GetWinner() const {
     VirtualCamera* best = nullptr;

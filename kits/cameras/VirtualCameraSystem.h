@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/core/RuntimeModule.h"
+#include "engine/core/ModuleCatalog.h"
 
 namespace sky::cameras {
 
@@ -13,9 +13,9 @@ class VirtualCamera;
 class VirtualCameraSystem final : public RuntimeModule {
 public:
     /// The running runtime's camera system, added to it on first use.
-    [[nodiscard]] static VirtualCameraSystem& Get();
+    [[nodiscard]] static VirtualCameraSystem& Get() { return *ModuleSlot<VirtualCameraSystem>::instance; }
     /// The running runtime's camera system if it has one.
-    [[nodiscard]] static VirtualCameraSystem* Find();
+    [[nodiscard]] static VirtualCameraSystem* TryGet() { return ModuleSlot<VirtualCameraSystem>::instance; }
 
     /// The live camera with the highest priority, the latest activated among equals; or nullptr.
     [[nodiscard]] VirtualCamera* GetWinner() const;

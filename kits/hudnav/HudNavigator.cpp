@@ -74,7 +74,7 @@ Rect HudNavigator::GetAreaRect() const {
 }
 
 void HudNavigator::LateUpdate() {
-    const WaypointRegistry* registry = WaypointRegistry::Find();
+    const WaypointRegistry* registry = WaypointRegistry::TryGet();
     // Markers go with their waypoints; one whose object was destroyed elsewhere is made anew.
     std::erase_if(markers_, [&](const Marker& m) {
         const HudWaypoint* waypoint = m.waypoint.Get();

@@ -25,7 +25,7 @@ void HudWaypoint::OnEnable() {
 }
 
 void HudWaypoint::OnDisable() {
-    if (WaypointRegistry* registry = WaypointRegistry::Find()) registry->Remove(*this);
+    if (WaypointRegistry* registry = WaypointRegistry::TryGet()) registry->Remove(*this);
 }
 
 SKY_REGISTER(HudWaypoint, sky::Component) {

@@ -3,20 +3,15 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "kits/hudnav/HudWaypoint.h"
 
 namespace sky::hudnav {
+namespace {
+const bool kRegistered = ModuleCatalog::Add<WaypointRegistry>(ModuleOrder::kWaypoints);
+}  // namespace
 
-WaypointRegistry& WaypointRegistry::Get() {
-    if (WaypointRegistry* registry = Find()) return *registry;
-    return Runtime::Get().AddModule(std::make_unique<WaypointRegistry>());
-}
 
-WaypointRegistry* WaypointRegistry::Find() {
-    Runtime* runtime = Runtime::TryGet();
-    return runtime ? runtime->GetModule<WaypointRegistry>() : nullptr;
-}
 
 std::vector<HudWaypoint*> WaypointRegistry::GetWaypoints() const {
     std::vector<HudWaypoint*> out;

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/core/RuntimeModule.h"
+#include "engine/core/ModuleCatalog.h"
 
 namespace sky::hudnav {
 
@@ -12,9 +12,9 @@ class HudWaypoint;
 class WaypointRegistry final : public RuntimeModule {
 public:
     /// The running runtime's registry, added to it on first use.
-    [[nodiscard]] static WaypointRegistry& Get();
+    [[nodiscard]] static WaypointRegistry& Get() { return *ModuleSlot<WaypointRegistry>::instance; }
     /// The running runtime's registry if it has one.
-    [[nodiscard]] static WaypointRegistry* Find();
+    [[nodiscard]] static WaypointRegistry* TryGet() { return ModuleSlot<WaypointRegistry>::instance; }
 
     /// The live waypoints.
     [[nodiscard]] std::vector<HudWaypoint*> GetWaypoints() const;

@@ -24,7 +24,7 @@ void TouchButton::OnEnable() {
 
 void TouchButton::OnDisable() {
     held_ = pressed_ = tapPending_ = false;
-    if (TouchSystem* system = TouchSystem::Find()) system->Remove(*this);
+    if (TouchSystem* system = TouchSystem::TryGet()) system->Remove(*this);
 }
 
 void TouchButton::Latch() {

@@ -18,7 +18,7 @@ Hold Combined(KeyCode key) {
     // Input keeps no history, but its edges tell the previous frame's state.
     const bool keyNow = Input::GetKey(key);
     const bool keyBefore = keyNow ? !Input::GetKeyDown(key) : Input::GetKeyUp(key);
-    const TouchSystem* touch = TouchSystem::Find();
+    const TouchSystem* touch = TouchSystem::TryGet();
     return {keyNow || (touch && touch->GetKey(key)), keyBefore || (touch && touch->GetKeyBefore(key))};
 }
 
@@ -39,7 +39,7 @@ bool TouchInput::GetKeyUp(KeyCode key) {
 }
 
 float TouchInput::GetAxis(std::string_view name) {
-    const TouchSystem* touch = TouchSystem::Find();
+    const TouchSystem* touch = TouchSystem::TryGet();
     const float value = Input::GetAxis(name);
     if (!touch || (name != "Horizontal" && name != "Vertical")) return value;
     return std::clamp(value + touch->GetAxis(name), -1.f, 1.f);

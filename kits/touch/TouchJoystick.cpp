@@ -37,7 +37,7 @@ void TouchJoystick::OnDisable() {
     finger_ = -1;
     mouse_ = false;
     value_ = glm::vec2(0);
-    if (TouchSystem* system = TouchSystem::Find()) system->Remove(*this);
+    if (TouchSystem* system = TouchSystem::TryGet()) system->Remove(*this);
 }
 
 void TouchJoystick::LetGo() {

@@ -3,24 +3,17 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "kits/touch/TouchButton.h"
 #include "kits/touch/TouchJoystick.h"
 
 namespace sky::touch {
+namespace {
+const bool kRegistered = ModuleCatalog::Add<TouchSystem>(ModuleOrder::kTouch);
+}  // namespace
 
-TouchSystem& TouchSystem::Get() {
-    if (TouchSystem* system = Find()) return *system;
-    // Modules latch in the order they were added: the fingers must be read before the buttons.
-    (void)InputSystem::Get();
-    return Runtime::Get().AddModule(std::make_unique<TouchSystem>());
-}
 
-TouchSystem* TouchSystem::Find() {
-    Runtime* runtime = Runtime::TryGet();
-    return runtime ? runtime->GetModule<TouchSystem>() : nullptr;
-}
 
 void TouchSystem::ProcessInput() {
     heldBefore_ = held_;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/core/RuntimeModule.h"
+#include "engine/core/ModuleCatalog.h"
 #include "engine/input/KeyCode.h"
 
 namespace sky::touch {
@@ -17,9 +17,9 @@ class TouchJoystick;
 class TouchSystem final : public RuntimeModule {
 public:
     /// The running runtime's touch system, added to it (after the input system) on first use.
-    [[nodiscard]] static TouchSystem& Get();
+    [[nodiscard]] static TouchSystem& Get() { return *ModuleSlot<TouchSystem>::instance; }
     /// The running runtime's touch system if it has one.
-    [[nodiscard]] static TouchSystem* Find();
+    [[nodiscard]] static TouchSystem* TryGet() { return ModuleSlot<TouchSystem>::instance; }
 
     /// Reads this frame's fingers and pointer into the live buttons and joysticks.
     void ProcessInput() override;

@@ -2,16 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
 
 namespace sky::tween {
+namespace {
+const bool kRegistered = ModuleCatalog::Add<TweenSystem>(ModuleOrder::kTween);
+}  // namespace
 
-TweenSystem& TweenSystem::Get() {
-    Runtime& rt = Runtime::Get();
-    if (auto* s = rt.GetModule<TweenSystem>()) return *s;
-    return rt.AddModule(std::make_unique<TweenSystem>());
-}
 
 uint32_t TweenSystem::Add(Definition def) {
     tweens_.push_back({nextId_, 0, std::move(def), false});

@@ -4,7 +4,7 @@
 
 #include "engine/core/Ease.h"
 #include "engine/core/Ref.h"
-#include "engine/core/RuntimeModule.h"
+#include "engine/core/ModuleCatalog.h"
 
 namespace sky::tween {
 
@@ -12,7 +12,8 @@ namespace sky::tween {
 class TweenSystem final : public RuntimeModule {
 public:
     /// The running runtime's tween system, added on first use.
-    static TweenSystem& Get();
+    [[nodiscard]] static TweenSystem& Get() { return *ModuleSlot<TweenSystem>::instance; }
+    [[nodiscard]] static TweenSystem* TryGet() { return ModuleSlot<TweenSystem>::instance; }
 
     struct Definition {
         float duration = 0;

@@ -59,7 +59,7 @@ bool TrafficCreator::InRing(const TrafficManager& traffic, const glm::vec3& poin
 }
 
 bool TrafficCreator::IsInView(const glm::vec3& point) const {
-    const RenderWorld* world = RenderWorld::Find();
+    const RenderWorld* world = RenderWorld::TryGet();
     if (!world) return false;
     const Bounds box{point + glm::vec3(0, spawnExtents.y, 0), spawnExtents};
     for (const Camera* camera : world->GetCameras())

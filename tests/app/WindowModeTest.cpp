@@ -15,7 +15,7 @@
 #include "app/WindowMode.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -157,7 +157,7 @@ TEST_F(WindowModeTest, SdlEventsWalkTheHeroAndPauseThroughTheHud) {
     RuntimeOptions runtimeOptions;
     runtimeOptions.dataDir = data.Path();
     Runtime runtime(runtimeOptions);
-    runtime.AddModule(std::make_unique<RenderSystem>(*window));
+    runtime.AddModule(ModuleOrder::kRender, std::make_unique<RenderSystem>(*window));
     ASSERT_TRUE(runtime.GetSceneManager().ReadBuildOrder(error) &&
                 runtime.GetSceneManager().LoadNow(0, error))
         << error;

@@ -6,7 +6,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace sky::test {
 

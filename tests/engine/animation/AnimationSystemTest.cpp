@@ -25,12 +25,11 @@ json Rig() {
             {"layers", {{{"name", "Base"}, {"ikPass", true}, {"states", {State("Idle", 1, true)}}}}}};
 }
 
-TEST(AnimationSystem, IsAddedOnceByTheFirstAnimatorAndCountsEnabledOnes) {
+TEST(AnimationSystem, CountsEnabledAnimators) {
     AnimationWorld w({{"Rig", Rig()}});
-    EXPECT_EQ(w.World().Rt().GetModule<AnimationSystem>(), nullptr);
-    Animator& first = w.MakeAnimator("A", "Rig");
-    AnimationSystem* system = w.World().Rt().GetModule<AnimationSystem>();
+    AnimationSystem* system = AnimationSystem::TryGet();
     ASSERT_NE(system, nullptr);
+    Animator& first = w.MakeAnimator("A", "Rig");
     Animator& second = w.MakeAnimator("B", "Rig");
     EXPECT_EQ(&AnimationSystem::Get(), system);
     EXPECT_EQ(system->GetAnimatorCount(), 2u);

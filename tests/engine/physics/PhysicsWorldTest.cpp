@@ -16,13 +16,12 @@ namespace {
 using test::MakeBall;
 using test::MakeBox;
 
-TEST(PhysicsWorldTest, GetAddsTheModuleOnceToTheCurrentRuntime) {
+TEST(PhysicsWorldTest, TheRuntimeMakesOneWorldWithEarthGravity) {
     test::TestWorld world;
-    EXPECT_EQ(world.Rt().GetModule<PhysicsWorld>(), nullptr);
-    PhysicsWorld& first = PhysicsWorld::Get();
-    EXPECT_EQ(world.Rt().GetModule<PhysicsWorld>(), &first);
-    EXPECT_EQ(&PhysicsWorld::Get(), &first);
-    EXPECT_EQ(first.GetGravity(), glm::vec3(0, -9.81f, 0));
+    PhysicsWorld* first = PhysicsWorld::TryGet();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(&PhysicsWorld::Get(), first);
+    EXPECT_EQ(first->GetGravity(), glm::vec3(0, -9.81f, 0));
 }
 
 TEST(PhysicsWorldTest, BallFallsUnderGravityAtTheFixedStepAndLandsOnTheGround) {

@@ -45,7 +45,7 @@ protected:
         window = Window::Open(settings, error);
         if (!window) GTEST_SKIP() << "no OpenGL 3.3 context can be made on this machine: " << error;
         world = std::make_unique<test::TestWorld>();
-        render = &world->Rt().AddModule(std::make_unique<RenderSystem>(*window));
+        render = &world->Rt().AddModule(ModuleOrder::kRender, std::make_unique<RenderSystem>(*window));
         ASSERT_TRUE(render->IsReady());
         GameObject& cam = world->Make("Main Camera");
         cam.SetTag("MainCamera");

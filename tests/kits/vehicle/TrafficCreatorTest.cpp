@@ -12,7 +12,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/render/Camera.h"
 #include "kits/vehicle/PedestrianControl.h"

@@ -1,36 +1,22 @@
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 
 #include <cassert>
 
-#include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/store/Store.h"
-
-#ifndef SKYHOOK_CONTENT_DIR
-#define SKYHOOK_CONTENT_DIR "content"
-#endif
 
 namespace sky {
 namespace {
-Runtime* gCurrent = nullptr;
+World* gCurrent = nullptr;
 constexpr double kFixedSlack = 1e-9;
-
-std::filesystem::path DefaultContentDir() {
-    if (const char* env = std::getenv("SKYHOOK_CONTENT_DIR"); env && *env) return env;
-    return SKYHOOK_CONTENT_DIR;
-}
 }  // namespace
 
-Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
-    assert(!gCurrent && "one runtime at a time");
+World::World(WorldOptions options) : options_(std::move(options)) {
+    assert(!gCurrent && "one world at a time");
     gCurrent = this;
     if (options_.fps <= 0) options_.fps = 60;
-    if (options_.contentDir.empty()) options_.contentDir = DefaultContentDir();
-    if (options_.dataDir.empty()) options_.dataDir = Store::DefaultDataDir();
     Time::Reset();
     Random::Seed(options_.seed);
     if (options_.wallClock)
@@ -40,35 +26,31 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     for (auto& p : phases_) p.reserve(1024);
     pendingStart_.reserve(1024);
     destroyQueue_.reserve(256);
-    store_ = std::make_unique<Store>(options_.dataDir);
-    assets_ = std::make_unique<Assets>(options_.contentDir);
-    sceneManager_ = std::make_unique<SceneManager>(*this);
     activeScene_ = std::make_unique<Scene>("Untitled", -1);
     persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
 }
 
-Runtime::~Runtime() {
-    // Components may reach modules and the store while they are torn down: scenes go first.
-    for (size_t i = 0; i < modules_.size(); ++i) modules_[i].module->SceneUnloading(*activeScene_);
-    activeScene_->Clear();
-    persistentScene_->Clear();
-    ProcessDestroyQueue();
-    sceneManager_.reset();
-    modules_.clear();
-    assets_.reset();
-    store_.reset();
+World::~World() {
+    ClearScenes();
     gCurrent = nullptr;
 }
 
-Runtime& Runtime::Get() {
-    assert(gCurrent && "no runtime is running");
+void World::ClearScenes() {
+    // Components may reach modules while they are torn down: the modules outlive the scenes.
+    for (RuntimeModule* m : modules_) m->SceneUnloading(*activeScene_);
+    activeScene_->Clear();
+    persistentScene_->Clear();
+    ProcessDestroyQueue();
+}
+
+World& World::Get() {
+    assert(gCurrent && "no world is running");
     return *gCurrent;
 }
 
-Runtime* Runtime::TryGet() { return gCurrent; }
+World* World::TryGet() { return gCurrent; }
 
-// Modules are walked by index: one may be added lazily from inside another's hook.
-void Runtime::Frame() {
+void World::Frame() {
     const double frameLength = options_.wallClock ? 1.0 / std::max(1, Time::TargetFrameRate()) : 1.0 / options_.fps;
     clock_->AdvanceFrame(frameLength);
     const double now = clock_->Now();
@@ -82,41 +64,41 @@ void Runtime::Frame() {
         fixedTime_ += Time::FixedDeltaTime();
         Time::BeginFixedStep(fixedTime_);
         RunPhase(kFixed);
-        for (size_t i = 0; i < modules_.size(); ++i) modules_[i].module->FixedStep(Time::FixedDeltaTime());
+        for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->FixedStep(Time::FixedDeltaTime());
         Time::EndFixedStep();
     }
     // 2. Input.
-    for (size_t i = 0; i < modules_.size(); ++i) modules_[i].module->ProcessInput();
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->ProcessInput();
     // 3-5. Start, Update, routines and delayed calls, per-frame simulation.
     RunStarts();
     RunPhase(kUpdate);
     scheduler_.RunUpdatePhase();
-    for (size_t i = 0; i < modules_.size(); ++i) modules_[i].module->AfterUpdate(Time::DeltaTime());
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->AfterUpdate(Time::DeltaTime());
     // 6-8. Animation, LateUpdate, drawing.
-    for (size_t i = 0; i < modules_.size(); ++i) modules_[i].module->Animate(Time::DeltaTime());
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->Animate(Time::DeltaTime());
     RunPhase(kLate);
-    for (size_t i = 0; i < modules_.size(); ++i) modules_[i].module->Render();
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->Render();
     // 9-10. End of frame, destruction, scene change.
     scheduler_.RunEndOfFramePhase();
     ProcessDestroyQueue();
-    sceneManager_->EndOfFrame();
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->EndOfFrame();
 }
 
-void Runtime::RunGameSeconds(double seconds) {
+void World::RunGameSeconds(double seconds) {
     const double end = Time::GameTime() + seconds;
     while (Time::GameTime() + 1e-6 < end && !quitRequested_) Frame();
 }
 
-void Runtime::RunRealSeconds(double seconds) {
+void World::RunRealSeconds(double seconds) {
     const double end = Time::RealTime() + seconds;
     while (Time::RealTime() + 1e-6 < end && !quitRequested_) Frame();
 }
 
-void Runtime::RunFrames(int64_t frames) {
+void World::RunFrames(int64_t frames) {
     for (int64_t i = 0; i < frames && !quitRequested_; ++i) Frame();
 }
 
-void Runtime::Quit() {
+void World::Quit() {
     if (quitRequested_) return;
     quitRequested_ = true;
     for (Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
@@ -128,7 +110,7 @@ void Runtime::Quit() {
     }
 }
 
-void Runtime::Enlist(Component& c) {
+void World::Enlist(Component& c) {
     if (!c.started_) {
         if (c.startIndex_ < 0) {
             c.startIndex_ = static_cast<int32_t>(pendingStart_.size());
@@ -143,7 +125,7 @@ void Runtime::Enlist(Component& c) {
     }
 }
 
-void Runtime::Delist(Component& c) {
+void World::Delist(Component& c) {
     if (c.startIndex_ >= 0) {
         pendingStart_[static_cast<size_t>(c.startIndex_)] = nullptr;
         c.startIndex_ = -1;
@@ -152,19 +134,19 @@ void Runtime::Delist(Component& c) {
     for (int p = 0; p < 3; ++p) DropPhaseEntry(c, p);
 }
 
-void Runtime::DropPhaseEntry(Component& c, int p) {
+void World::DropPhaseEntry(Component& c, int p) {
     if (c.phaseIndex_[p] < 0) return;
     phases_[p][static_cast<size_t>(c.phaseIndex_[p])] = nullptr;
     c.phaseIndex_[p] = -1;
     phaseDirty_[p] = true;
 }
 
-void Runtime::DropPhase(Component& c, int phase) {
+void World::DropPhase(Component& c, int phase) {
     c.skipPhases_ |= static_cast<uint8_t>(1 << phase);
     DropPhaseEntry(c, phase);
 }
 
-void Runtime::RunStarts() {
+void World::RunStarts() {
     // Components enabled while Starts run wait for the next frame.
     const size_t n = pendingStart_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -182,7 +164,7 @@ void Runtime::RunStarts() {
     startDirty_ = false;
 }
 
-void Runtime::RunPhase(Phase phase) {
+void World::RunPhase(Phase phase) {
     std::vector<Component*>& list = phases_[phase];
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
@@ -197,7 +179,7 @@ void Runtime::RunPhase(Phase phase) {
     if (phaseDirty_[phase]) CompactPhase(phase);
 }
 
-void Runtime::CompactPhase(Phase phase) {
+void World::CompactPhase(Phase phase) {
     std::vector<Component*>& list = phases_[phase];
     size_t out = 0;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -210,7 +192,7 @@ void Runtime::CompactPhase(Phase phase) {
     phaseDirty_[phase] = false;
 }
 
-void Runtime::QueueDestroy(Object& object) {
+void World::QueueDestroy(Object& object) {
     if (auto* go = dynamic_cast<GameObject*>(&object)) {
         if (go->destroying_) return;
         go->destroying_ = true;
@@ -228,14 +210,14 @@ void Runtime::QueueDestroy(Object& object) {
     destroyQueue_.push_back(Ref<Object>(object));
 }
 
-void Runtime::ProcessDestroyQueue() {
+void World::ProcessDestroyQueue() {
     // OnDestroy may destroy more: keep going until the queue is empty.
     for (size_t i = 0; i < destroyQueue_.size(); ++i)
         if (Object* o = destroyQueue_[i].Get()) DestroyNow(*o);
     destroyQueue_.clear();
 }
 
-void Runtime::DestroyNow(Object& object) {
+void World::DestroyNow(Object& object) {
     if (auto* go = dynamic_cast<GameObject*>(&object))
         DestroyTree(*go);
     else if (auto* c = dynamic_cast<Component*>(&object))
@@ -250,7 +232,7 @@ void CollectTree(GameObject& go, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-void Runtime::Disable(Component& c) {
+void World::Disable(Component& c) {
     scheduler_.StopAll(c);
     scheduler_.CancelAllInvokes(c);
     if (c.live_) {
@@ -260,7 +242,7 @@ void Runtime::Disable(Component& c) {
     }
 }
 
-void Runtime::Retire(Component& c) {
+void World::Retire(Component& c) {
     c.destroying_ = true;
     // OnDisable may have started routines or delayed calls; they die with the component.
     scheduler_.StopAll(c);
@@ -270,7 +252,7 @@ void Runtime::Retire(Component& c) {
     scheduler_.StopAll(c);
 }
 
-void Runtime::DestroyTree(GameObject& root) {
+void World::DestroyTree(GameObject& root) {
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
     std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
@@ -290,7 +272,7 @@ void Runtime::DestroyTree(GameObject& root) {
         if (GameObject* go = ref.Get()) go->scene_->Release(*go).reset();
 }
 
-void Runtime::DestroyComponent(Component& c) {
+void World::DestroyComponent(Component& c) {
     GameObject& go = c.GetGameObject();
     Disable(c);
     Retire(c);
@@ -299,15 +281,15 @@ void Runtime::DestroyComponent(Component& c) {
     if (it != list.end()) list.erase(it);
 }
 
-void Runtime::SwapActiveScene(std::unique_ptr<Scene> scene) {
-    for (size_t i = 0; i < modules_.size(); ++i) modules_[i].module->SceneUnloading(*activeScene_);
+void World::SwapActiveScene(std::unique_ptr<Scene> scene) {
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->SceneUnloading(*activeScene_);
     activeScene_->Clear();
     ProcessDestroyQueue();
     activeScene_ = std::move(scene);
 }
 
-void Runtime::NotifySceneLoaded(Scene& scene) {
-    for (size_t i = 0; i < modules_.size(); ++i) modules_[i].module->SceneLoaded(scene);
+void World::NotifySceneLoaded(Scene& scene) {
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->SceneLoaded(scene);
 }
 
 }  // namespace sky

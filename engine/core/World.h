@@ -1,8 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/RuntimeModule.h"
@@ -14,15 +12,8 @@ namespace sky {
 class Component;
 class GameObject;
 class Scene;
-class SceneManager;
-class Assets;
-class Store;
 
-struct RuntimeOptions {
-    /// Folder of scenes, templates and data assets; empty for the built-in content folder.
-    std::filesystem::path contentDir;
-    /// Folder of the persistent store; empty for the default data folder.
-    std::filesystem::path dataDir;
+struct WorldOptions {
     uint64_t seed = 0;
     /// Frames per second of the virtual clock (the real length of one frame is 1 / fps).
     int fps = 60;
@@ -30,12 +21,14 @@ struct RuntimeOptions {
     bool wallClock = false;
 };
 
-/// The running game: scenes, time, the frame loop and the runtime's modules. One at a time;
-/// game code reaches it through the static facades (Time, GameObject::Find, SceneManager ...).
+/// The object world: scenes, time, components' per-frame phases, deferred destruction and the
+/// frame loop over the modules the runtime hands it, in the runtime's module order. One at a
+/// time; engine code reaches it through `World::Get()` and the static facades (Time,
+/// GameObject::Find ...).
 ///
 /// One frame, in order:
-///  1. physics steps (fixed 0.02 s of scaled time, accumulated): FixedUpdate, then the step and
-///     its contact callbacks
+///  1. physics steps (fixed 0.02 s of scaled time, accumulated): FixedUpdate, then the modules'
+///     step and its contact callbacks
 ///  2. input
 ///  3. Start of components enabled since the last frame
 ///  4. Update
@@ -44,17 +37,17 @@ struct RuntimeOptions {
 ///  7. LateUpdate
 ///  8. drawing (window mode only)
 ///  9. end-of-frame waits
-/// 10. deferred destruction, then a pending scene change
-class Runtime {
+/// 10. deferred destruction, then the modules' end of frame (a pending scene change)
+class World {
 public:
-    explicit Runtime(RuntimeOptions options = {});
-    ~Runtime();
-    Runtime(const Runtime&) = delete;
-    Runtime& operator=(const Runtime&) = delete;
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
 
     /// The running instance; only valid while one exists.
-    [[nodiscard]] static Runtime& Get();
-    [[nodiscard]] static Runtime* TryGet();
+    [[nodiscard]] static World& Get();
+    [[nodiscard]] static World* TryGet();
 
     /// Runs one frame.
     void Frame();
@@ -67,27 +60,15 @@ public:
     [[nodiscard]] Scene& GetActiveScene() const { return *activeScene_; }
     [[nodiscard]] Scene& GetPersistentScene() const { return *persistentScene_; }
     [[nodiscard]] Scheduler& GetScheduler() { return scheduler_; }
-    [[nodiscard]] SceneManager& GetSceneManager() { return *sceneManager_; }
-    [[nodiscard]] Assets& GetAssets() { return *assets_; }
-    [[nodiscard]] Store& GetStore() { return *store_; }
-    [[nodiscard]] const RuntimeOptions& GetOptions() const { return options_; }
+    [[nodiscard]] const WorldOptions& GetOptions() const { return options_; }
 
     [[nodiscard]] int GetFps() const { return options_.fps; }
     void SetFps(int fps) { options_.fps = fps > 0 ? fps : 60; }
 
-    /// Adds a module; modules run in the order added.
-    template <class T>
-    T& AddModule(std::unique_ptr<T> module) {
-        T& ref = *module;
-        modules_.push_back({typeid(T), std::move(module)});
-        return ref;
-    }
-    template <class T>
-    [[nodiscard]] T* GetModule() const {
-        for (const auto& m : modules_)
-            if (m.type == typeid(T)) return static_cast<T*>(m.module.get());
-        return nullptr;
-    }
+    /// The modules whose hooks run each frame, in the runtime's order (the runtime owns them).
+    void SetModules(std::vector<RuntimeModule*> modules) { modules_ = std::move(modules); }
+    /// Clears both scenes and destroys their objects (the runtime's shutdown, before its modules go).
+    void ClearScenes();
 
     /// Asks the frame loop to stop (the application's quit); OnApplicationQuit runs at once.
     void Quit();
@@ -110,10 +91,6 @@ public:
 
 private:
     friend class Scene;
-    struct ModuleEntry {
-        std::type_index type;
-        std::unique_ptr<RuntimeModule> module;
-    };
     enum Phase { kUpdate = 0, kLate = 1, kFixed = 2 };
 
     void RunPhase(Phase phase);
@@ -129,18 +106,15 @@ private:
     void Retire(Component& c);
     void DropPhaseEntry(Component& c, int phase);
 
-    RuntimeOptions options_;
+    WorldOptions options_;
     std::unique_ptr<Clock> clock_;
     double lastFrameClock_ = 0;
     double fixedAccumulator_ = 0;
     double fixedTime_ = 0;
     Scheduler scheduler_;
-    std::unique_ptr<Store> store_;
-    std::unique_ptr<Assets> assets_;
-    std::unique_ptr<SceneManager> sceneManager_;
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;
-    std::vector<ModuleEntry> modules_;
+    std::vector<RuntimeModule*> modules_;
 
     std::vector<Component*> phases_[3];
     bool phaseDirty_[3] = {false, false, false};

@@ -1,0 +1,73 @@
+#include "engine/core/JobPool.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace sky {
+
+JobPool::JobPool(unsigned workers) {
+    if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency() - 1);
+    workers_.reserve(workers);
+    for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+}
+
+JobPool::~JobPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : workers_) t.join();
+}
+
+void JobPool::Push(std::function<void()> job) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+}
+
+void JobPool::Work() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        job();
+    }
+}
+
+void JobPool::ParallelFor(size_t count, const std::function<void(size_t)>& body, size_t maxThreads) {
+    if (count == 0) return;
+    // Helpers that start after all indices are taken only look at the shared counter, so the
+    // caller never waits for a queued helper and may return while one is still pending.
+    struct Shared {
+        std::atomic<size_t> next{0};
+        size_t done = 0;
+        std::mutex mutex;
+        std::condition_variable finished;
+    };
+    auto shared = std::make_shared<Shared>();
+    const std::function<void(size_t)>* fn = &body;
+    auto drain = [shared, fn, count] {
+        size_t ran = 0;
+        for (size_t i; (i = shared->next.fetch_add(1)) < count; ++ran) (*fn)(i);
+        if (ran == 0) return;
+        std::lock_guard lock(shared->mutex);
+        shared->done += ran;
+        if (shared->done == count) shared->finished.notify_all();
+    };
+    size_t helpers = std::min(count - 1, workers_.size());
+    if (maxThreads > 0) helpers = std::min(helpers, maxThreads - 1);
+    for (size_t h = 0; h < helpers; ++h) Push(drain);
+    drain();
+    std::unique_lock lock(shared->mutex);
+    shared->finished.wait(lock, [&] { return shared->done == count; });
+}
+
+}  // namespace sky
