@@ -9,7 +9,7 @@
 #include "app/Demo.h"
 #include "app/ScenarioRunner.h"
 #include "app/WindowMode.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"

@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/events/Event.h"
 #include "engine/input/Input.h"
-#include "engine/reflect/Codec.h"
+#include "engine/core/Codec.h"
 #include "engine/store/Store.h"
 
 namespace sky {

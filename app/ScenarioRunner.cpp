@@ -10,8 +10,8 @@
 
 #include "app/ScenarioPath.h"
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/foundation/Log.h"
+#include "engine/foundation/Random.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"

@@ -12,7 +12,7 @@
 
 #include "app/Program.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/render/FrameStats.h"

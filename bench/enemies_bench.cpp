@@ -21,7 +21,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMesh.h"

@@ -14,7 +14,7 @@
 
 #include "AllocationCounter.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"

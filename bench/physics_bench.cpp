@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"

@@ -8,8 +8,8 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimatorController.h"
-#include "engine/core/Log.h"
-#include "engine/reflect/Register.h"
+#include "engine/foundation/Log.h"
+#include "engine/core/Register.h"
 
 namespace sky {
 namespace {

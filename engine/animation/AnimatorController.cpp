@@ -9,7 +9,7 @@
 #include <unordered_set>
 
 #include "engine/animation/Animator.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 
 namespace sky {
 namespace {

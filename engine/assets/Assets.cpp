@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "engine/assets/Template.h"
-#include "engine/core/Log.h"
-#include "engine/reflect/Codec.h"
+#include "engine/foundation/Log.h"
+#include "engine/core/Codec.h"
 
 namespace sky {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/core/ModuleCatalog.h"
 
 namespace sky {
@@ -63,7 +63,7 @@ private:
 
 }  // namespace sky
 
-#include "engine/reflect/TypeInfo.h"
+#include "engine/core/TypeInfo.h"
 
 namespace sky {
 template <class T>

@@ -1,7 +1,7 @@
 #include "engine/assets/Template.h"
 
-#include "engine/core/Log.h"
-#include "engine/reflect/Register.h"
+#include "engine/foundation/Log.h"
+#include "engine/core/Register.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace sky {

@@ -3,7 +3,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 
 namespace sky {
 

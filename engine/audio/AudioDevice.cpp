@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 
 namespace sky {
 

@@ -3,7 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 
 namespace sky {
 namespace {

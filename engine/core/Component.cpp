@@ -1,8 +1,8 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/core/World.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/core/TypeInfo.h"
 
 namespace sky {
 

@@ -1,9 +1,9 @@
 #include "engine/core/GameObject.h"
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/core/World.h"
 #include "engine/core/Scene.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/core/TypeInfo.h"
 
 namespace sky {
 

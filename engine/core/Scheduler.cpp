@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
 #include "engine/core/Time.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/core/TypeInfo.h"
 
 namespace sky {
 

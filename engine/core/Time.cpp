@@ -4,7 +4,7 @@
 #include <cmath>
 #include <thread>
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 
 namespace sky {
 namespace {

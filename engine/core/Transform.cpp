@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/core/Scene.h"
 
 namespace sky {

@@ -3,8 +3,8 @@
 #include <cassert>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/foundation/Log.h"
+#include "engine/foundation/Random.h"
 #include "engine/core/Scene.h"
 
 namespace sky {

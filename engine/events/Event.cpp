@@ -6,9 +6,9 @@
 #include <deque>
 #include <iterator>
 
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 
 namespace sky {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/core/TypeInfo.h"
 
 namespace sky {
 
@@ -129,7 +129,7 @@ nlohmann::json WriteBinding(const EventBinding& b);
 
 }  // namespace sky
 
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 
 namespace sky {
 

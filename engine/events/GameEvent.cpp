@@ -1,6 +1,6 @@
 #include "engine/events/GameEvent.h"
 
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 
 namespace sky {
 

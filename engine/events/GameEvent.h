@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/events/Event.h"
 
 namespace sky {

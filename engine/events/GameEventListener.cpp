@@ -1,6 +1,6 @@
 #include "engine/events/GameEventListener.h"
 
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 
 namespace sky {
 

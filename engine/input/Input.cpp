@@ -1,6 +1,6 @@
 #include "engine/input/Input.h"
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/reflect/Codec.h"
+#include "engine/core/Codec.h"
 
 namespace sky {
 

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "engine/core/JobPool.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 
 namespace sky {
 namespace {

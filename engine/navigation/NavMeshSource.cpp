@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/navigation/NavigationWorld.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 
 namespace sky {
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/assets/Assets.h"
-#include "engine/reflect/LoadContext.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/Register.h"
 
 namespace sky {
 namespace {

@@ -18,7 +18,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/core/World.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -26,7 +26,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshBaker.h"
 #include "engine/navigation/NavMeshSource.h"
-#include "engine/reflect/LoadContext.h"
+#include "engine/core/LoadContext.h"
 
 namespace sky {
 namespace {

@@ -4,7 +4,7 @@
 #include <glm/common.hpp>
 
 #include "engine/physics/BulletMath.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 
 namespace sky {
 

@@ -5,7 +5,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 
 namespace sky {
 

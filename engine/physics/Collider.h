@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/render/Bounds.h"
+#include "engine/foundation/Bounds.h"
 
 class btCollisionShape;
 class btCollisionObject;

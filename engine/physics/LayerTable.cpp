@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 
 namespace sky {
 namespace {

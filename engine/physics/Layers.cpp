@@ -1,6 +1,6 @@
 #include "engine/physics/Layers.h"
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace sky {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/physics/RaycastHit.h"
-#include "engine/render/Ray.h"
+#include "engine/foundation/Ray.h"
 
 namespace sky {
 

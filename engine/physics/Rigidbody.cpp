@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 
 namespace sky {
 namespace {

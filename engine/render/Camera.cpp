@@ -7,9 +7,9 @@
 
 #include <cmath>
 
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 
 namespace sky {
 

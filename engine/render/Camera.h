@@ -2,10 +2,10 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/core/Color.h"
+#include "engine/foundation/Color.h"
 #include "engine/core/Component.h"
-#include "engine/render/Frustum.h"
-#include "engine/render/Ray.h"
+#include "engine/foundation/Frustum.h"
+#include "engine/foundation/Ray.h"
 
 namespace sky {
 

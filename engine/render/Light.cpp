@@ -1,6 +1,6 @@
 #include "engine/render/Light.h"
 
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "engine/render/RenderWorld.h"
 
 namespace sky {

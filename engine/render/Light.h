@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Color.h"
+#include "engine/foundation/Color.h"
 #include "engine/core/Component.h"
 
 namespace sky {

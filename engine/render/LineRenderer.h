@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/core/Color.h"
+#include "engine/foundation/Color.h"
 #include "engine/render/Renderer.h"
 
 namespace sky {

@@ -1,7 +1,7 @@
 #include "engine/render/Material.h"
 
-#include "engine/core/Log.h"
-#include "engine/reflect/Register.h"
+#include "engine/foundation/Log.h"
+#include "engine/core/Register.h"
 
 namespace sky {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/assets/Asset.h"
-#include "engine/core/Color.h"
+#include "engine/core/Asset.h"
+#include "engine/foundation/Color.h"
 #include "engine/core/Ref.h"
 #include "engine/render/NamedValues.h"
 #include "engine/render/Texture.h"

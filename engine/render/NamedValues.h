@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/reflect/Codec.h"
+#include "engine/core/Codec.h"
 
 namespace sky {
 

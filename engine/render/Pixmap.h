@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Color.h"
-#include "engine/render/Pattern.h"
+#include "engine/foundation/Color.h"
+#include "engine/core/Pattern.h"
 
 namespace sky {
 

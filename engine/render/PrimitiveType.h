@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/render/Bounds.h"
+#include "engine/foundation/Bounds.h"
 
 namespace sky {
 

@@ -1,6 +1,6 @@
 #include "engine/render/Renderer.h"
 
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 

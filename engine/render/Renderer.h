@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/render/Bounds.h"
+#include "engine/foundation/Bounds.h"
 #include "engine/render/Material.h"
 
 namespace sky {

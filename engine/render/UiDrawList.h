@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Color.h"
+#include "engine/foundation/Color.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Rect.h"
+#include "engine/foundation/Rect.h"
 #include "engine/ui/Text.h"
 
 namespace sky {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/render/Window.h"
 #include "engine/render/gl/GlProgram.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/gl/Gl.h"
 
 namespace sky {

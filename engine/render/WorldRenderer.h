@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Color.h"
+#include "engine/foundation/Color.h"
 #include "engine/render/LineRibbon.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/gl/Gl.h"

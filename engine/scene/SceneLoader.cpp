@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/core/Scene.h"
-#include "engine/reflect/Codec.h"
+#include "engine/core/Codec.h"
 
 namespace sky {
 namespace {

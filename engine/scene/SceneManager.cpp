@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/core/JobPool.h"
 #include "engine/core/World.h"
 #include "engine/core/Scene.h"

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 
 namespace sky {
 namespace fs = std::filesystem;

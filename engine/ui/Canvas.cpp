@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/reflect/Register.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Register.h"
+#include "engine/core/Screen.h"
 
 namespace sky {
 

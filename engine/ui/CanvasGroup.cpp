@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 
 namespace sky {
 namespace {

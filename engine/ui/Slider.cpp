@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 
 namespace sky {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "engine/assets/Asset.h"
-#include "engine/core/Color.h"
-#include "engine/render/Pattern.h"
+#include "engine/core/Asset.h"
+#include "engine/foundation/Color.h"
+#include "engine/core/Pattern.h"
 
 namespace sky {
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 
 namespace sky {
 namespace {

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Color.h"
+#include "engine/foundation/Color.h"
 #include "engine/core/Component.h"
 
 namespace sky {

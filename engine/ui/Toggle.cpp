@@ -1,6 +1,6 @@
 #include "engine/ui/Toggle.h"
 
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "engine/ui/UISystem.h"
 
 namespace sky {

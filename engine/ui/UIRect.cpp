@@ -1,7 +1,7 @@
 #include "engine/ui/UIRect.h"
 
-#include "engine/reflect/Register.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Register.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 
 namespace sky {

@@ -2,7 +2,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/ui/Rect.h"
+#include "engine/foundation/Rect.h"
 
 namespace sky {
 

@@ -6,9 +6,9 @@
 
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/reflect/Register.h"
+#include "engine/foundation/Log.h"
+#include "engine/foundation/Random.h"
+#include "engine/core/Register.h"
 #include "kits/character/HealthController.h"
 #include "kits/character/ItemCollection.h"
 

@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "game/characters/ProjectilePool.h"
 #include "kits/character/CharacterQueries.h"
 #include "kits/character/HealthController.h"

@@ -3,7 +3,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "game/characters/ProjectileImpact.h"
 
 namespace sky::game {

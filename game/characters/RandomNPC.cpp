@@ -1,9 +1,9 @@
 #include "game/characters/RandomNPC.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/reflect/Register.h"
+#include "engine/foundation/Log.h"
+#include "engine/foundation/Random.h"
+#include "engine/core/Register.h"
 #include "engine/render/Renderer.h"
 #include "game/core/DestroySceneObject.h"
 

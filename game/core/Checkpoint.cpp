@@ -1,11 +1,11 @@
 #include "game/core/Checkpoint.h"
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/physics/Collider.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "game/core/LevelHandler.h"
-#include "game/frontend/AudioPlayer.h"
-#include "game/frontend/GlobalAudioPlayer.h"
+#include "game/core/AudioPlayer.h"
+#include "game/core/GlobalAudioPlayer.h"
 
 namespace sky::game {
 

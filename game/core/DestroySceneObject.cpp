@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "kits/vehicle/TrafficManager.h"
 
 namespace sky::game {

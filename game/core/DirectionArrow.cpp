@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 
 namespace sky::game {
 

@@ -1,6 +1,6 @@
 #include "game/core/DisableSceneObject.h"
 
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 
 namespace sky::game {
 

@@ -6,7 +6,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 
 namespace sky::game {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 
 namespace sky::game {
 

@@ -1,7 +1,7 @@
 #include "game/core/LevelHandler.h"
 
-#include "engine/core/Log.h"
-#include "engine/reflect/Register.h"
+#include "engine/foundation/Log.h"
+#include "engine/core/Register.h"
 #include "game/core/Checkpoint.h"
 #include "game/core/DirectionArrow.h"
 

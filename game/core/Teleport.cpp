@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "engine/render/Renderer.h"
 
 namespace sky::game {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "engine/render/Material.h"
 
 namespace sky::game {

@@ -4,8 +4,8 @@
 #include "engine/assets/Template.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/reflect/Register.h"
-#include "game/frontend/AudioPlayer.h"
+#include "engine/core/Register.h"
+#include "game/core/AudioPlayer.h"
 
 namespace sky::game {
 

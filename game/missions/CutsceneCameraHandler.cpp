@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/Log.h"
-#include "engine/reflect/Register.h"
+#include "engine/foundation/Log.h"
+#include "engine/core/Register.h"
 
 namespace sky::game {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "engine/assets/Template.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/foundation/Log.h"
+#include "engine/foundation/Random.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "engine/render/Camera.h"
 #include "engine/store/Store.h"
 #include "game/core/GameManager.h"

@@ -1,7 +1,7 @@
 #include "game/missions/RandomGreetingMsg.h"
 
-#include "engine/core/Random.h"
-#include "engine/reflect/Register.h"
+#include "engine/foundation/Random.h"
+#include "engine/core/Register.h"
 
 namespace sky::game {
 

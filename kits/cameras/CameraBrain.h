@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/Ease.h"
+#include "engine/foundation/Ease.h"
 #include "engine/core/Ref.h"
 #include "kits/cameras/CameraPose.h"
 

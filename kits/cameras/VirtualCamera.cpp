@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "kits/cameras/VirtualCameraSystem.h"
 
 namespace sky::cameras {

@@ -1,6 +1,6 @@
 #include "kits/character/EquippedItemWatcher.h"
 
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "engine/ui/Text.h"
 #include "kits/character/ItemManager.h"
 

@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "kits/character/CharacterAnimator.h"
 #include "kits/character/CharacterQueries.h"
 #include "kits/character/HealthController.h"

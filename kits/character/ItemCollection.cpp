@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "kits/character/ItemManager.h"
 
 namespace sky::character {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/assets/Asset.h"
+#include "engine/core/Asset.h"
 
 namespace sky::character {
 

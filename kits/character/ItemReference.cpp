@@ -1,6 +1,6 @@
 #include "kits/character/ItemReference.h"
 
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 
 namespace sky::character {
 

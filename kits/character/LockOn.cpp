@@ -5,7 +5,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "kits/character/CharacterAnimator.h"
 #include "kits/character/HealthController.h"
 

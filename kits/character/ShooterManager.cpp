@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "engine/render/Camera.h"
 #include "kits/character/CharacterAnimator.h"
 #include "kits/character/CharacterQueries.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/core/Time.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 
 namespace sky::character {
 

@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "kits/character/CharacterQueries.h"
 
 namespace sky::character {

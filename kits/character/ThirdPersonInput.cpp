@@ -7,7 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "kits/character/ItemManager.h"
 #include "kits/character/LockOn.h"
 #include "kits/character/MeleeManager.h"

@@ -9,9 +9,9 @@
 #include <limits>
 
 #include "engine/core/Transform.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "engine/core/Color.h"
+#include "engine/foundation/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/Rect.h"
+#include "engine/foundation/Rect.h"
 
 namespace sky {
 class Camera;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Ease.h"
+#include "engine/foundation/Ease.h"
 #include "engine/events/Event.h"
 #include "kits/pathmover/WaypointPath.h"
 

@@ -3,7 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Transform.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 
 namespace sky::pathmover {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/runtime/Runtime.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "engine/store/Store.h"
 
 namespace sky::rewards {

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 
 namespace sky::rewards {
 

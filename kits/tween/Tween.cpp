@@ -2,7 +2,7 @@
 
 #include <glm/gtx/quaternion.hpp>
 
-#include "engine/core/Random.h"
+#include "engine/foundation/Random.h"
 #include "engine/core/Transform.h"
 #include "kits/tween/TweenSystem.h"
 

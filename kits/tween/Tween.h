@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Ease.h"
+#include "engine/foundation/Ease.h"
 #include "engine/core/Ref.h"
 
 namespace sky {

@@ -2,7 +2,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/Ease.h"
+#include "engine/foundation/Ease.h"
 #include "engine/core/Ref.h"
 #include "engine/core/ModuleCatalog.h"
 

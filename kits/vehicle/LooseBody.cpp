@@ -10,7 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 
 namespace sky::vehicle {
 namespace {

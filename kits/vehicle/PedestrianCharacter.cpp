@@ -4,7 +4,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 
 namespace sky::vehicle {
 

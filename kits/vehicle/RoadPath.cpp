@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/core/Transform.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 
 namespace sky::vehicle {
 

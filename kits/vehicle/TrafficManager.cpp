@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/assets/Template.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "kits/vehicle/RoadPath.h"
 
 namespace sky::vehicle {

@@ -2,9 +2,9 @@
 
 #include "app/ScenarioRunner.h"
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/input/Input.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "support/TestWorld.h"
 
 namespace sky {

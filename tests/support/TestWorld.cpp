@@ -5,7 +5,7 @@
 #include <fstream>
 #include <random>
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 
 namespace sky::test {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 
 namespace sky {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/core/Time.h"
 #include "support/TestWorld.h"
 

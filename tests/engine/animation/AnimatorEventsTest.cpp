@@ -4,7 +4,7 @@
 
 #include "AnimationWorld.h"
 #include "engine/animation/Animator.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 
 namespace sky {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "AnimationWorld.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace sky {

@@ -9,7 +9,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "support/TestWorld.h"
 
 namespace sky {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/core/Time.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "support/TestWorld.h"
 
 namespace sky {

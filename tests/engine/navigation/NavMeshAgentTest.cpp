@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "NavTestScene.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "support/TestWorld.h"

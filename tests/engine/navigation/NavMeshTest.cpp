@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "NavTestScene.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "support/TestWorld.h"
 

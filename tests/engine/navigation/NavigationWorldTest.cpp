@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "NavTestScene.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/scene/SceneManager.h"

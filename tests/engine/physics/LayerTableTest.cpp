@@ -5,7 +5,7 @@
 #include <string>
 
 #include "PhysicsTestKit.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
 #include "support/TestWorld.h"

@@ -5,7 +5,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "support/TestWorld.h"
 
 namespace sky {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "support/TestWorld.h"

@@ -8,7 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "support/TestWorld.h"

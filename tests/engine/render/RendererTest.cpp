@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "support/TestWorld.h"
 

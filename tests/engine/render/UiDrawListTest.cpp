@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -3,7 +3,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/WindowInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

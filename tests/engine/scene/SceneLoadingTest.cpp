@@ -2,11 +2,11 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/events/GameEvent.h"
 #include "engine/events/GameEventListener.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "engine/scene/SceneManager.h"
 #include "support/TestWorld.h"
 

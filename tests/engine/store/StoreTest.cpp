@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 
 namespace sky {
 namespace {

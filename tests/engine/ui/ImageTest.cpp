@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Image.h"
 #include "support/TestWorld.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

@@ -11,7 +11,7 @@
 
 #include "EnemyTestKit.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/navigation/NavMesh.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "EnemyTestKit.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/core/Scene.h"
 #include "game/characters/LootManager.h"
 #include "game/characters/RandomNPC.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EnemyTestKit.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/physics/Physics.h"
 #include "support/TestWorld.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/core/Scene.h"
 #include "kits/character/HealthController.h"
 #include "kits/character/ItemCollection.h"

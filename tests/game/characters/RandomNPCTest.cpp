@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/DestroySceneObject.h"
 #include "support/TestWorld.h"

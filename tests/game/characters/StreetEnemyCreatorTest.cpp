@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "EnemyTestKit.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/core/Time.h"
 #include "game/core/GameManager.h"
 #include "kits/vehicle/TrafficCreator.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -10,7 +10,7 @@
 #include "game/core/Checkpoint.h"
 #include "game/core/LevelHandler.h"
 #include "game/core/TriggerEventHandler.h"
-#include "game/frontend/AudioPlayer.h"
+#include "game/core/AudioPlayer.h"
 #include "support/TestWorld.h"
 
 namespace sky::game {

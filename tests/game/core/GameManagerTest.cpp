@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
@@ -8,8 +8,8 @@
 #include "game/core/DestroySceneObject.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalValue.h"
-#include "game/frontend/AudioPlayer.h"
-#include "game/frontend/GlobalAudioPlayer.h"
+#include "game/core/AudioPlayer.h"
+#include "game/core/GlobalAudioPlayer.h"
 #include "kits/vehicle/AIVehicle.h"
 #include "kits/vehicle/TrafficManager.h"
 #include "support/TestWorld.h"

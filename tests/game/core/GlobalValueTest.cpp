@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/store/Store.h"
 #include "game/core/GameSettings.h"
 #include "game/core/GlobalValue.h"

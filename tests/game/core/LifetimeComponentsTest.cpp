@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "game/core/Destroy.h"
 #include "game/core/DisableSceneObject.h"
 #include "game/core/OnDisableEvent.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/core/Time.h"
 #include "game/missions/CutsceneCameraHandler.h"
 #include "support/TestWorld.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "game/missions/Mission.h"
 #include "support/TestWorld.h"
 

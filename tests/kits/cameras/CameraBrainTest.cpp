@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/render/Camera.h"
 #include "kits/cameras/CameraBrain.h"
 #include "kits/cameras/VirtualCamera.h"

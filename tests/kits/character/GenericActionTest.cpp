@@ -5,7 +5,7 @@
 #include "CharacterTestKit.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/input/Input.h"
 #include "support/TestWorld.h"
 

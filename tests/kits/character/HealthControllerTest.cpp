@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "CharacterTestKit.h"
-#include "engine/core/Log.h"
-#include "engine/reflect/Register.h"
+#include "engine/foundation/Log.h"
+#include "engine/core/Register.h"
 #include "support/TestWorld.h"
 
 namespace sky::character {

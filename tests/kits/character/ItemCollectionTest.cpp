@@ -4,7 +4,7 @@
 
 #include "CharacterTestKit.h"
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/input/Input.h"
 #include "kits/character/ItemManager.h"
 #include "support/TestWorld.h"

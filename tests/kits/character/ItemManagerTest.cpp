@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CharacterTestKit.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/ui/Text.h"
 #include "kits/character/EquippedItemWatcher.h"
 #include "support/TestWorld.h"

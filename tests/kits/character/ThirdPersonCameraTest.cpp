@@ -6,7 +6,7 @@
 
 #include "CharacterTestKit.h"
 #include "engine/input/Input.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "support/TestWorld.h"
 
 namespace sky::character {

@@ -2,7 +2,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "VehicleTestKit.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "support/TestWorld.h"

@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "VehicleTestKit.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/input/Input.h"
 #include "support/TestWorld.h"
 

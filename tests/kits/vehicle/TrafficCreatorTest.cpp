@@ -11,7 +11,7 @@
 #include "VehicleTestKit.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/render/Camera.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/core/Transform.h"
 #include "support/TestWorld.h"
 

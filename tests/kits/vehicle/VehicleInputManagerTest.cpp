@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "VehicleTestKit.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/input/Input.h"
 #include "kits/vehicle/TrafficManager.h"
 #include "kits/vehicle/VehicleCamera.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/render/Window.h"
 #include "engine/render/gl/GlProgram.h"
 #include "support/TestWorld.h"

@@ -1,4 +1,4 @@
-#include "engine/render/Pattern.h"
+#include "engine/core/Pattern.h"
 
 #include <fmt/format.h>
 #include <glm/common.hpp>
@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 
 namespace sky {
 

@@ -1,4 +1,4 @@
-#include "engine/core/Color.h"
+#include "engine/foundation/Color.h"
 
 #include <fmt/format.h>
 

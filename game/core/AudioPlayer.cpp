@@ -1,11 +1,11 @@
-#include "game/frontend/AudioPlayer.h"
+#include "game/core/AudioPlayer.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/foundation/Log.h"
+#include "engine/foundation/Random.h"
 #include "engine/core/Time.h"
-#include "engine/reflect/Register.h"
-#include "game/frontend/GlobalAudioPlayer.h"
-#include "game/frontend/TimeToLive.h"
+#include "engine/core/Register.h"
+#include "game/core/GlobalAudioPlayer.h"
+#include "game/core/TimeToLive.h"
 
 namespace sky::game {
 

@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/Random.h"
+#include "engine/foundation/Random.h"
 
 namespace sky {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/core/Random.h"
+#include "engine/foundation/Random.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,4 +1,4 @@
-#include "engine/render/Bounds.h"
+#include "engine/foundation/Bounds.h"
 
 #include <glm/common.hpp>
 

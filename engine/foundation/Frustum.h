@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "engine/render/Bounds.h"
+#include "engine/foundation/Bounds.h"
 
 namespace sky {
 

@@ -1,4 +1,4 @@
-#include "engine/render/Frustum.h"
+#include "engine/foundation/Frustum.h"
 
 #include <glm/geometric.hpp>
 

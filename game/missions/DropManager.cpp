@@ -1,10 +1,10 @@
-#include "game/core/DropManager.h"
+#include "game/missions/DropManager.h"
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/physics/Collider.h"
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 #include "game/core/GameManager.h"
-#include "game/core/missionCarCollectionManager.h"
+#include "game/missions/missionCarCollectionManager.h"
 #include "game/missions/MissionManager.h"
 
 namespace sky::game {

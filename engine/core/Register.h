@@ -2,8 +2,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/reflect/Codec.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/core/Codec.h"
+#include "engine/core/TypeInfo.h"
 
 namespace sky {
 

@@ -1,6 +1,6 @@
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 
 namespace sky {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/core/Time.h"
-#include "game/frontend/AudioPlayer.h"
-#include "game/frontend/GlobalAudioPlayer.h"
+#include "game/core/AudioPlayer.h"
+#include "game/core/GlobalAudioPlayer.h"
 #include "game/frontend/LevelInit.h"
 #include "support/TestWorld.h"
 

@@ -1,4 +1,4 @@
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>

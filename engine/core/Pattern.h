@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/core/Color.h"
+#include "engine/foundation/Color.h"
 
 namespace sky {
 

@@ -1,4 +1,4 @@
-#include "engine/core/Ease.h"
+#include "engine/foundation/Ease.h"
 
 #include <algorithm>
 #include <cmath>

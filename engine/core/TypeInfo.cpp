@@ -1,12 +1,12 @@
-#include "engine/reflect/TypeInfo.h"
+#include "engine/core/TypeInfo.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/reflect/Codec.h"
+#include "engine/core/Codec.h"
 
 namespace sky {
 

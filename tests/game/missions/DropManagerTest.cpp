@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include "engine/foundation/Log.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/core/DropManager.h"
+#include "game/missions/DropManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalValue.h"
-#include "game/core/missionCarCollectionManager.h"
+#include "game/missions/missionCarCollectionManager.h"
 #include "game/missions/MissionManager.h"
 #include "support/TestWorld.h"
 

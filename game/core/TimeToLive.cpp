@@ -1,6 +1,6 @@
-#include "game/frontend/TimeToLive.h"
+#include "game/core/TimeToLive.h"
 
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 
 namespace sky::game {
 

@@ -1,4 +1,4 @@
-#include "engine/reflect/LoadContext.h"
+#include "engine/core/LoadContext.h"
 
 #include <fmt/format.h>
 

@@ -9,13 +9,13 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/assets/Asset.h"
-#include "engine/core/Color.h"
+#include "engine/core/Asset.h"
+#include "engine/foundation/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/LoadContext.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/TypeInfo.h"
 
 namespace sky {
 

@@ -1,6 +1,6 @@
-#include "game/vehicles/PlayerVehicleHandler.h"
+#include "game/core/PlayerVehicleHandler.h"
 
-#include "engine/reflect/Register.h"
+#include "engine/core/Register.h"
 
 namespace sky::game {
 
