@@ -98,10 +98,3 @@ private:
 };
 
 }  // namespace sky
-
-#define SKY_HAVE_COMPONENT
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
-#if defined(SKY_HAVE_COMPONENT) && defined(SKY_HAVE_TRANSFORM) && defined(SKY_HAVE_GAMEOBJECT)
-#include "engine/core/ObjectTemplates.h"
-#endif

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 
 namespace sky {
 
@@ -126,9 +127,5 @@ void Destroy(Object* object, float delay = 0);
 
 }  // namespace sky
 
-#define SKY_HAVE_GAMEOBJECT
-#include "engine/core/Component.h"
-#include "engine/core/Transform.h"
-#if defined(SKY_HAVE_COMPONENT) && defined(SKY_HAVE_TRANSFORM) && defined(SKY_HAVE_GAMEOBJECT)
+// Template members of GameObject and Component need all three classes complete.
 #include "engine/core/ObjectTemplates.h"
-#endif

@@ -1,9 +1,8 @@
 #pragma once
-// Template members of GameObject and Component; they need all three of GameObject, Component
-// and Transform complete, so the last of their headers to finish includes this one.
+// Template members of GameObject and Component, included at the end of GameObject.h once
+// GameObject, Component and Transform are all complete. Include GameObject.h, not this file.
 
 namespace sky {
-
 
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
@@ -83,7 +82,6 @@ std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
     });
     return out;
 }
-
 
 template <class T>
 T* Component::GetComponent() const {

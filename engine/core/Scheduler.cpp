@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
-#include "engine/core/World.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/core/World.h"
 
 namespace sky {
 

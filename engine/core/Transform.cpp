@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/foundation/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/foundation/Log.h"
 
 namespace sky {
 

@@ -98,9 +98,3 @@ private:
 };
 
 }  // namespace sky
-
-#define SKY_HAVE_TRANSFORM
-#include "engine/core/GameObject.h"
-#if defined(SKY_HAVE_COMPONENT) && defined(SKY_HAVE_TRANSFORM) && defined(SKY_HAVE_GAMEOBJECT)
-#include "engine/core/ObjectTemplates.h"
-#endif

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
