@@ -6,9 +6,9 @@
 
 #include <cctype>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -396,12 +396,12 @@ bool Store::Find(std::string_view key) const {
     return false;
 }
 
-int Store::GetInt(std::string_view key, int defaultValue) const {
+Store::Int Store::GetInt(std::string_view key, Int defaultValue) const {
     if (!get_) return defaultValue;
     ResetOnExit reset(get_);
     if (!Find(key) || sqlite3_column_type(get_, 0) != SQLITE_INTEGER) return defaultValue;
     const sqlite3_int64 value = sqlite3_column_int64(get_, 0);
-    return value >= INT_MIN && value <= INT_MAX ? static_cast<int>(value) : defaultValue;
+    return std::in_range<Int>(value) ? static_cast<Int>(value) : defaultValue;
 }
 
 std::string Store::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -419,7 +419,7 @@ bool Store::HasKey(std::string_view key) const {
 }
 
 // A read-only store has no write statements: the warning when it opened covers every refusal.
-bool Store::WriteInt(std::string_view key, int value) {
+bool Store::WriteInt(std::string_view key, Int value) {
     if (!set_) return false;
     ResetOnExit reset(set_);
     int rc = BindText(set_, 1, key);
@@ -429,7 +429,7 @@ bool Store::WriteInt(std::string_view key, int value) {
 
 bool Store::RefuseInt(std::string_view key, std::string_view value) const {
     Log::Error("Store: refused to write '{}' = {} in {}: outside the stored integer range {} to {}", key,
-               value, path_.string(), INT_MIN, INT_MAX);
+               value, path_.string(), std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max());
     return false;
 }
 

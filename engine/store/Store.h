@@ -22,6 +22,9 @@ namespace sky {
 /// kind of failure (reads, or writes) once. Not thread-safe: use it from the game thread.
 class Store {
 public:
+    /// The integer type the store keeps; SetInt refuses values outside its range.
+    using Int = int;
+
     /// Opens (or creates) the store file `<dataDir>/progress.db`, creating the folder if needed.
     /// A readable store that this process may not change (a read-only file or folder) is opened
     /// read-only: its values read as stored, one warning says changes will not be kept, and every
@@ -35,13 +38,13 @@ public:
     Store& operator=(const Store&) = delete;
 
     /// The int stored under the key, or the default (see the class comment).
-    [[nodiscard]] int GetInt(std::string_view key, int defaultValue = 0) const;
+    [[nodiscard]] Int GetInt(std::string_view key, Int defaultValue = 0) const;
     /// Stores an integer of any width; a value outside int range is refused with an error line,
     /// never wrapped. True when the value was stored.
     template <std::integral T>
     bool SetInt(std::string_view key, T value) {
-        if (!std::in_range<int>(value)) return RefuseInt(key, std::to_string(value));
-        return WriteInt(key, static_cast<int>(value));
+        if (!std::in_range<Int>(value)) return RefuseInt(key, std::to_string(value));
+        return WriteInt(key, static_cast<Int>(value));
     }
     /// The text stored under the key, or the default (see the class comment).
     [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
@@ -74,7 +77,7 @@ private:
     bool Adopt(sqlite3* db, bool persistent, bool readOnly, std::string& error);
     void OpenInMemory();
     void Close();
-    bool WriteInt(std::string_view key, int value);
+    bool WriteInt(std::string_view key, Int value);
     bool RefuseInt(std::string_view key, std::string_view value) const;
     // Steps the get statement for a key; true when the key exists. The caller resets the statement.
     bool Find(std::string_view key) const;
