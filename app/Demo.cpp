@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "app/DemoDataDir.h"
 #include "app/DemoPilot.h"
 #include "engine/core/GameObject.h"
 #include "engine/foundation/Log.h"
@@ -84,21 +85,12 @@ public:
 
 enum class Stage { WaitCall, WaitOffer, Cutscene, Fight, Paid, Done };
 
-}  // namespace
-
-int Demo::Run(const ProgramOptions& options, double timeLimitSeconds) {
+int Play(const ProgramOptions& options, const std::filesystem::path& dataDir, double timeLimitSeconds) {
     RuntimeOptions ro;
     ro.seed = options.seed;
     ro.fps = options.fps;
     ro.contentDir = options.contentDir;
-    ro.dataDir = options.dataDir.empty()
-                     ? std::filesystem::temp_directory_path() / fmt::format("skyhook-demo-{}", ::getpid())
-                     : options.dataDir;
-    // The demo starts from a fresh installation every time, so a seed always gives one timeline.
-    std::error_code ec;
-    for (const char* file : {"progress.db", "progress.db-wal", "progress.db-shm"})
-        std::filesystem::remove(ro.dataDir / file, ec);
-    Log::SetConsole(false);
+    ro.dataDir = dataDir;
     Runtime rt(ro);
     std::string error;
     SceneManager& sm = rt.GetSceneManager();
@@ -232,6 +224,21 @@ int Demo::Run(const ProgramOptions& options, double timeLimitSeconds) {
     }
     std::printf("demo passed\n");
     return 0;
+}
+
+}  // namespace
+
+int Demo::Run(const ProgramOptions& options, double timeLimitSeconds) {
+    // A fresh store every time, so a seed always gives one timeline.
+    DemoDataDir folder;
+    std::string error;
+    if (!folder.Prepare(options.dataDir, error)) {
+        std::fprintf(stderr, "skyhook demo: %s\n", error.c_str());
+        return 2;
+    }
+    const int exitCode = Play(options, folder.Path(), timeLimitSeconds);
+    if (!folder.Finish(error)) Log::Warning("skyhook demo: {}", error);
+    return exitCode;
 }
 
 }  // namespace sky

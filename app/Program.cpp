@@ -1,10 +1,13 @@
 #include "app/Program.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 #include "app/Demo.h"
 #include "app/ScenarioRunner.h"
@@ -17,11 +20,33 @@
 namespace sky {
 namespace {
 
+using Limits = ProgramOptions;
+
+// A decimal number from `lo` to `hi`, read from the whole text. CLI11's own checks let "nan"
+// through and wrap "-1" or 99999999999999999999 into an unsigned or 64-bit range.
+template <class T>
+CLI::Validator Within(T lo, T hi) {
+    const std::string expected =
+        fmt::format("{} from {} to {}", std::is_integral_v<T> ? "a whole number" : "a number", lo, hi);
+    return CLI::Validator(
+        [lo, hi, expected](std::string& text) -> std::string {
+            T value{};
+            const char* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            bool ok = error == std::errc() && stop == end && value >= lo && value <= hi;
+            if constexpr (std::is_floating_point_v<T>) ok = ok && std::isfinite(value);
+            return ok ? std::string() : fmt::format("expected {}, got '{}'", expected, text);
+        },
+        fmt::format("{} to {}", lo, hi));
+}
+
 void AddCommonOptions(CLI::App& app, ProgramOptions& o) {
-    app.add_option("--seed", o.seed, "Seed of the run's random generator");
+    app.add_option("--seed", o.seed, "Seed of the run's random generator")
+        ->check(Within<uint64_t>(0, UINT64_MAX));
     app.add_option("--data-dir", o.dataDir, "Folder of the saved progress (default: $XDG_DATA_HOME/skyhook)");
     app.add_option("--content-dir", o.contentDir, "Folder of scenes, templates and data assets");
-    app.add_option("--fps", o.fps, "Frames per second of the virtual clock")->check(CLI::Range(1, 1000));
+    app.add_option("--fps", o.fps, "Frames per second of the virtual clock")
+        ->check(Within(Limits::kMinFps, Limits::kMaxFps));
     app.add_option("--log-level", o.logLevel, "debug, info, warning, error or off")
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
 }
@@ -47,57 +72,86 @@ int Program::RunHeadless(const ProgramOptions& options) {
     const auto start = std::chrono::steady_clock::now();
     if (options.frames) runtime.RunFrames(*options.frames);
     if (options.seconds) runtime.RunGameSeconds(*options.seconds);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     Log::Info("skyhook: {} frames, {:.2f} s of game time in {:.0f} ms ({} errors)", Time::FrameCount(),
               Time::GameTime(), ms, Log::ErrorCount());
     return 0;
 }
 
-int Program::Main(int argc, char** argv) {
+std::optional<int> Program::Parse(int argc, const char* const* argv, Invocation& out) {
     CLI::App app("Skyhook: a super-powered hero in an open city", "skyhook");
-    ProgramOptions options;
+    ProgramOptions& options = out.options;
     AddCommonOptions(app, options);
-    auto* headless = app.add_flag("--headless", options.headless, "Play without a window, on the virtual clock");
-    auto* frames = app.add_option("--frames", options.frames, "Headless: frames to play")->check(CLI::NonNegativeNumber);
-    auto* seconds = app.add_option("--seconds", options.seconds, "Seconds to play (of game time headless, of real time in a window)")->check(CLI::NonNegativeNumber);
+    auto* headless =
+        app.add_flag("--headless", options.headless, "Play without a window, on the virtual clock");
+    auto* frames = app.add_option("--frames", options.frames, "Headless: frames to play")
+                       ->check(Within<int64_t>(0, Limits::kMaxFrames));
+    auto* seconds = app.add_option("--seconds", options.seconds,
+                                   "Seconds to play (of game time headless, of real time in a window)")
+                        ->check(Within(0.0, Limits::kMaxSeconds));
     frames->excludes(seconds);
     app.add_option("--screenshot", options.screenshot,
                    "Window: play --seconds (default 2) on the virtual clock, write a PNG of the window, quit")
         ->excludes(headless);
-    app.add_flag("--stats", options.stats, "Window: measure frame time (no vsync) and draw calls; print them at the end");
-    app.add_option("--width", options.width, "Window width")->check(CLI::Range(64, 16384));
-    app.add_option("--height", options.height, "Window height")->check(CLI::Range(64, 16384));
+    app.add_flag("--stats", options.stats,
+                 "Window: measure frame time (no vsync) and draw calls; print them at the end");
+    app.add_option("--width", options.width, "Window width")
+        ->check(Within(Limits::kMinWindowSize, Limits::kMaxWindowSize));
+    app.add_option("--height", options.height, "Window height")
+        ->check(Within(Limits::kMinWindowSize, Limits::kMaxWindowSize));
     app.add_flag("--fullscreen", options.fullscreen, "Start fullscreen (F11 switches)");
 
     app.fallthrough();  // common options may follow a subcommand
     CLI::App* run = app.add_subcommand("run", "Run a scenario file headless and report on it");
-    std::filesystem::path scenario, report;
-    run->add_option("scenario", scenario, "Scenario file (JSON)")->required();
-    run->add_option("--report", report, "Where to write the JSON report");
+    run->add_option("scenario", out.scenario, "Scenario file (JSON)")->required();
+    run->add_option("--report", out.report, "Where to write the JSON report");
     CLI::App* demo = app.add_subcommand("demo", "Play a mission end to end headless and print its timeline");
-    double timeLimit = 900;
-    demo->add_option("--time-limit", timeLimit, "Seconds of game time to win the mission in")
-        ->check(CLI::PositiveNumber);
+    demo->add_option("--time-limit", out.timeLimit, "Seconds of game time to win the mission in")
+        ->check(Within(1.0, Limits::kMaxSeconds));
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "skyhook: %s\nRun 'skyhook --help' for the options.\n", e.what());
+        std::fprintf(stderr, "skyhook: %s (see skyhook --help)\n", e.what());
         return 2;
     }
 
-    Log::Level level = Log::Level::Info;
-    if (Log::ParseLevel(options.logLevel, level)) Log::SetLevel(level);
-
-    if (run->parsed()) return ScenarioRunner::Run(scenario, options, report);
-    if (demo->parsed()) return Demo::Run(options, timeLimit);
-    if (options.headless) {
+    if (run->parsed()) {
+        out.mode = Invocation::Mode::Run;
+    } else if (demo->parsed()) {
+        out.mode = Invocation::Mode::Demo;
+        // The timeline on stdout is the demo's output: info lines would bury it, but warnings and
+        // errors still reach stderr.
+        if (app.count("--log-level") == 0) options.logLevel = "warning";
+    } else if (options.headless) {
+        out.mode = Invocation::Mode::Headless;
         if (!options.frames && !options.seconds) options.frames = 600;
-        return RunHeadless(options);
+    } else {
+        out.mode = Invocation::Mode::Window;
     }
-    return WindowMode::Run(options);
+    return std::nullopt;
+}
+
+int Program::Main(int argc, char** argv) {
+    Invocation invocation;
+    if (const std::optional<int> exitCode = Parse(argc, argv, invocation)) return *exitCode;
+    Log::Level level = Log::Level::Info;
+    if (Log::ParseLevel(invocation.options.logLevel, level)) Log::SetLevel(level);
+
+    switch (invocation.mode) {
+        case Invocation::Mode::Run:
+            return ScenarioRunner::Run(invocation.scenario, invocation.options, invocation.report);
+        case Invocation::Mode::Demo:
+            return Demo::Run(invocation.options, invocation.timeLimit);
+        case Invocation::Mode::Headless:
+            return RunHeadless(invocation.options);
+        case Invocation::Mode::Window:
+            break;
+    }
+    return WindowMode::Run(invocation.options);
 }
 
 }  // namespace sky

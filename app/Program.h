@@ -8,6 +8,15 @@ namespace sky {
 
 /// Options shared by every way of running the game.
 struct ProgramOptions {
+    /// Bounds of the numeric options; the command line is refused outside them, so every run ends.
+    static constexpr double kMaxSeconds = 86400;        // a day
+    static constexpr int64_t kMaxFrames = 100'000'000;  // more than a day at the highest frame rate
+    static constexpr int kMinFps = 1;
+    static constexpr int kMaxFps = 1000;
+    static constexpr int kMinWindowSize = 64;
+    static constexpr int kMaxWindowSize = 16384;
+
+    /// Any 64-bit unsigned value.
     uint64_t seed = 0;
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;
@@ -27,12 +36,29 @@ struct ProgramOptions {
     bool fullscreen = false;
 };
 
+/// What a command line asks the program to do, once read.
+struct Invocation {
+    enum class Mode { Window, Headless, Run, Demo };
+    Mode mode = Mode::Window;
+    ProgramOptions options;
+    /// `skyhook run`: the scenario file and where to write its report.
+    std::filesystem::path scenario;
+    std::filesystem::path report;
+    /// `skyhook demo`: seconds of game time to win the mission in.
+    double timeLimit = 900;
+};
+
 /// The skyhook program: parses the command line and runs the chosen mode.
 class Program {
 public:
     /// Runs the program; returns the process exit code (0 fine, 1 a failure while running,
     /// 2 a bad command line or an unusable set-up).
     static int Main(int argc, char** argv);
+
+    /// Reads the command line into `out`. Returns the exit code when the program ends here: 0 after
+    /// the help, 2 after one line on stderr naming the bad option and why; nothing when `out` is
+    /// ready to run.
+    static std::optional<int> Parse(int argc, const char* const* argv, Invocation& out);
 
     /// Headless play from the first scene of the build order on the virtual clock.
     static int RunHeadless(const ProgramOptions& options);

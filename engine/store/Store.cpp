@@ -1,9 +1,14 @@
 #include "engine/store/Store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
-#include <climits>
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -37,14 +42,16 @@ struct Opened {
     sqlite3* db = nullptr;
     Outcome outcome = Outcome::Ok;
     std::string reason;
+    // Ok but this process may not change the file; `reason` says why.
+    bool readOnly = false;
 };
 
+// Only the file's own content condemns it: a file we may not open or read (permissions, locks,
+// I/O) may hold progress that is fine.
 Outcome Classify(int rc) {
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_PERM:
         case SQLITE_FORMAT:
             return Outcome::Bad;
         default:
@@ -102,6 +109,46 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+// Anything there at all, including a dangling link or a path we cannot even stat.
+bool Occupied(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
+
+// Whether this process may change the store: create its sidecar files in the folder and write the
+// file when there. Fills `why` when not.
+bool MayWrite(const fs::path& file, bool exists, std::string& why) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        why = fmt::format("the folder cannot be written: {}", std::strerror(errno));
+        return false;
+    }
+    if (exists && faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
+        why = fmt::format("the file cannot be written: {}", std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+// A URI that opens the file for reading only. Without a WAL to read, `immutable` lets SQLite read
+// a WAL-mode file where it cannot create the shared-memory file (a read-only folder); with one, it
+// must not be set, or the WAL's writes would be ignored.
+std::string ReadOnlyUri(const fs::path& file) {
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~')
+            uri += c;
+        else
+            uri += fmt::format("%{:02X}", u);
+    }
+    uri += "?mode=ro";
+    std::error_code ec;
+    const fs::path wal = fs::path(file) += "-wal";
+    if (!Occupied(wal) || fs::file_size(wal, ec) == 0) uri += "&immutable=1";
+    return uri;
+}
+
 bool HasExpectedTable(sqlite3* db) {
     Query q(db, "SELECT name, pk FROM pragma_table_info('kv') ORDER BY cid");
     if (q.Step() != SQLITE_ROW || q.Text(0) != "key" || q.Int(1) != 1) return false;
@@ -110,7 +157,7 @@ bool HasExpectedTable(sqlite3* db) {
 }
 
 // Opens and checks the file without writing to it until it passes, so a bad file is moved aside
-// byte for byte.
+// byte for byte. A file this process may not change is opened read-only.
 Opened OpenFile(const fs::path& path) {
     Opened r;
     auto fail = [&r](Outcome outcome, std::string reason) {
@@ -122,11 +169,16 @@ Opened OpenFile(const fs::path& path) {
         r.reason = OneLine(std::move(reason));
         return std::move(r);
     };
-    std::error_code ec;
-    const bool existed = fs::exists(path, ec);
-    int rc = sqlite3_open_v2(path.c_str(), &r.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const bool existed = Occupied(path);
+    std::string readOnlyWhy;
+    r.readOnly = !MayWrite(path, existed, readOnlyWhy);
+    // Nothing to show when the file was never there and cannot be made (e.g. the folder is read-only).
+    if (r.readOnly && !existed) return fail(Outcome::Unavailable, readOnlyWhy);
+    int rc = r.readOnly
+                 ? sqlite3_open_v2(ReadOnlyUri(path).c_str(), &r.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                   nullptr)
+                 : sqlite3_open_v2(path.c_str(), &r.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        // Nothing to move aside when the file was never there (e.g. the folder is read-only).
         return fail(existed ? Classify(rc) : Outcome::Unavailable,
                     r.db ? sqlite3_errmsg(r.db) : sqlite3_errstr(rc));
     }
@@ -134,7 +186,11 @@ Opened OpenFile(const fs::path& path) {
     sqlite3_busy_timeout(r.db, kBusyTimeoutMs);
     // Closing after a failed check must not checkpoint a leftover WAL into the bad file.
     sqlite3_db_config(r.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (sqlite3_db_readonly(r.db, "main") == 1) return fail(Outcome::Bad, "file is read-only");
+    if (!r.readOnly && sqlite3_db_readonly(r.db, "main") == 1) {
+        // Permissions said yes but the file system says no (e.g. a read-only mount).
+        r.readOnly = true;
+        readOnlyWhy = "the file system refuses writes";
+    }
 
     {
         Query check(r.db, "PRAGMA quick_check(1)");
@@ -155,6 +211,8 @@ Opened OpenFile(const fs::path& path) {
         version = userVersion.Int(0);
     }
     const bool fresh = objects == 0 && version == 0;
+    if (fresh && r.readOnly)
+        return fail(Outcome::Unavailable, readOnlyWhy + ", and it holds no progress yet");
     if (!fresh) {
         // A later build's file is not damaged: keep it for that build instead of discarding progress.
         if (version > kSchemaVersion)
@@ -163,6 +221,10 @@ Opened OpenFile(const fs::path& path) {
         if (version != kSchemaVersion)
             return fail(Outcome::Bad, fmt::format("unexpected schema version {}", version));
         if (!HasExpectedTable(r.db)) return fail(Outcome::Bad, "unexpected schema, no key-value table");
+    }
+    if (r.readOnly) {
+        r.reason = std::move(readOnlyWhy);
+        return r;
     }
 
     // WAL with synchronous=NORMAL: a commit is an append to the log without fsync, which already
@@ -179,12 +241,6 @@ Opened OpenFile(const fs::path& path) {
     }
     sqlite3_db_config(r.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return r;
-}
-
-// Anything there at all, including a dangling link or a path we cannot even stat.
-bool Occupied(const fs::path& path) {
-    std::error_code ec;
-    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
 }
 
 // Renames the bad file to the first free `<name>.corrupt-<N>`, with its SQLite sidecars: a stale
@@ -245,9 +301,14 @@ void Store::Open() {
     Opened first = OpenFile(path_);
     std::string error;
     if (first.outcome == Outcome::Ok) {
-        if (!Adopt(first.db, true, error)) {
+        if (!Adopt(first.db, !first.readOnly, first.readOnly, error)) {
             Log::Error("Store: cannot use {} ({}); {}", shown, error, kNotSaved);
             OpenInMemory();
+        } else if (first.readOnly) {
+            Log::Warning(
+                "Store: {} is opened read-only ({}); the saved progress is shown, changes made "
+                "in this run will not be kept",
+                shown, first.reason);
         }
         return;
     }
@@ -266,29 +327,34 @@ void Store::Open() {
     }
     const std::string asideName = aside.filename().string();
     Opened fresh = OpenFile(path_);
-    if (fresh.outcome == Outcome::Ok && Adopt(fresh.db, true, error)) {
+    if (fresh.outcome == Outcome::Ok && !fresh.readOnly && Adopt(fresh.db, true, false, error)) {
         Log::Error("Store: {} is unreadable ({}); moved aside to {}, starting from defaults", shown,
                    first.reason, asideName);
         return;
     }
-    if (fresh.outcome != Outcome::Ok) error = fresh.reason;
+    if (fresh.outcome != Outcome::Ok || fresh.readOnly) {
+        sqlite3_close(fresh.db);
+        error = fresh.reason;
+    }
     Log::Error(
         "Store: {} is unreadable ({}); moved aside to {}, but a fresh store cannot be created ({}); {}",
         shown, first.reason, asideName, error, kNotSaved);
     OpenInMemory();
 }
 
-bool Store::Adopt(sqlite3* db, bool persistent, std::string& error) {
+bool Store::Adopt(sqlite3* db, bool persistent, bool readOnly, std::string& error) {
     db_ = db;
     persistent_ = persistent;
+    readOnly_ = readOnly;
     auto prepare = [db](const char* sql, sqlite3_stmt*& out) {
         return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &out, nullptr) == SQLITE_OK;
     };
     if (prepare("SELECT value FROM kv WHERE key = ?1", get_) &&
-        prepare("INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
-                "excluded.value",
-                set_) &&
-        prepare("DELETE FROM kv WHERE key = ?1", delete_) && prepare("DELETE FROM kv", deleteAll_)) {
+        (readOnly ||
+         (prepare("INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+                  "excluded.value",
+                  set_) &&
+          prepare("DELETE FROM kv WHERE key = ?1", delete_) && prepare("DELETE FROM kv", deleteAll_)))) {
         return true;
     }
     error = sqlite3_errmsg(db);
@@ -305,7 +371,7 @@ void Store::OpenInMemory() {
         return;
     }
     std::string error;
-    Adopt(db, false, error);
+    Adopt(db, false, false, error);
 }
 
 void Store::Close() {
@@ -317,25 +383,26 @@ void Store::Close() {
     sqlite3_close(db_);
     db_ = nullptr;
     persistent_ = false;
+    readOnly_ = false;
 }
 
 bool Store::Find(std::string_view key) const {
     int rc = BindText(get_, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(get_);
     if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
-        failing_ = false;
+        readFailing_ = false;
         return rc == SQLITE_ROW;
     }
-    ReportFailure(fmt::format("read '{}'", key));
+    ReportFailure(fmt::format("read '{}'", key), readFailing_);
     return false;
 }
 
-int Store::GetInt(std::string_view key, int defaultValue) const {
+Store::Int Store::GetInt(std::string_view key, Int defaultValue) const {
     if (!get_) return defaultValue;
     ResetOnExit reset(get_);
     if (!Find(key) || sqlite3_column_type(get_, 0) != SQLITE_INTEGER) return defaultValue;
     const sqlite3_int64 value = sqlite3_column_int64(get_, 0);
-    return value >= INT_MIN && value <= INT_MAX ? static_cast<int>(value) : defaultValue;
+    return std::in_range<Int>(value) ? static_cast<Int>(value) : defaultValue;
 }
 
 std::string Store::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -352,58 +419,68 @@ bool Store::HasKey(std::string_view key) const {
     return Find(key);
 }
 
-void Store::SetInt(std::string_view key, int value) {
-    if (!set_) return;
+// A read-only store has no write statements: the warning when it opened covers every refusal.
+bool Store::WriteInt(std::string_view key, Int value) {
+    if (!set_) return false;
     ResetOnExit reset(set_);
     int rc = BindText(set_, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int64(set_, 2, value);
-    Finish(set_, rc, "write", key);
+    return Finish(set_, rc, "write", key);
 }
 
-void Store::SetString(std::string_view key, std::string_view value) {
-    if (!set_) return;
+bool Store::RefuseInt(std::string_view key, std::string_view value) const {
+    Log::Error("Store: refused to write '{}' = {} in {}: outside the stored integer range {} to {}", key,
+               value, path_.string(), std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max());
+    return false;
+}
+
+bool Store::SetString(std::string_view key, std::string_view value) {
+    if (!set_) return false;
     ResetOnExit reset(set_);
     int rc = BindText(set_, 1, key);
     if (rc == SQLITE_OK) rc = BindText(set_, 2, value);
-    Finish(set_, rc, "write", key);
+    return Finish(set_, rc, "write", key);
 }
 
-void Store::DeleteKey(std::string_view key) {
-    if (!delete_) return;
+bool Store::DeleteKey(std::string_view key) {
+    if (!delete_) return false;
     ResetOnExit reset(delete_);
-    Finish(delete_, BindText(delete_, 1, key), "delete", key);
+    return Finish(delete_, BindText(delete_, 1, key), "delete", key);
 }
 
-void Store::DeleteAll() {
-    if (!deleteAll_) return;
+bool Store::DeleteAll() {
+    if (!deleteAll_) return false;
     ResetOnExit reset(deleteAll_);
-    if (sqlite3_step(deleteAll_) == SQLITE_DONE)
-        failing_ = false;
-    else
-        ReportFailure("delete all keys");
+    if (sqlite3_step(deleteAll_) == SQLITE_DONE) {
+        writeFailing_ = false;
+        return true;
+    }
+    ReportFailure("delete all keys", writeFailing_);
+    return false;
 }
 
 void Store::Save() {
     if (!db_ || !persistent_) return;
     // FULL copies the whole WAL into the main file and fsyncs it (synchronous=NORMAL syncs at checkpoints).
     if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr) == SQLITE_OK)
-        failing_ = false;
+        writeFailing_ = false;
     else
-        ReportFailure("save");
+        ReportFailure("save", writeFailing_);
 }
 
-void Store::Finish(sqlite3_stmt* stmt, int rc, std::string_view action, std::string_view key) const {
+bool Store::Finish(sqlite3_stmt* stmt, int rc, std::string_view action, std::string_view key) {
     if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) {
-        failing_ = false;
-        return;
+        writeFailing_ = false;
+        return true;
     }
-    ReportFailure(fmt::format("{} '{}'", action, key));
+    ReportFailure(fmt::format("{} '{}'", action, key), writeFailing_);
+    return false;
 }
 
-void Store::ReportFailure(std::string_view action) const {
-    if (failing_) return;
-    failing_ = true;
+void Store::ReportFailure(std::string_view action, bool& failing) const {
+    if (failing) return;
+    failing = true;
     Log::Error("Store: could not {} in {} ({}); repeats are not logged until it works again", action,
                path_.string(), OneLine(sqlite3_errmsg(db_)));
 }

@@ -1,8 +1,11 @@
 #include "engine/store/Store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +59,68 @@ bool ProcessHoldsOpen(const fs::path& file) {
     for (const fs::directory_entry& fd : fs::directory_iterator("/proc/self/fd", ec))
         if (fs::read_symlink(fd.path(), ec) == target) return true;
     return false;
+}
+
+// Permissions never stop root's writes, so under root the store is opened as the unprivileged
+// user "nobody" (files handed to it first with Adopt). Restores root on exit.
+class AsOrdinaryUser {
+public:
+    static constexpr uid_t kNobody = 65534;
+
+    AsOrdinaryUser() {
+        if (geteuid() != 0) return;
+        switched_ = true;
+        works_ = setegid(kNobody) == 0 && seteuid(kNobody) == 0;
+    }
+    ~AsOrdinaryUser() {
+        if (!switched_) return;
+        if (seteuid(0) != 0 || setegid(0) != 0) std::abort();  // the rest of the run would be wrong
+    }
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+    /// Gives the files under `root` to the user the scope will run as (nothing to do when not root).
+    static bool Adopt(const fs::path& root) {
+        if (geteuid() != 0) return true;
+        bool ok = lchown(root.c_str(), kNobody, kNobody) == 0;
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(root))
+            ok = ok && lchown(e.path().c_str(), kNobody, kNobody) == 0;
+        return ok;
+    }
+    /// False when root could not become the ordinary user.
+    [[nodiscard]] bool Works() const { return works_; }
+
+private:
+    bool switched_ = false;
+    bool works_ = true;
+};
+
+// Lets no file of this process grow past the present size of `file`, as a full disk would;
+// restores the limit on exit.
+class NoRoomPast {
+public:
+    explicit NoRoomPast(const fs::path& file) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = signal(SIGXFSZ, SIG_IGN);  // a failed write instead of a killed process
+        rlimit full = saved_;
+        full.rlim_cur = static_cast<rlim_t>(fs::file_size(file));
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    }
+    ~NoRoomPast() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, previous_);
+    }
+    NoRoomPast(const NoRoomPast&) = delete;
+    NoRoomPast& operator=(const NoRoomPast&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = SIG_DFL;
+};
+
+// True when this process may write the path (after the permissions were changed).
+bool MayWrite(const fs::path& path) {
+    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 class StoreTest : public ::testing::Test {
@@ -288,6 +353,18 @@ TEST_F(StoreTest, BadFileIsMovedAsideAndDefaultsAreRead) {
              WriteBytes(file, bytes);
          },
          "is unreadable ("},
+        {"truncated",
+         [](const fs::path& file) {
+             {
+                 Store store(file.parent_path());
+                 for (int i = 0; i < 300; ++i)
+                     store.SetString("key" + std::to_string(i), std::string(200, 'v'));
+             }
+             const std::string bytes = ReadBytes(file);
+             ASSERT_GT(bytes.size(), 3 * 4096u);
+             WriteBytes(file, bytes.substr(0, 2 * 4096));
+         },
+         "is unreadable ("},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
@@ -402,6 +479,177 @@ TEST_F(StoreTest, UnusableFolderFallsBackToMemory) {
     EXPECT_EQ(store.GetString("name"), "Ada");
     EXPECT_EQ(Log::Captured().size(), 1u);
     EXPECT_EQ(ReadBytes(notAFolder), "x");
+}
+
+TEST_F(StoreTest, ReadOnlyStoreShowsItsProgressAndChangesNothing) {
+    struct Case {
+        const char* name;
+        bool fileReadOnly;
+        bool folderReadOnly;
+        // The last writes still sit in the WAL, as a killed game leaves them.
+        bool killedBeforeClosing;
+    };
+    const Case cases[] = {
+        {"read-only file", true, false, false},
+        {"read-only folder", false, true, false},
+        {"read-only file and folder", true, true, false},
+        {"read-only file, writes in the WAL", true, false, true},
+        {"read-only folder, writes in the WAL", false, true, true},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const fs::path dir = root_ / ("case" + std::to_string(i));
+        const fs::path file = dir / "progress.db";
+        const fs::path wal = dir / "progress.db-wal";
+        {
+            Store store(dir);
+            store.SetInt("coins", 100);
+            store.SetString("checkpoint", "bridge");
+        }
+        if (c.killedBeforeClosing) {
+            const pid_t child = fork();
+            ASSERT_NE(child, -1);
+            if (child == 0) {
+                (new Store(dir))->SetInt("coins", 250);
+                raise(SIGKILL);
+                _exit(1);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(fs::exists(wal));
+        } else {
+            Store(dir).SetInt("coins", 250);
+        }
+        const std::string fileBefore = ReadBytes(file);
+        const std::string walBefore = ReadBytes(wal);
+
+        ASSERT_TRUE(AsOrdinaryUser::Adopt(root_));
+        if (c.fileReadOnly) fs::permissions(file, fs::perms::owner_write, fs::perm_options::remove);
+        if (c.folderReadOnly) fs::permissions(dir, fs::perms::owner_write, fs::perm_options::remove);
+        Log::ClearCaptured();
+        {
+            AsOrdinaryUser user;
+            if (!user.Works()) GTEST_SKIP() << "running as root and cannot switch to an ordinary user";
+            if (MayWrite(c.fileReadOnly ? file : dir))
+                GTEST_SKIP() << "this file system does not enforce write permissions";
+
+            Store store(dir);
+            EXPECT_TRUE(store.IsReadOnly());
+            EXPECT_FALSE(store.IsPersistent());
+            EXPECT_EQ(store.GetInt("coins"), 250);
+            EXPECT_EQ(store.GetString("checkpoint"), "bridge");
+            ASSERT_EQ(Log::Captured().size(), 1u);
+            const Log::Entry& line = Log::Captured()[0];
+            EXPECT_EQ(line.level, Log::Level::Warning);
+            EXPECT_NE(line.text.find(file.string()), std::string::npos) << line.text;
+            EXPECT_NE(line.text.find("will not be kept"), std::string::npos) << line.text;
+
+            // Refused, and the opening line was the only report.
+            EXPECT_FALSE(store.SetInt("coins", 999));
+            EXPECT_FALSE(store.SetString("checkpoint", "harbour"));
+            EXPECT_FALSE(store.DeleteKey("checkpoint"));
+            EXPECT_FALSE(store.DeleteAll());
+            store.Save();
+            EXPECT_EQ(store.GetInt("coins"), 250);
+            EXPECT_EQ(store.GetString("checkpoint"), "bridge");
+            EXPECT_EQ(Log::Captured().size(), 1u);
+        }
+        EXPECT_EQ(ReadBytes(file), fileBefore);
+        EXPECT_EQ(ReadBytes(wal), walBefore);
+        EXPECT_FALSE(fs::exists(fs::path(file) += ".corrupt-1"));
+
+        // Writable again, the same progress carries on.
+        fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+        fs::permissions(dir, fs::perms::owner_write, fs::perm_options::add);
+        Log::ClearCaptured();
+        Store store(dir);
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_EQ(store.GetInt("coins"), 250);
+        EXPECT_TRUE(Log::Captured().empty());
+    }
+}
+
+TEST_F(StoreTest, FileThatCannotBeOpenedIsLeftAlone) {
+    Store(dir_).SetInt("coins", 250);
+    const std::string before = ReadBytes(File());
+    ASSERT_TRUE(AsOrdinaryUser::Adopt(root_));
+    fs::permissions(File(), fs::perms::none);
+    Log::ClearCaptured();
+    {
+        AsOrdinaryUser user;
+        if (!user.Works()) GTEST_SKIP() << "running as root and cannot switch to an ordinary user";
+        if (std::ifstream(File()).is_open()) GTEST_SKIP() << "this file system does not enforce permissions";
+        Store store(dir_);
+        EXPECT_FALSE(store.IsPersistent());
+        ASSERT_EQ(Log::Captured().size(), 1u);
+        EXPECT_NE(Log::Captured()[0].text.find(File().string()), std::string::npos)
+            << Log::Captured()[0].text;
+    }
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(fs::exists(Aside(1)));
+    EXPECT_EQ(ReadBytes(File()), before);
+}
+
+TEST_F(StoreTest, IntsOutsideIntRangeAreRefusedNotWrapped) {
+    Store store(dir_);
+    ASSERT_TRUE(store.SetInt("coins", 7));
+    struct Case {
+        const char* name;
+        std::function<bool()> write;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"2^32 (wraps to 0)", [&] { return store.SetInt("coins", int64_t{1} << 32); }, "4294967296"},
+        {"INT_MAX + 1", [&] { return store.SetInt("coins", int64_t{INT_MAX} + 1); }, "2147483648"},
+        {"INT_MIN - 1", [&] { return store.SetInt("coins", int64_t{INT_MIN} - 1); }, "-2147483649"},
+        {"unsigned past INT_MAX", [&] { return store.SetInt("coins", 3000000000u); }, "3000000000"},
+        {"UINT64_MAX (wraps to -1)", [&] { return store.SetInt("coins", UINT64_MAX); },
+         "18446744073709551615"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::ClearCaptured();
+        EXPECT_FALSE(c.write());
+        EXPECT_EQ(store.GetInt("coins"), 7);
+        ASSERT_EQ(Log::Captured().size(), 1u);
+        const Log::Entry& line = Log::Captured()[0];
+        EXPECT_EQ(line.level, Log::Level::Error);
+        EXPECT_NE(line.text.find(std::string("'coins' = ") + c.shown), std::string::npos) << line.text;
+    }
+    // Wide types holding values that fit are stored.
+    EXPECT_TRUE(store.SetInt("coins", int64_t{INT_MIN}));
+    EXPECT_EQ(store.GetInt("coins"), INT_MIN);
+    EXPECT_TRUE(store.SetInt("coins", uint64_t{INT_MAX}));
+    EXPECT_EQ(store.GetInt("coins"), INT_MAX);
+}
+
+TEST_F(StoreTest, FailingWritesAreReportedOnceThoughReadsWork) {
+    Store store(dir_);
+    store.SetInt("coins", 5);
+    const fs::path wal = fs::path(File()) += "-wal";
+    const std::string big(64 * 1024, 'x');
+    {
+        NoRoomPast full(wal);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_FALSE(store.SetString("journal", big));
+            EXPECT_EQ(store.GetInt("coins"), 5);
+            EXPECT_FALSE(store.HasKey("journal"));
+        }
+    }
+    ASSERT_EQ(Log::Captured().size(), 1u);
+    EXPECT_NE(Log::Captured()[0].text.find("could not write 'journal'"), std::string::npos)
+        << Log::Captured()[0].text;
+
+    // Once writes work again, a new failure is worth a new line.
+    EXPECT_TRUE(store.SetString("journal", big));
+    EXPECT_EQ(store.GetString("journal"), big);
+    {
+        NoRoomPast full(wal);
+        EXPECT_FALSE(store.DeleteKey("journal"));
+        EXPECT_FALSE(store.SetInt("coins", 6));
+    }
+    EXPECT_EQ(Log::Captured().size(), 2u);
 }
 
 TEST(StoreDefaultDataDir, FollowsXdgThenHome) {
