@@ -72,8 +72,10 @@ int Program::Main(int argc, char** argv) {
     app.fallthrough();  // common options may follow a subcommand
     CLI::App* run = app.add_subcommand("run", "Run a scenario file headless and report on it");
     std::filesystem::path scenario, report;
+    bool runInWindow = false;
     run->add_option("scenario", scenario, "Scenario file (JSON)")->required();
     run->add_option("--report", report, "Where to write the JSON report");
+    run->add_flag("--window", runInWindow, "Run it in the window (offscreen without a display); screenshot steps write PNGs");
     CLI::App* demo = app.add_subcommand("demo", "Play a mission end to end headless and print its timeline");
     double timeLimit = 900;
     demo->add_option("--time-limit", timeLimit, "Seconds of game time to win the mission in")
@@ -91,7 +93,7 @@ int Program::Main(int argc, char** argv) {
     Log::Level level = Log::Level::Info;
     if (Log::ParseLevel(options.logLevel, level)) Log::SetLevel(level);
 
-    if (run->parsed()) return ScenarioRunner::Run(scenario, options, report);
+    if (run->parsed()) return ScenarioRunner::Run(scenario, options, report, runInWindow);
     if (demo->parsed()) return Demo::Run(options, timeLimit);
     if (options.headless) {
         if (!options.frames && !options.seconds) options.frames = 600;
