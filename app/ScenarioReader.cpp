@@ -93,6 +93,30 @@ bool CheckScreenshotName(const json& v, std::string& why) {
     return true;
 }
 
+/// Deepest nesting of arrays and objects a scenario may use: checks and reports walk values
+/// recursively, so a pathological file must not run them out of stack.
+constexpr size_t kMaxDepth = 64;
+
+/// The JSON path of the first value nested deeper than kMaxDepth, walked without recursion.
+bool TooDeep(const json& doc, std::string& at) {
+    struct Visit {
+        const json* value;
+        size_t depth;
+        std::string at;
+    };
+    std::vector<Visit> pending{{&doc, 0, ""}};
+    while (!pending.empty()) {
+        Visit v = std::move(pending.back());
+        pending.pop_back();
+        if (!v.value->is_structured()) continue;
+        if (v.depth >= kMaxDepth) return at = v.at, true;
+        size_t i = 0;
+        for (auto it = v.value->begin(); it != v.value->end(); ++it, ++i)
+            pending.push_back({&*it, v.depth + 1, v.at + "/" + (v.value->is_array() ? std::to_string(i) : it.key())});
+    }
+    return false;
+}
+
 /// Reads a JSON file; any failure of the parser (nlohmann also throws for numbers out of range)
 /// is an error line, never an exception.
 bool ParseDocument(const fs::path& file, json& doc, std::string& error) {
@@ -121,6 +145,8 @@ public:
         json doc;
         if (!ParseDocument(file, doc, error)) return false;
         Fault f;
+        if (std::string deep; TooDeep(doc, deep))
+            return Report(file, {deep, fmt::format("nested deeper than {} levels", kMaxDepth)}, error);
         if (!Top(doc, included, f)) return Report(file, f, error);
         const json& steps = doc["steps"];
         for (size_t i = 0; i < steps.size(); ++i) {

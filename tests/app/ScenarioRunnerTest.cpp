@@ -278,12 +278,14 @@ TEST_F(ScenarioRunnerTest, WrongScenariosExitTwoWithOneLineNamingThePlace) {
     test::WriteFile(dir_.Path() / "bad/inner.json", R"({"steps": [{"wait": "soon"}]})");
     test::WriteFile(dir_.Path() / "bad/seeded.json", R"({"seed": 3, "steps": []})");
     struct Case {
-        const char* scenario;
+        std::string scenario;
         const char* says;
     };
     const Case cases[] = {
         // The file as a whole.
         {R"({"steps": [ {"wait": ]})", "s.json: line 1, column"},
+        {R"({"steps": [{"set": "Time.timeScale", "value": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}]}",
+         "/0/0/0: nested deeper than 64 levels"},
         {R"({"steps": [{"wait": 1e400}]})", "s.json: malformed JSON (number overflow"},
         {R"([])", "s.json: at /: a scenario is a JSON object"},
         {R"({"stepz": []})", "at /stepz: unknown scenario property"},
@@ -360,8 +362,9 @@ TEST_F(ScenarioRunnerTest, WrongScenariosExitTwoWithOneLineNamingThePlace) {
     };
     for (const Case& c : cases) {
         std::string said;
-        EXPECT_EQ(RunQuoting(c.scenario, said), 2) << c.scenario;
-        EXPECT_NE(said.find(c.says), std::string::npos) << c.scenario << "\nsaid: " << said;
+        const std::string shown = c.scenario.substr(0, 200);
+        EXPECT_EQ(RunQuoting(c.scenario, said), 2) << shown;
+        EXPECT_NE(said.find(c.says), std::string::npos) << shown << "\nsaid: " << said.substr(0, 400);
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
 }
