@@ -170,8 +170,9 @@ bool Evaluate(const json& cond, const ScenarioPath::Value& v, bool& holds, std::
 
 bool ScenarioCondition::Check(const json& c, std::string& at, std::string& why) {
     at.clear();
-    if (!c.is_object() || !c.contains("path") || !c["path"].is_string())
-        return why = "expected { \"path\": ..., comparison }", false;
+    if (!c.is_object()) return why = "expected { \"path\": ..., comparison }", false;
+    if (!c.contains("path")) return why = "a condition needs a \"path\"", false;
+    if (!c["path"].is_string()) return at = "/path", why = "expected a path (a text)", false;
     std::string comparison;
     for (auto it = c.begin(); it != c.end(); ++it) {
         const std::string& k = it.key();

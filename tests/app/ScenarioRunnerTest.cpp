@@ -341,6 +341,7 @@ TEST_F(ScenarioRunnerTest, WrongScenariosExitTwoWithOneLineNamingThePlace) {
         {R"({"steps": [{"expect": {"path": "Counter.value", "is": 1, "not": "yes"}}]})", "at /steps/0/expect/not: expected true or false"},
         {R"({"steps": [{"expect": {"path": "Counter.value", "is": 1, "gte": 0}}]})", "at /steps/0/expect: expected exactly one comparison"},
         {R"({"steps": [{"expect": {"path": "Counter.value", "below": 1}}]})", "at /steps/0/expect/below: unknown comparison"},
+        {R"({"steps": [{"expect": {"path": 5, "is": 1}}]})", "at /steps/0/expect/path: expected a path (a text)"},
         {R"({"steps": [{"expect": {"path": "Counter.nope", "is": 1}}]})", "at /steps/0/expect/path: Counter has no field \"nope\""},
         {R"({"steps": [{"expect": {"path": "Counter.value", "between": [0, {"path": "Counter.nope"}]}}]})", "at /steps/0/expect/between/1/path:"},
         {R"({"steps": [{"expect": {"path": "Counter.value", "active": true}}]})", "at /steps/0/expect/path: \"active\" needs an object path"},
