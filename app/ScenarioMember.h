@@ -27,6 +27,7 @@ public:
     /// Writes the member; false with the reason when the value does not fit or it is read-only.
     bool Write(Object& target, const nlohmann::json& value, std::string& why) const;
 
+    /// A member `name` of `type`; `takesArgument`: `name` is a prefix and the rest an argument.
     constexpr ScenarioMember(std::string_view type, std::string_view name, bool takesArgument, ReadFn read,
                              WriteFn write)
         : type_(type), name_(name), takesArgument_(takesArgument), read_(read), write_(write) {}

@@ -30,6 +30,7 @@ public:
     static bool CheckObjectPath(std::string_view path, std::string& why);
     /// Checks `Type.Operation` or `path:Type.Operation`; `arg` gets the kind of its argument.
     static bool CheckOperation(std::string_view call, ArgKind& arg, std::string& why);
+    /// Checks a key name ("W", "Space", "Mouse0").
     static bool CheckKey(std::string_view key, std::string& why);
     /// Checks a value a `set` writes to `store:KEY`: a text, or an integer the store can hold.
     static bool CheckStoreValue(const nlohmann::json& value, std::string& why);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <climits>
+#include <cmath>
+#include <vector>
 
 #include "app/ScenarioCondition.h"
 #include "app/ScenarioPath.h"

@@ -12,6 +12,7 @@ namespace sky {
 /// run as written (file, place and reason on one line), or the report cannot be written.
 class ScenarioRunner {
 public:
+    /// Runs `file`, writing the report to `reportPath` (none when empty); the exit code.
     static int Run(const std::filesystem::path& file, const ProgramOptions& options,
                    const std::filesystem::path& reportPath, bool window = false);
 };
