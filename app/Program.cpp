@@ -12,9 +12,9 @@
 #include "app/Demo.h"
 #include "app/ScenarioRunner.h"
 #include "app/WindowMode.h"
+#include "engine/core/Time.h"
 #include "engine/foundation/Log.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
 
 namespace sky {
@@ -106,6 +106,7 @@ std::optional<int> Program::Parse(int argc, const char* const* argv, Invocation&
     CLI::App* run = app.add_subcommand("run", "Run a scenario file headless and report on it");
     run->add_option("scenario", out.scenario, "Scenario file (JSON)")->required();
     run->add_option("--report", out.report, "Where to write the JSON report");
+    run->add_flag("--window", out.runInWindow, "Run it in the window (offscreen without a display); screenshot steps write PNGs");
     CLI::App* demo = app.add_subcommand("demo", "Play a mission end to end headless and print its timeline");
     demo->add_option("--time-limit", out.timeLimit, "Seconds of game time to win the mission in")
         ->check(Within(1.0, Limits::kMaxSeconds));
@@ -143,7 +144,7 @@ int Program::Main(int argc, char** argv) {
 
     switch (invocation.mode) {
         case Invocation::Mode::Run:
-            return ScenarioRunner::Run(invocation.scenario, invocation.options, invocation.report);
+            return ScenarioRunner::Run(invocation.scenario, invocation.options, invocation.report, invocation.runInWindow);
         case Invocation::Mode::Demo:
             return Demo::Run(invocation.options, invocation.timeLimit);
         case Invocation::Mode::Headless:

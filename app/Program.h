@@ -41,9 +41,10 @@ struct Invocation {
     enum class Mode { Window, Headless, Run, Demo };
     Mode mode = Mode::Window;
     ProgramOptions options;
-    /// `skyhook run`: the scenario file and where to write its report.
+    /// `skyhook run`: the scenario file, where to write its report, and whether it plays in the window.
     std::filesystem::path scenario;
     std::filesystem::path report;
+    bool runInWindow = false;
     /// `skyhook demo`: seconds of game time to win the mission in.
     double timeLimit = 900;
 };

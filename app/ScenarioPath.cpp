@@ -1,14 +1,22 @@
 #include "app/ScenarioPath.h"
 
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
 
+#include <functional>
+#include <limits>
+
+#include "app/ScenarioMember.h"
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
+#include "engine/core/Codec.h"
 #include "engine/core/GameObject.h"
-#include "engine/foundation/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/events/Event.h"
+#include "engine/foundation/Log.h"
 #include "engine/input/Input.h"
-#include "engine/core/Codec.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/store/Store.h"
 
 namespace sky {
@@ -16,40 +24,63 @@ namespace {
 
 using nlohmann::json;
 
+using StoreInt = Store::Int;
+
 struct Parsed {
-    std::string prefix;   // "store", "log", "analytics", "ads" or empty
-    std::string rest;     // key after a prefix
-    std::string object;   // object path, may be empty
-    std::string type;     // type name, may be empty
-    std::string member;   // field or operation name
+    std::string prefix;  // one of kPrefixes, or empty
+    std::string rest;    // what follows a prefix (for asset: the name)
+    std::string object;  // object path, may be empty
+    std::string type;    // type name, may be empty
+    std::string member;  // field or operation name
 };
 
-constexpr std::string_view kPrefixes[] = {"store", "log", "analytics", "ads"};
+constexpr std::string_view kPrefixes[] = {"store", "log", "sound", "links", "analytics",
+                                          "ads",   "asset", "count", "distance"};
 
-Parsed Parse(std::string_view text) {
+void SplitMember(std::string_view text, Parsed& p) {
+    const size_t dot = text.find('.');
+    p.type = text.substr(0, dot);
+    if (dot != std::string_view::npos) p.member = text.substr(dot + 1);
+}
+
+/// "Type.member" with a registered type (the member itself may hold a colon: "param:Roping").
+bool IsMemberPath(std::string_view text) {
+    const size_t dot = text.find('.');
+    const size_t colon = text.find(':');
+    if (dot == std::string_view::npos || (colon != std::string_view::npos && colon < dot)) return false;
+    return TypeRegistry::Get().Find(text.substr(0, dot)) != nullptr;
+}
+
+/// `operation`: a text without a colon is always `Type.Operation`, known type or not.
+Parsed Parse(std::string_view text, bool operation = false) {
     Parsed p;
     const size_t colon = text.find(':');
     if (colon != std::string_view::npos) {
         const std::string_view head = text.substr(0, colon);
         for (std::string_view prefix : kPrefixes) {
-            if (head == prefix) {
-                p.prefix = prefix;
-                p.rest = text.substr(colon + 1);
-                return p;
+            if (head != prefix) continue;
+            p.prefix = prefix;
+            std::string_view rest = text.substr(colon + 1);
+            if (prefix == "asset") {
+                const size_t end = rest.find(':');
+                p.rest = rest.substr(0, end);
+                if (end != std::string_view::npos) SplitMember(rest.substr(end + 1), p);
+            } else {
+                p.rest = rest;
             }
+            return p;
         }
-        p.object = head;
-        text = text.substr(colon + 1);
-    } else if (const size_t dot = text.find('.');
-               dot == std::string_view::npos || !TypeRegistry::Get().Find(text.substr(0, dot))) {
+    }
+    if (IsMemberPath(text) || (operation && colon == std::string_view::npos)) {
+        SplitMember(text, p);
+        return p;
+    }
+    if (colon == std::string_view::npos) {
         p.object = text;  // a plain object path
         return p;
     }
-    const size_t dot = text.find('.');
-    if (dot != std::string_view::npos) {
-        p.type = text.substr(0, dot);
-        p.member = text.substr(dot + 1);
-    }
+    p.object = text.substr(0, colon);
+    SplitMember(text.substr(colon + 1), p);
     return p;
 }
 
@@ -60,33 +91,42 @@ GameObject* FindObject(std::string_view path) {
     return nullptr;
 }
 
-/// First component of the type: active and enabled ones first, in hierarchy order.
-Component* FindComponent(const TypeInfo& type) {
-    Component* fallback = nullptr;
-    Runtime& rt = Runtime::Get();
-    std::function<Component*(GameObject&)> visit = [&](GameObject& go) -> Component* {
-        if (go.IsDestroying()) return nullptr;
-        if (Component* c = go.GetComponent(type)) {
-            if (c->IsActiveAndEnabled()) return c;
-            if (!fallback) fallback = c;
-        }
+/// Every object of the loaded scenes that is not being destroyed, in hierarchy order, until
+/// `visit` returns true.
+bool AnyObject(const std::function<bool(GameObject&)>& visit) {
+    std::function<bool(GameObject&)> walk = [&](GameObject& go) {
+        if (go.IsDestroying()) return false;
+        if (visit(go)) return true;
         for (int i = 0; i < go.GetTransform().GetChildCount(); ++i)
-            if (Component* c = visit(go.GetTransform().GetChild(i).GetGameObject())) return c;
-        return nullptr;
+            if (walk(go.GetTransform().GetChild(i).GetGameObject())) return true;
+        return false;
     };
+    Runtime& rt = Runtime::Get();
     for (Scene* scene : {&rt.GetActiveScene(), &rt.GetPersistentScene()})
         for (GameObject* root : scene->GetRootObjects())
-            if (Component* c = visit(*root)) return c;
-    return fallback;
+            if (walk(*root)) return true;
+    return false;
 }
 
-/// The object a `Type.member` or `path:Type.member` address points at, as the type's `self`.
+/// First component of the type: active and enabled ones first, in hierarchy order.
+Component* FindComponent(const TypeInfo& type) {
+    Component* first = nullptr;
+    Component* fallback = nullptr;
+    AnyObject([&](GameObject& go) {
+        Component* c = go.GetComponent(type);
+        if (c && c->IsActiveAndEnabled()) first = c;
+        if (c && !fallback) fallback = c;
+        return first != nullptr;
+    });
+    return first ? first : fallback;
+}
+
+bool IsGameObject(const TypeInfo& type) { return &type == TypeRegistry::Get().Of<GameObject>(); }
+bool IsAssetType(const TypeInfo& type) { return type.IsA(*TypeRegistry::Get().Of<Asset>()); }
+
+/// The object a `Type.member` or `path:Type.member` address points at.
 Object* Target(const Parsed& p, const TypeInfo& type, std::string& why) {
     if (p.object.empty()) {
-        if (&type == TypeRegistry::Get().Of<GameObject>()) {
-            why = "GameObject members need an object path (path:GameObject.member)";
-            return nullptr;
-        }
         Component* c = FindComponent(type);
         if (!c) why = fmt::format("no {} in the loaded scenes", type.name);
         return c;
@@ -96,50 +136,140 @@ Object* Target(const Parsed& p, const TypeInfo& type, std::string& why) {
         why = fmt::format("no object at path \"{}\"", p.object);
         return nullptr;
     }
-    if (&type == TypeRegistry::Get().Of<GameObject>()) return go;
+    if (IsGameObject(type)) return go;
     Component* c = go->GetComponent(type);
     if (!c) why = fmt::format("object \"{}\" has no {}", p.object, type.name);
     return c;
 }
 
-bool CheckMember(const Parsed& p, bool operation, std::string& why) {
+/// The data asset an `asset:NAME:Type.field` address points at.
+Object* AssetTarget(const Parsed& p, const TypeInfo& type, std::string& why) {
+    return Runtime::Get().GetAssets().TryLoad(p.rest, &type, why);
+}
+
+bool CheckMember(const Parsed& p, bool operation, bool writing, std::string& why) {
     if (p.type.empty() || p.member.empty()) {
         why = operation ? "expected \"Type.Operation\" or \"path:Type.Operation\"" : "expected Type.field";
         return false;
     }
     const TypeInfo* type = TypeRegistry::Get().Find(p.type);
-    if (!type) {
-        why = fmt::format("unknown type \"{}\"", p.type);
-        return false;
+    if (!type) return why = fmt::format("unknown type \"{}\"", p.type), false;
+    if (p.prefix == "asset" && !IsAssetType(*type))
+        return why = fmt::format("{} is not a data asset type", p.type), false;
+    if (p.prefix.empty() && p.object.empty() && IsGameObject(*type))
+        return why = "GameObject members need an object path (path:GameObject.member)", false;
+    if (operation) {
+        if (type->FindOperation(p.member)) return true;
+        return why = fmt::format("{} has no operation \"{}\"", p.type, p.member), false;
     }
-    const bool found = operation ? static_cast<bool>(type->FindOperation(p.member)) : type->FindField(p.member).field != nullptr;
-    if (!found) why = fmt::format("{} has no {} \"{}\"", p.type, operation ? "operation" : "field", p.member);
-    return found;
+    if (const ScenarioMember* m = ScenarioMember::Find(*type, p.member)) {
+        if (writing && !m->IsWritable()) return why = fmt::format("{}.{} is read-only", p.type, p.member), false;
+        return true;
+    }
+    if (type->FindField(p.member).field) return true;
+    return why = fmt::format("{} has no field \"{}\"", p.type, p.member), false;
+}
+
+/// A loader's error (": at /0/min: reason", from a context named "") as a place and a reason.
+void SplitLoadError(const LoadContext& ctx, std::string_view base, std::string& at, std::string& why) {
+    const std::string& e = ctx.Error();
+    constexpr std::string_view kLead = ": at ";
+    const size_t end = e.find(": ", kLead.size());
+    if (!e.starts_with(kLead) || end == std::string::npos) {
+        at = base;
+        why = e;
+        return;
+    }
+    const std::string place = e.substr(kLead.size(), end - kLead.size());
+    at = std::string(base) + (place == "/" ? "" : place);
+    why = e.substr(end + 2);
 }
 
 LoadContext ScenarioContext() {
-    LoadContext ctx("scenario");
+    LoadContext ctx("");
     ctx.resolveObject = [](std::string_view path) { return FindObject(path); };
     return ctx;
 }
 
+json ReadStore(const std::string& key) {
+    Store& store = Runtime::Get().GetStore();
+    if (!store.HasKey(key)) return nullptr;
+    static constexpr std::string_view kNotText = "\x01not-a-text";
+    const std::string s = store.GetString(key, kNotText);
+    return s == kNotText ? json(store.GetInt(key)) : json(s);
+}
+
+int CountObjects(std::string_view what) {
+    const bool byTag = what.starts_with("tag:");
+    const std::string_view wanted = byTag ? what.substr(4) : what;
+    int n = 0;
+    AnyObject([&](GameObject& go) {
+        if (go.IsActiveInHierarchy() && (byTag ? go.GetTag() == wanted : go.GetName() == wanted)) ++n;
+        return false;
+    });
+    return n;
+}
+
+bool Distance(std::string_view pair, json& out, std::string& why) {
+    const size_t comma = pair.find(',');
+    const std::string_view names[] = {pair.substr(0, comma), pair.substr(comma + 1)};
+    glm::vec3 at[2];
+    for (int i = 0; i < 2; ++i) {
+        const GameObject* go = FindObject(names[i]);
+        if (!go) return why = fmt::format("no object at path \"{}\"", names[i]), false;
+        at[i] = go->GetTransform().GetPosition();
+    }
+    out = glm::distance(at[0], at[1]);
+    return true;
+}
+
 }  // namespace
 
-bool ScenarioPath::CheckPath(std::string_view path, std::string& why) {
+bool ScenarioPath::CheckPath(std::string_view path, bool writing, std::string& why) {
     const Parsed p = Parse(path);
+    if (p.prefix == "asset") {
+        if (p.rest.empty()) return why = "expected asset:NAME:Type.field", false;
+        return CheckMember(p, false, writing, why);
+    }
     if (!p.prefix.empty()) {
-        if (p.prefix == "store" && p.rest.empty()) return why = "store: needs a key", false;
-        if (p.prefix == "analytics" || p.prefix == "ads") return why = p.prefix + ": is not available in this build", false;
+        const std::string& prefix = p.prefix;
+        if (prefix == "analytics" || prefix == "ads") return why = prefix + ": is not available in this build", false;
+        if (writing && prefix != "store") return why = prefix + ": can only be read", false;
+        if (prefix == "store" && p.rest.empty()) return why = "store: needs a key", false;
+        if ((prefix == "log" || prefix == "sound" || prefix == "links") && !p.rest.empty())
+            return why = fmt::format("{}: takes nothing after the colon", prefix), false;
+        if (prefix == "count" && (p.rest.empty() || p.rest == "tag:"))
+            return why = "expected count:NAME or count:tag:TAG", false;
+        if (prefix == "distance") {
+            const size_t comma = p.rest.find(',');
+            if (comma == 0 || comma == std::string::npos || comma + 1 == p.rest.size() ||
+                p.rest.find(',', comma + 1) != std::string::npos)
+                return why = "expected distance:A,B with two object paths", false;
+        }
         return true;
     }
     if (p.type.empty()) {
         if (p.object.empty()) return why = "empty path", false;
+        if (writing) return why = "set needs Type.field or path:Type.field", false;
         return true;
     }
-    return CheckMember(p, false, why);
+    return CheckMember(p, false, writing, why);
 }
 
-bool ScenarioPath::CheckOperation(std::string_view call, std::string& why) { return CheckMember(Parse(call), true, why); }
+bool ScenarioPath::CheckObjectPath(std::string_view path, std::string& why) {
+    const Parsed p = Parse(path);
+    if (p.prefix.empty() && p.type.empty() && !p.object.empty()) return true;
+    why = "expected an object path (A/B/C)";
+    return false;
+}
+
+bool ScenarioPath::CheckOperation(std::string_view call, ArgKind& arg, std::string& why) {
+    const Parsed p = Parse(call, true);
+    if (!p.prefix.empty()) return why = "expected \"Type.Operation\" or \"path:Type.Operation\"", false;
+    if (!CheckMember(p, true, false, why)) return false;
+    arg = TypeRegistry::Get().Find(p.type)->FindOperation(p.member).operation->arg;
+    return true;
+}
 
 bool ScenarioPath::CheckKey(std::string_view key, std::string& why) {
     if (Input::KeyFromName(key) != KeyCode::None) return true;
@@ -147,28 +277,52 @@ bool ScenarioPath::CheckKey(std::string_view key, std::string& why) {
     return false;
 }
 
+bool ScenarioPath::CheckStoreValue(const json& value, std::string& why) {
+    if (value.is_string()) return true;
+    if (!value.is_number_integer()) return why = "store values are integers or texts", false;
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<StoreInt>::max())
+                          : value.get<int64_t>() >= std::numeric_limits<StoreInt>::min() &&
+                                value.get<int64_t>() <= std::numeric_limits<StoreInt>::max();
+    if (!fits)
+        why = fmt::format("{} does not fit the store's integers ({} to {})", value.dump(),
+                          std::numeric_limits<StoreInt>::min(), std::numeric_limits<StoreInt>::max());
+    return fits;
+}
+
 ScenarioPath::Value ScenarioPath::Read(std::string_view path) {
     Value v;
     const Parsed p = Parse(path);
+    v.ok = true;
     if (p.prefix == "store") {
-        Store& store = Runtime::Get().GetStore();
-        if (!store.HasKey(p.rest)) {
-            v.value = nullptr;
-        } else {
-            static constexpr std::string_view kNotText = "\x01not-a-text";
-            const std::string s = store.GetString(p.rest, kNotText);
-            v.value = s == kNotText ? json(store.GetInt(p.rest)) : json(s);
-        }
-        v.ok = true;
+        v.value = ReadStore(p.rest);
         return v;
     }
     if (p.prefix == "log") {
         v.value = json::array();
         for (const Log::Entry& e : Log::Captured()) v.value.push_back(e.text);
-        v.ok = true;
         return v;
     }
-    if (p.type.empty()) {
+    if (p.prefix == "sound") {
+        v.value = json::array();
+        if (const AudioSystem* audio = AudioSystem::TryGet())
+            for (const PlayRecord& r : audio->History()) v.value.push_back(r.sound);
+        return v;
+    }
+    if (p.prefix == "links") {
+        v.value = Application::GetOpenedUrls();
+        return v;
+    }
+    if (p.prefix == "count") {
+        v.value = CountObjects(p.rest);
+        return v;
+    }
+    if (p.prefix == "distance") {
+        v.ok = Distance(p.rest, v.value, v.error);
+        return v;
+    }
+    v.ok = false;
+    if (p.prefix.empty() && p.type.empty()) {
         GameObject* go = FindObject(p.object);
         v.ok = true;
         v.active = go && go->IsActiveInHierarchy() && !go->IsDestroying();
@@ -176,63 +330,90 @@ ScenarioPath::Value ScenarioPath::Read(std::string_view path) {
         return v;
     }
     const TypeInfo* type = TypeRegistry::Get().Find(p.type);
-    const TypeInfo::FieldHit hit = type ? type->FindField(p.member) : TypeInfo::FieldHit{};
-    if (!hit.field) {
+    if (!type) {
+        v.error = fmt::format("unknown type \"{}\"", p.type);
+        return v;
+    }
+    const ScenarioMember* member = ScenarioMember::Find(*type, p.member);
+    const TypeInfo::FieldHit hit = member ? TypeInfo::FieldHit{} : type->FindField(p.member);
+    if (!member && !hit.field) {
         v.error = fmt::format("{} has no field \"{}\"", p.type, p.member);
         return v;
     }
-    if (hit.field->isStatic && p.object.empty()) {
+    if (hit.field && hit.field->isStatic && p.object.empty() && p.prefix.empty()) {
         v.value = hit.field->write(nullptr);
         v.ok = true;
         return v;
     }
-    Object* target = Target(p, *type, v.error);
-    if (!target) return v;
+    const bool fromAsset = p.prefix == "asset";
+    Object* target = fromAsset ? AssetTarget(p, *type, v.error) : Target(p, *type, v.error);
+    if (!target) {
+        v.scenarioError = fromAsset;
+        return v;
+    }
+    if (member) {
+        v.ok = member->Read(*target, p.member, v.value, v.error);
+        v.scenarioError = !v.ok;
+        return v;
+    }
     v.value = hit.field->write(hit.owner->cast(target));
     v.ok = true;
     return v;
 }
 
-bool ScenarioPath::Set(std::string_view path, const json& value, std::string& why) {
+bool ScenarioPath::Set(std::string_view path, const json& value, std::string& at, std::string& why) {
     const Parsed p = Parse(path);
+    at = "/set";
     if (p.prefix == "store") {
+        at = "/value";
+        if (!CheckStoreValue(value, why)) return false;
         Store& store = Runtime::Get().GetStore();
         if (value.is_string())
             store.SetString(p.rest, value.get<std::string>());
-        else if (value.is_number_integer())
-            store.SetInt(p.rest, value.get<int>());
         else
-            return why = "store values are integers or texts", false;
+            store.SetInt(p.rest, value.get<StoreInt>());
         return true;
     }
-    if (p.type.empty()) return why = "set needs Type.field or path:Type.field", false;
+    if (!CheckPath(path, true, why)) return false;
     const TypeInfo* type = TypeRegistry::Get().Find(p.type);
-    const TypeInfo::FieldHit hit = type ? type->FindField(p.member) : TypeInfo::FieldHit{};
-    if (!hit.field) return why = fmt::format("{} has no field \"{}\"", p.type, p.member), false;
-    LoadContext ctx = ScenarioContext();
+    const ScenarioMember* member = ScenarioMember::Find(*type, p.member);
+    const TypeInfo::FieldHit hit = member ? TypeInfo::FieldHit{} : type->FindField(p.member);
     void* self = nullptr;
-    if (!hit.field->isStatic || !p.object.empty()) {
-        Object* target = Target(p, *type, why);
+    Object* target = nullptr;
+    if (member || !hit.field->isStatic || !p.object.empty() || !p.prefix.empty()) {
+        target = p.prefix == "asset" ? AssetTarget(p, *type, why) : Target(p, *type, why);
         if (!target) return false;
-        self = hit.owner->cast(target);
+        if (hit.field) self = hit.owner->cast(target);
     }
-    if (!hit.field->read(self, value, ctx)) return why = ctx.Error(), false;
-    return true;
+    at = "/value";
+    if (member) return member->Write(*target, value, why);
+    LoadContext ctx = ScenarioContext();
+    if (hit.field->read(self, value, ctx)) return true;
+    SplitLoadError(ctx, "/value", at, why);
+    return false;
 }
 
-bool ScenarioPath::Call(std::string_view call, const json& args, std::string& why) {
-    const Parsed p = Parse(call);
+bool ScenarioPath::Call(std::string_view call, const json& args, std::string& at, std::string& why) {
+    const Parsed p = Parse(call, true);
+    at = "/call";
+    ArgKind kind = ArgKind::None;
+    if (!CheckOperation(call, kind, why)) return false;
     const TypeInfo* type = TypeRegistry::Get().Find(p.type);
-    const TypeInfo::OperationHit op = type ? type->FindOperation(p.member) : TypeInfo::OperationHit{};
-    if (!op) return why = fmt::format("{} has no operation \"{}\"", p.type, p.member), false;
+    const TypeInfo::OperationHit op = type->FindOperation(p.member);
     Arg arg;
-    if (op.operation->arg != ArgKind::None) {
+    if (kind != ArgKind::None) {
+        at = "/args";
         if (args.size() != 1) return why = fmt::format("{} takes one argument", call), false;
         LoadContext ctx = ScenarioContext();
-        if (!ArgFromJson(args[0], op.operation->arg, ctx, arg)) return why = ctx.Error(), false;
+        if (!ArgFromJson(args[0], kind, ctx, arg)) {
+            SplitLoadError(ctx, "/args/0", at, why);
+            return false;
+        }
     } else if (!args.empty()) {
+        at = "/args";
         return why = fmt::format("{} takes no argument", call), false;
     }
+    at = "/call";
     Object* target = Target(p, *type, why);
     if (!target) return false;
     op.Call(*target, arg);

@@ -1,255 +1,205 @@
 #include "app/ScenarioRunner.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <memory>
 
+#include "app/ScenarioCondition.h"
 #include "app/ScenarioPath.h"
+#include "app/ScenarioReader.h"
+#include "app/WindowMode.h"
 #include "engine/assets/Assets.h"
+#include "engine/core/Time.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/Random.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/store/Store.h"
 
 namespace sky {
 namespace {
 
 using nlohmann::json;
+namespace fs = std::filesystem;
 
 /// A step that cannot finish (time scale 0, say) fails instead of hanging the run.
 constexpr int64_t kMaxFramesPerStep = 2'000'000;
 
-struct Malformed {
-    std::string message;
-};
+enum class Outcome { Ok, Failed, Skipped, ScenarioError };
 
-const char* const kStepKinds[] = {"wait", "waitReal", "call", "click", "key", "set", "until", "expect"};
-const char* const kComparisons[] = {"is", "gte", "lte", "between", "active", "contains"};
-
-std::string KindOf(const json& step) {
-    for (const char* k : kStepKinds)
-        if (step.contains(k)) return k;
-    return {};
+const char* OutcomeName(Outcome o) {
+    switch (o) {
+        case Outcome::Ok: return "ok";
+        case Outcome::Failed: return "failed";
+        case Outcome::Skipped: return "skipped";
+        case Outcome::ScenarioError: return "error";
+    }
+    return "?";
 }
 
-/// A comparison value: a constant, or {"path": P, "plus": N} read when the step runs.
-bool CheckOperand(const json& v, bool numeric, std::string& why) {
-    if (v.is_object()) {
-        for (auto it = v.begin(); it != v.end(); ++it)
-            if (it.key() != "path" && it.key() != "plus") return why = "unknown operand property \"" + it.key() + "\"", false;
-        if (!v.contains("path") || !v["path"].is_string()) return why = "an operand reads {\"path\": ...}", false;
-        if (v.contains("plus") && !v["plus"].is_number()) return why = "\"plus\" must be a number", false;
-        return ScenarioPath::CheckPath(v["path"].get<std::string>(), why);
-    }
-    if (numeric && !v.is_number()) return why = "expected a number to compare with", false;
+/// Makes sure the report can be written before anything runs; false with the reason.
+bool CanWrite(const fs::path& file, std::string& why) {
+    std::error_code ec;
+    if (!file.parent_path().empty()) fs::create_directories(file.parent_path(), ec);
+    if (ec) return why = ec.message(), false;
+    if (fs::is_directory(file, ec)) return why = "it is a folder", false;
+    std::ofstream out(file, std::ios::app);
+    if (!out) return why = std::strerror(errno), false;
     return true;
 }
 
-/// Numbers, and texts that are whole numbers (a cash read-out), as numbers.
-bool AsNumber(const json& v, double& out) {
-    if (v.is_number()) {
-        out = v.get<double>();
-        return true;
-    }
-    if (!v.is_string()) return false;
-    const std::string& s = v.get_ref<const std::string&>();
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end == s.c_str() + s.size();
-}
+/// Performs the steps of a scenario on a running game.
+class Play {
+public:
+    Play(Runtime& rt, RenderSystem* render, int fps, fs::path pictures)
+        : rt_(rt), render_(render), fps_(fps), pictures_(std::move(pictures)) {}
 
-/// The value an operand stands for now.
-bool Operand(const json& v, json& out, std::string& why) {
-    if (!v.is_object()) {
-        out = v;
-        return true;
-    }
-    const ScenarioPath::Value read = ScenarioPath::Read(v["path"].get<std::string>());
-    if (!read.ok) return why = read.error, false;
-    out = read.value;
-    if (v.contains("plus")) {
-        double n = 0;
-        if (!AsNumber(out, n)) return why = "operand " + v["path"].get<std::string>() + " is not a number", false;
-        out = n + v["plus"].get<double>();
-    }
-    return true;
-}
-
-/// Checks the whole file before anything runs, so a malformed scenario never half-runs.
-bool Validate(const json& doc, const std::string& file, std::string& error) {
-    auto fail = [&](const std::string& where, const std::string& why) {
-        error = fmt::format("{}: at {}: {}", file, where, why);
-        return false;
-    };
-    if (!doc.is_object()) return fail("/", "a scenario is a JSON object");
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        const std::string& k = it.key();
-        if (k != "name" && k != "seed" && k != "scene" && k != "fps" && k != "store" && k != "steps")
-            return fail("/" + k, "unknown scenario property");
-    }
-    if (doc.contains("seed") && !doc["seed"].is_number_unsigned()) return fail("/seed", "expected a whole number");
-    if (doc.contains("fps") && (!doc["fps"].is_number_integer() || doc["fps"].get<int>() < 1 || doc["fps"].get<int>() > 1000))
-        return fail("/fps", "expected an integer from 1 to 1000");
-    if (doc.contains("scene") && !doc["scene"].is_string()) return fail("/scene", "expected a scene name");
-    if (doc.contains("store")) {
-        if (!doc["store"].is_object()) return fail("/store", "expected { key: integer or text }");
-        for (auto it = doc["store"].begin(); it != doc["store"].end(); ++it)
-            if (!it->is_number_integer() && !it->is_string()) return fail("/store/" + it.key(), "expected an integer or a text");
-    }
-    if (!doc.contains("steps") || !doc["steps"].is_array()) return fail("/steps", "expected an array of steps");
-    const json& steps = doc["steps"];
-    for (size_t i = 0; i < steps.size(); ++i) {
-        const std::string at = fmt::format("/steps/{}", i);
-        const json& s = steps[i];
-        if (!s.is_object()) return fail(at, "a step is an object");
-        const std::string kind = KindOf(s);
-        if (kind.empty()) return fail(at, "unknown step (expected wait, waitReal, call, click, key, set, until or expect)");
-        std::string why;
-        if ((kind == "wait" || kind == "waitReal") && (!s[kind].is_number() || s[kind].get<double>() < 0))
-            return fail(at + "/" + kind, "expected seconds (a number of 0 or more)");
-        if (kind == "call") {
-            if (!s["call"].is_string()) return fail(at + "/call", "expected \"Type.Operation\" or \"path:Type.Operation\"");
-            if (s.contains("args") && !s["args"].is_array()) return fail(at + "/args", "expected an array");
-            if (!ScenarioPath::CheckOperation(s["call"].get<std::string>(), why)) return fail(at + "/call", why);
+    /// Runs one step; `at` gets the place inside it that is wrong for a scenario error.
+    Outcome Step(const ScenarioStep& step, std::string& at, std::string& why) {
+        const json& s = step.json;
+        const std::string& kind = step.kind;
+        if (kind == "wait" || kind == "waitReal") {
+            const double seconds = s[kind].get<double>();
+            const bool real = kind == "waitReal";
+            const double end = (real ? Time::RealTime() : Time::GameTime()) + seconds;
+            return Frames(seconds, why, [&] { return (real ? Time::RealTime() : Time::GameTime()) + 1e-6 >= end; });
         }
-        if ((kind == "click" || kind == "key") && !s[kind].is_string()) return fail(at + "/" + kind, "expected a text");
+        if (kind == "call")
+            return Act(ScenarioPath::Call(s["call"].get<std::string>(), s.value("args", json::array()), at, why));
+        if (kind == "set") return Act(ScenarioPath::Set(s["set"].get<std::string>(), s["value"], at, why));
+        if (kind == "click") {
+            at = "/click";
+            return Act(ScenarioPath::Click(s["click"].get<std::string>(), why));
+        }
         if (kind == "key") {
-            if (s.contains("hold") && (!s["hold"].is_number() || s["hold"].get<double>() < 0))
-                return fail(at + "/hold", "expected seconds");
-            if (!ScenarioPath::CheckKey(s["key"].get<std::string>(), why)) return fail(at + "/key", why);
+            const std::string& key = s["key"].get_ref<const std::string&>();
+            const double hold = s.value("hold", 0.0);
+            at = "/key";
+            if (!ScenarioPath::PressKey(key, true, why)) return Outcome::ScenarioError;
+            const double end = Time::RealTime() + hold;
+            rt_.Frame();
+            const Outcome held = Frames(hold, why, [&] { return Time::RealTime() + 1e-6 >= end; });
+            ScenarioPath::PressKey(key, false, why);
+            return held;
         }
-        if (kind == "set") {
-            if (!s["set"].is_string() || !s.contains("value")) return fail(at, "expected \"set\": path and \"value\"");
-            if (!ScenarioPath::CheckPath(s["set"].get<std::string>(), why)) return fail(at + "/set", why);
+        if (kind == "expect") {
+            bool wrong = false;
+            at = "/expect";
+            if (ScenarioCondition::Holds(s["expect"], why, wrong)) return Outcome::Ok;
+            return wrong ? Outcome::ScenarioError : Outcome::Failed;
         }
-        if (kind == "until" || kind == "expect") {
-            const json& c = s[kind];
-            if (!c.is_object() || !c.contains("path") || !c["path"].is_string())
-                return fail(at + "/" + kind, "expected { \"path\": ..., comparison }");
-            int comparisons = 0;
-            for (auto it = c.begin(); it != c.end(); ++it) {
-                if (it.key() == "path") continue;
-                if (std::find(std::begin(kComparisons), std::end(kComparisons), it.key()) == std::end(kComparisons))
-                    return fail(at + "/" + kind + "/" + it.key(), "unknown comparison (is, gte, lte, between, active, contains)");
-                ++comparisons;
-            }
-            if (comparisons != 1) return fail(at + "/" + kind, "expected exactly one comparison");
-            if (c.contains("between") && (!c["between"].is_array() || c["between"].size() != 2))
-                return fail(at + "/" + kind + "/between", "expected [low, high]");
-            for (const char* op : {"is", "gte", "lte"}) {
-                if (c.contains(op) && !CheckOperand(c[op], std::strcmp(op, "is") != 0, why))
-                    return fail(at + "/" + kind + "/" + op, why);
-            }
-            if (c.contains("between"))
-                for (size_t b = 0; b < 2; ++b)
-                    if (!CheckOperand(c["between"][b], true, why))
-                        return fail(at + "/" + kind + "/between/" + std::to_string(b), why);
-            if (c.contains("active") && !c["active"].is_boolean()) return fail(at + "/" + kind + "/active", "expected true or false");
-            if (c.contains("contains") && !c["contains"].is_string()) return fail(at + "/" + kind + "/contains", "expected a text");
-            if (!ScenarioPath::CheckPath(c["path"].get<std::string>(), why)) return fail(at + "/" + kind + "/path", why);
-            if (kind == "until" && (!s.contains("timeout") || !s["timeout"].is_number() || s["timeout"].get<double>() <= 0))
-                return fail(at + "/timeout", "an until step needs a timeout in game seconds");
+        if (kind == "until") return Until(s, at, why);
+        if (kind == "screenshot") {
+            at = "/screenshot";
+            return Screenshot(s["screenshot"].get<std::string>(), why);
         }
+        return Outcome::Ok;
     }
-    return true;
-}
 
-bool Compare(const json& cond, const ScenarioPath::Value& v, std::string& why) {
-    auto show = [](const json& j) { return j.dump(); };
-    if (!v.ok) {
-        why = v.error;
-        return false;
+private:
+    static Outcome Act(bool done) { return done ? Outcome::Ok : Outcome::ScenarioError; }
+
+    /// Advances frames until `done`; fails when the game quits or the step never ends.
+    template <class Done>
+    Outcome Frames(double seconds, std::string& why, Done&& done) {
+        const int64_t limit = std::max<int64_t>(kMaxFramesPerStep, 2 * std::llround(seconds * fps_));
+        for (int64_t frames = 0; !done(); ++frames) {
+            if (rt_.IsQuitRequested()) return why = "the game quit", Outcome::Failed;
+            if (frames >= limit) return why = "the step did not finish (is time stopped?)", Outcome::Failed;
+            rt_.Frame();
+        }
+        return Outcome::Ok;
     }
-    if (cond.contains("active")) {
-        const bool want = cond["active"].get<bool>();
-        if (v.active != want) why = fmt::format("{} is {}active", cond["path"].get<std::string>(), v.active ? "" : "not ");
-        return v.active == want;
+
+    Outcome Until(const json& s, std::string& at, std::string& why) {
+        const double timeout = s["timeout"].get<double>();
+        const double end = Time::GameTime() + timeout;
+        const json& cond = s["until"];
+        at = "/until";
+        bool holds = false, wrong = false;
+        std::string last;
+        const Outcome ran = Frames(timeout, why, [&] {
+            holds = ScenarioCondition::Holds(cond, last, wrong);
+            return holds || wrong || Time::GameTime() >= end;
+        });
+        if (wrong) return why = last, Outcome::ScenarioError;
+        if (ran != Outcome::Ok || holds) return ran;
+        why = fmt::format("timed out after {} s: {}", timeout, last);
+        return Outcome::Failed;
     }
-    const json& x = v.value;
-    if (cond.contains("contains")) {
-        const std::string needle = cond["contains"].get<std::string>();
-        bool found = false;
-        if (x.is_string()) found = x.get<std::string>().find(needle) != std::string::npos;
-        if (x.is_array())
-            for (const json& e : x)
-                if ((e.is_string() && e.get<std::string>().find(needle) != std::string::npos) ||
-                    (!e.is_string() && e.dump().find(needle) != std::string::npos))
-                    found = true;
-        if (!found) why = fmt::format("no entry contains \"{}\"", needle);
-        return found;
+
+    /// Draws the current picture again and keeps it: what the player sees now, without a frame
+    /// passing, so the run goes on exactly as it would headless.
+    Outcome Screenshot(const std::string& name, std::string& why) {
+        if (!render_) return why = "skipped headless (run with --window for pictures)", Outcome::Skipped;
+        const fs::path file = pictures_ / name;
+        std::error_code ec;
+        if (!file.parent_path().empty()) fs::create_directories(file.parent_path(), ec);
+        render_->RequestCapture();
+        render_->Render();
+        std::string error;
+        if (!WindowMode::WriteCapture(*render_, file, error))
+            return why = fmt::format("cannot write {}: {}", file.string(), error), Outcome::ScenarioError;
+        why = "wrote " + file.string();
+        return Outcome::Ok;
     }
-    if (cond.contains("is")) {
-        json want;
-        if (!Operand(cond["is"], want, why)) return false;
-        double a = 0, b = 0;
-        const bool numeric = (x.is_number() || want.is_number()) && AsNumber(x, a) && AsNumber(want, b);
-        const bool eq = numeric ? std::abs(a - b) < 1e-6 : x == want;
-        if (!eq) why = fmt::format("is {}, expected {}", show(x), show(want));
-        return eq;
-    }
-    double n = 0;
-    if (!AsNumber(x, n)) {
-        why = fmt::format("is {}, not a number", show(x));
-        return false;
-    }
-    auto bound = [&](const json& operand, double& out) {
-        json value;
-        if (!Operand(operand, value, why)) return false;
-        if (!AsNumber(value, out)) return why = fmt::format("{} is not a number", show(value)), false;
-        return true;
-    };
-    double lo = -INFINITY, hi = INFINITY;
-    if (cond.contains("gte") && !bound(cond["gte"], lo)) return false;
-    if (cond.contains("lte") && !bound(cond["lte"], hi)) return false;
-    if (cond.contains("between") && (!bound(cond["between"][0], lo) || !bound(cond["between"][1], hi))) return false;
-    const bool ok = n >= lo - 1e-9 && n <= hi + 1e-9;
-    if (!ok) why = fmt::format("is {}", show(x));
-    return ok;
-}
+
+    Runtime& rt_;
+    RenderSystem* render_;
+    int fps_;
+    fs::path pictures_;
+};
 
 }  // namespace
 
-int ScenarioRunner::Run(const std::filesystem::path& file, const ProgramOptions& options,
-                        const std::filesystem::path& reportPath) {
-    json doc;
+int ScenarioRunner::Run(const fs::path& file, const ProgramOptions& options, const fs::path& reportPath,
+                        bool window) {
+    Scenario scenario;
     std::string error;
-    if (!Assets::ParseFile(file, doc, error) || !Validate(doc, file.string(), error)) {
+    if (!ScenarioReader::Read(file, scenario, error)) {
         std::fprintf(stderr, "skyhook run: %s\n", error.c_str());
         return 2;
     }
-    const std::string name = doc.value("name", file.stem().string());
+    if (!reportPath.empty() && !CanWrite(reportPath, error)) {
+        std::fprintf(stderr, "skyhook run: cannot write the report %s: %s\n", reportPath.string().c_str(),
+                     error.c_str());
+        return 2;
+    }
+    std::unique_ptr<Window> screen;
+    if (window && !(screen = WindowMode::OpenWindow(options, true))) return 2;
 
     // A fresh store for every run: a folder of our own under the data folder (or a temporary one).
-    const std::filesystem::path base = options.dataDir.empty()
-                                           ? std::filesystem::temp_directory_path() / fmt::format("skyhook-scenario-{}", ::getpid())
-                                           : options.dataDir;
-    const std::filesystem::path dataDir = base / "run";
+    const fs::path base = options.dataDir.empty()
+                              ? fs::temp_directory_path() / fmt::format("skyhook-scenario-{}", ::getpid())
+                              : options.dataDir;
+    const fs::path dataDir = base / "run";
     std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
-    std::filesystem::create_directories(dataDir, ec);
+    fs::remove_all(dataDir, ec);
+    fs::create_directories(dataDir, ec);
 
     RuntimeOptions ro;
-    ro.seed = doc.value("seed", options.seed);
-    ro.fps = doc.value("fps", options.fps);
+    ro.seed = scenario.seed.value_or(options.seed);
+    ro.fps = scenario.fps.value_or(options.fps);
     ro.dataDir = dataDir;
     ro.contentDir = options.contentDir;
-    json report = {{"name", name}, {"file", file.string()}, {"steps", json::array()}};
+    json report = {{"name", scenario.name}, {"file", file.string()}, {"steps", json::array()}};
     int failures = 0;
+    std::string scenarioError;
     {
         Runtime rt(ro);
-        if (doc.contains("store")) {
-            for (auto it = doc["store"].begin(); it != doc["store"].end(); ++it) {
-                if (it->is_string())
-                    rt.GetStore().SetString(it.key(), it->get<std::string>());
-                else
-                    rt.GetStore().SetInt(it.key(), it->get<int>());
-            }
+        RenderSystem* render = nullptr;
+        if (screen && !(render = WindowMode::AddRenderer(rt, *screen))) return 2;
+        for (auto it = scenario.store.begin(); it != scenario.store.end(); ++it) {
+            std::string at;
+            ScenarioPath::Set("store:" + it.key(), *it, at, error);
         }
         SceneManager& sm = rt.GetSceneManager();
         int index = 0;
@@ -257,11 +207,11 @@ int ScenarioRunner::Run(const std::filesystem::path& file, const ProgramOptions&
             std::fprintf(stderr, "skyhook run: %s\n", error.c_str());
             return 2;
         }
-        if (doc.contains("scene")) {
-            index = sm.BuildIndexOf(doc["scene"].get<std::string>());
+        if (scenario.scene) {
+            index = sm.BuildIndexOf(*scenario.scene);
             if (index < 0) {
                 std::fprintf(stderr, "skyhook run: %s: at /scene: no scene named \"%s\" in the build order\n",
-                             file.string().c_str(), doc["scene"].get<std::string>().c_str());
+                             file.string().c_str(), scenario.scene->c_str());
                 return 2;
             }
         }
@@ -270,74 +220,50 @@ int ScenarioRunner::Run(const std::filesystem::path& file, const ProgramOptions&
             return 2;
         }
 
-        const json& steps = doc["steps"];
-        for (size_t i = 0; i < steps.size(); ++i) {
-            const json& s = steps[i];
-            const std::string kind = KindOf(s);
-            std::string why;
-            bool ok = true;
-            auto runFrames = [&](auto&& done) {
-                int64_t frames = 0;
-                while (!done()) {
-                    if (rt.IsQuitRequested()) return why = "the game quit", false;
-                    if (++frames > kMaxFramesPerStep) return why = "the step did not finish (is time stopped?)", false;
-                    rt.Frame();
-                }
-                return true;
-            };
-            if (kind == "wait") {
-                const double end = Time::GameTime() + s["wait"].get<double>();
-                ok = runFrames([&] { return Time::GameTime() + 1e-6 >= end; });
-            } else if (kind == "waitReal") {
-                const double end = Time::RealTime() + s["waitReal"].get<double>();
-                ok = runFrames([&] { return Time::RealTime() + 1e-6 >= end; });
-            } else if (kind == "call") {
-                ok = ScenarioPath::Call(s["call"].get<std::string>(), s.value("args", json::array()), why);
-            } else if (kind == "set") {
-                ok = ScenarioPath::Set(s["set"].get<std::string>(), s["value"], why);
-            } else if (kind == "click") {
-                ok = ScenarioPath::Click(s["click"].get<std::string>(), why);
-            } else if (kind == "key") {
-                const double hold = s.value("hold", 0.0);
-                ok = ScenarioPath::PressKey(s["key"].get<std::string>(), true, why);
-                const double end = Time::RealTime() + hold;
-                rt.Frame();
-                if (ok) ok = runFrames([&] { return Time::RealTime() + 1e-6 >= end; });
-                ScenarioPath::PressKey(s["key"].get<std::string>(), false, why);
-            } else if (kind == "expect") {
-                ok = Compare(s["expect"], ScenarioPath::Read(s["expect"]["path"].get<std::string>()), why);
-            } else if (kind == "until") {
-                const double end = Time::GameTime() + s["timeout"].get<double>();
-                const json& cond = s["until"];
-                std::string last;
-                ok = runFrames([&] {
-                    if (Compare(cond, ScenarioPath::Read(cond["path"].get<std::string>()), last)) return true;
-                    return Time::GameTime() >= end;
-                });
-                if (ok && !Compare(cond, ScenarioPath::Read(cond["path"].get<std::string>()), last)) {
-                    ok = false;
-                    why = fmt::format("timed out after {} s: {}", s["timeout"].get<double>(), last);
-                }
+        Play play(rt, render, ro.fps, reportPath.empty() ? fs::path() : reportPath.parent_path());
+        for (size_t i = 0; i < scenario.steps.size() && scenarioError.empty(); ++i) {
+            const ScenarioStep& step = scenario.steps[i];
+            std::string at, why;
+            const Outcome outcome = play.Step(step, at, why);
+            json entry = {{"index", i},
+                          {"at", step.at},
+                          {"step", step.json},
+                          {"frame", Time::FrameCount()},
+                          {"gameTime", Time::GameTime()},
+                          {"realTime", Time::RealTime()},
+                          {"outcome", OutcomeName(outcome)},
+                          {"reason", why}};
+            if (step.file != file) entry["file"] = step.file.string();
+            report["steps"].push_back(std::move(entry));
+            if (outcome == Outcome::Failed) {
+                ++failures;
+                const std::string from = step.file != file ? fmt::format("{} {}, ", step.file.string(), step.at) : "";
+                std::fprintf(stderr, "FAIL %s: step %zu (%s%s): %s\n", scenario.name.c_str(), i, from.c_str(),
+                             step.kind.c_str(), why.c_str());
             }
-            if (!ok) ++failures;
-            report["steps"].push_back({{"index", i},
-                                       {"step", s},
-                                       {"frame", Time::FrameCount()},
-                                       {"gameTime", Time::GameTime()},
-                                       {"realTime", Time::RealTime()},
-                                       {"outcome", ok ? "ok" : "failed"},
-                                       {"reason", why}});
-            if (!ok) std::fprintf(stderr, "FAIL %s: step %zu (%s): %s\n", name.c_str(), i, kind.c_str(), why.c_str());
+            if (outcome == Outcome::ScenarioError) scenarioError = ScenarioReader::Where(step, at) + ": " + why;
         }
         report["errors"] = Log::ErrorCount();
     }
-    report["passed"] = failures == 0;
-    if (!reportPath.empty()) {
-        std::filesystem::create_directories(reportPath.parent_path(), ec);
-        std::ofstream(reportPath) << report.dump(2) << "\n";
+    if (!scenarioError.empty()) {
+        report["error"] = scenarioError;
+        std::fprintf(stderr, "skyhook run: %s\n", scenarioError.c_str());
     }
-    if (options.dataDir.empty()) std::filesystem::remove_all(base, ec);
-    std::printf("%s %s (%zu steps)\n", failures == 0 ? "PASS" : "FAIL", name.c_str(), doc["steps"].size());
+    report["passed"] = failures == 0 && scenarioError.empty();
+    if (options.dataDir.empty()) fs::remove_all(base, ec);
+    if (!reportPath.empty()) {
+        std::ofstream out(reportPath);
+        // Log lines may hold any bytes: bad UTF-8 is replaced rather than failing the dump.
+        out << report.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+        if (!out.flush()) {
+            std::fprintf(stderr, "skyhook run: cannot write the report %s: %s\n", reportPath.string().c_str(),
+                         std::strerror(errno));
+            return 2;
+        }
+    }
+    if (!scenarioError.empty()) return 2;
+    std::printf("%s %s (%zu steps)\n", failures == 0 ? "PASS" : "FAIL", scenario.name.c_str(),
+                scenario.steps.size());
     return failures == 0 ? 0 : 1;
 }
 

@@ -12,13 +12,13 @@
 
 #include "app/Program.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/foundation/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/foundation/Log.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowInput.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
 
 namespace sky {
@@ -28,33 +28,50 @@ constexpr const char* kHeadlessHint = "Play headless instead: skyhook --headless
 
 /// Writes the captured frame; the exit code (1 when there is none or the file cannot be written).
 int WriteScreenshot(RenderSystem& render, const std::filesystem::path& file) {
-    std::optional<Pixmap> picture = render.TakeCapture();
-    std::string error = "no frame was drawn";
-    if (!picture || !picture->WritePng(file, error)) {
+    std::string error;
+    if (!WindowMode::WriteCapture(render, file, error)) {
         Log::Error("skyhook: screenshot {}: {}", file.string(), error);
         return 1;
     }
-    Log::Info("skyhook: wrote {} ({} x {})", file.string(), picture->GetWidth(), picture->GetHeight());
     return 0;
 }
 }  // namespace
 
-int WindowMode::Run(const ProgramOptions& options) {
-    const bool shooting = !options.screenshot.empty();
+std::unique_ptr<Window> WindowMode::OpenWindow(const ProgramOptions& options, bool recording) {
     WindowSettings settings;
     settings.width = options.width;
     settings.height = options.height;
     settings.fullscreen = options.fullscreen;
     // Measured frames are not held back by the display's refresh.
-    settings.vsync = !shooting && !options.stats;
+    settings.vsync = !recording && !options.stats;
     settings.samples = 4;
-    settings.allowOffscreen = shooting;
+    settings.allowOffscreen = recording;
     std::string error;
-    const std::unique_ptr<Window> window = Window::Open(settings, error);
-    if (!window) {
-        std::fprintf(stderr, "skyhook: %s. %s\n", error.c_str(), kHeadlessHint);
-        return 2;
-    }
+    std::unique_ptr<Window> window = Window::Open(settings, error);
+    if (!window) std::fprintf(stderr, "skyhook: %s. %s\n", error.c_str(), kHeadlessHint);
+    return window;
+}
+
+RenderSystem* WindowMode::AddRenderer(Runtime& runtime, Window& window) {
+    RenderSystem& render = runtime.AddModule(ModuleOrder::kRender, std::make_unique<RenderSystem>(window));
+    if (render.IsReady()) return &render;
+    std::fprintf(stderr, "skyhook: cannot draw with this OpenGL driver (%s); see the error above. %s\n",
+                 window.GetRendererName().c_str(), kHeadlessHint);
+    return nullptr;
+}
+
+bool WindowMode::WriteCapture(RenderSystem& render, const std::filesystem::path& file, std::string& error) {
+    std::optional<Pixmap> picture = render.TakeCapture();
+    if (!picture) return error = "no frame was drawn", false;
+    if (!picture->WritePng(file, error)) return false;
+    Log::Info("skyhook: wrote {} ({} x {})", file.string(), picture->GetWidth(), picture->GetHeight());
+    return true;
+}
+
+int WindowMode::Run(const ProgramOptions& options) {
+    const bool shooting = !options.screenshot.empty();
+    const std::unique_ptr<Window> window = OpenWindow(options, shooting);
+    if (!window) return 2;
 
     const glm::ivec2 pixels = window->GetDrawableSize();
     Log::Info("skyhook: window of {} x {} pixels{}, OpenGL on {}, {}x multisampling, vsync {}", pixels.x,
@@ -71,13 +88,11 @@ int WindowMode::Run(const ProgramOptions& options) {
     // The wall clock counts from the runtime's birth: this lets a frame's wait be told from its work.
     const auto clockStart = std::chrono::steady_clock::now();
     Runtime runtime(runtimeOptions);
-    RenderSystem& render = runtime.AddModule(ModuleOrder::kRender, std::make_unique<RenderSystem>(*window));
+    RenderSystem* renderer = AddRenderer(runtime, *window);
+    if (!renderer) return 2;
+    RenderSystem& render = *renderer;
     render.SetWaitForGpu(options.stats);
-    if (!render.IsReady()) {
-        std::fprintf(stderr, "skyhook: cannot draw with this OpenGL driver (%s); see the error above. %s\n",
-                     window->GetRendererName().c_str(), kHeadlessHint);
-        return 2;
-    }
+    std::string error;
     if (!runtime.GetSceneManager().ReadBuildOrder(error) || !runtime.GetSceneManager().LoadNow(0, error)) {
         Log::Error("skyhook: {}", error);
         return 2;

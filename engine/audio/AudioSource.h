@@ -1,6 +1,8 @@
 #pragma once
 #include <glm/vec3.hpp>
 
+#include <string>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Component.h"
@@ -51,6 +53,9 @@ public:
     float maxDistance = 500;
     Ref<AudioMixerGroup> outputAudioMixerGroup;
     bool mute = false;
+    /// Run-time: the name this source's plays are recorded under in the play history (the sound
+    /// list item it plays); empty records the clip's name.
+    std::string soundName;
 
 protected:
     void OnEnable() override;

@@ -54,7 +54,8 @@ void AudioSystem::StartVoice(AudioSource& source, AudioClip& clip, bool oneShot,
     voices_.push_back(
         {nextId_++, source, clip, clip.GetLength(), volumeScale, 0, oneShot, false, Time::FrameCount()});
     ++playCount_;
-    history_.push_back({clip.GetClipName(), source.GetGameObject().GetPath(),
+    history_.push_back({clip.GetClipName(), source.soundName.empty() ? clip.GetClipName() : source.soundName,
+                        source.GetGameObject().GetPath(),
                         source.GetTransform().GetPosition(), source.GetEffectiveVolume(volumeScale),
                         Time::GameTime(), Time::FrameCount(), oneShot});
     if (history_.size() > kHistoryLimit) history_.pop_front();

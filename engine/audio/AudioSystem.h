@@ -20,6 +20,8 @@ class AudioSource;
 /// One sound that started, as tests and scenarios read it back.
 struct PlayRecord {
     std::string clip;
+    /// The name the game played it by: the source's soundName (a sound list item), else the clip's.
+    std::string sound;
     /// Object path of the source, "A/B/C".
     std::string source;
     glm::vec3 position{0};

@@ -39,6 +39,7 @@ void AudioPlayer::playSFX(const std::string& name) {
         found = true;
         AudioClip* clip = PickClip(item);
         if (!source) continue;
+        source->soundName = item.name;
         if (clip) source->PlayOneShot(clip);
         source->volume = sfxVolume * item.volume;
         source->loop = item.loop;
@@ -64,6 +65,7 @@ void AudioPlayer::playSFXAtPosition(const std::string& name, const glm::vec3& wo
         s.volume = item.volume * sfxVolume;
         if (source) s.outputAudioMixerGroup = source->outputAudioMixerGroup;
         s.loop = item.loop;
+        s.soundName = item.name;
         s.Play();
         if (!item.loop && clip) go.AddComponent<TimeToLive>().LifeTime = clip->GetLength();
     }
@@ -83,6 +85,7 @@ void AudioPlayer::playMusic(const std::string& name) {
         s.clip = item.clip.empty() ? nullptr : item.clip.front().Get();
         s.loop = true;
         s.volume = item.volume * musicVolume;
+        s.soundName = item.name;
         s.Play();
     }
 }

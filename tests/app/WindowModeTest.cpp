@@ -12,15 +12,17 @@
 #include <vector>
 
 #include "app/Program.h"
+#include "app/ScenarioRunner.h"
 #include "app/WindowMode.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
-#include "engine/foundation/Log.h"
-#include "engine/runtime/Runtime.h"
-#include "engine/core/Time.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/foundation/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowInput.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UIRect.h"
 #include "support/TestWorld.h"
@@ -254,6 +256,31 @@ TEST_F(WindowModeTest, WithoutADisplaySaysSoOnOneLineAndExitsTwo) {
         EXPECT_NE(said.find("skyhook --headless"), std::string::npos) << said;
         EXPECT_FALSE(std::filesystem::exists(out.Path() / "none.png"));
     }
+}
+
+TEST_F(WindowModeTest, ScenarioInTheWindowScreenshotsWhatThePlayerSeesWithoutAFramePassing) {
+    if (const auto why = NoGl()) GTEST_SKIP() << "no OpenGL context can be made on this machine: " << *why;
+    const ScopedEnv env{{"SDL_VIDEODRIVER", "offscreen"}};
+    options.width = 320;
+    options.height = 200;
+    test::WriteFile(out.Path() / "shot.json", R"({"scene": "Game", "steps": [
+        {"wait": 0.5}, {"screenshot": "pictures/city.png"}, {"wait": 0.1}]})");
+    const std::filesystem::path report = out.Path() / "reports" / "shot.json";
+    ASSERT_EQ(ScenarioRunner::Run(out.Path() / "shot.json", options, report, true), 0);
+
+    const std::optional<Picture> shot = ReadPng(out.Path() / "reports" / "pictures" / "city.png");
+    ASSERT_TRUE(shot) << "the picture lands beside the report";
+    EXPECT_EQ(shot->width, 320);
+    EXPECT_EQ(shot->height, 200);
+    EXPECT_GT(ColourCount(*shot, 0, 0, shot->width, shot->height), 12u) << "not one colour";
+
+    nlohmann::json steps;
+    std::string error;
+    ASSERT_TRUE(Assets::ParseFile(report, steps, error)) << error;
+    steps = steps["steps"];
+    EXPECT_EQ(steps[1]["outcome"], "ok");
+    EXPECT_EQ(steps[1]["frame"], steps[0]["frame"]) << "taking the picture plays no frame";
+    EXPECT_EQ(steps[2]["frame"].get<int>(), steps[0]["frame"].get<int>() + 6);
 }
 
 TEST_F(WindowModeTest, UnwritableScreenshotExitsOne) {

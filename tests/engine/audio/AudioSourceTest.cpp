@@ -48,6 +48,7 @@ TEST_F(AudioSourceTest, OneShotsOverlapAndAreRecordedWithPositionAndVolume) {
     world.Frames(1);
     source->PlayOneShot(beep);
     world.Step(0.2);
+    source->soundName = "Alarm";
     source->PlayOneShot(beep, 0.5f);
     EXPECT_EQ(Audio().GetVoiceCount(), 2);
     EXPECT_TRUE(source->IsPlaying());
@@ -60,6 +61,8 @@ TEST_F(AudioSourceTest, OneShotsOverlapAndAreRecordedWithPositionAndVolume) {
         EXPECT_EQ(r.position, glm::vec3(3, 0, 4));
         EXPECT_TRUE(r.oneShot);
     }
+    EXPECT_EQ(history[0].sound, "Beep") << "an unnamed source's plays go by the clip's name";
+    EXPECT_EQ(history[1].sound, "Alarm");
     EXPECT_FLOAT_EQ(history[0].volume, 0.5f);
     EXPECT_FLOAT_EQ(history[1].volume, 0.25f);
     EXPECT_NEAR(history[1].time - history[0].time, 0.2, 1e-6);

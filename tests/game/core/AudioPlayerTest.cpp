@@ -48,6 +48,7 @@ TEST_F(AudioPlayerTest, SameNamedItemsAllPlayAndTheLastSetsTheSource) {
     ASSERT_EQ(Plays(), 2u);
     EXPECT_EQ(AudioSystem::Get().History()[0].clip, "click");
     EXPECT_EQ(AudioSystem::Get().History()[1].clip, "ding");
+    for (const PlayRecord& r : AudioSystem::Get().History()) EXPECT_EQ(r.sound, "ButtonSound");
     EXPECT_FLOAT_EQ(player->source->volume, 0.9f * 0.3f);
     EXPECT_TRUE(player->source->loop);
 }
@@ -67,6 +68,7 @@ TEST_F(AudioPlayerTest, PositionalPlaysRespectTheirMinimumIntervalAndRemoveThems
     Log::ClearCaptured();
     player->playSFXAtPosition("Checkpoint", {10, 0, 0});
     EXPECT_EQ(Plays(), 1u);
+    EXPECT_EQ(AudioSystem::Get().History().back().sound, "Checkpoint");
     EXPECT_TRUE(Log::Captured().empty());
     GameObject* sound = GameObject::Find("Checkpoint");
     ASSERT_NE(sound, nullptr);
@@ -89,6 +91,7 @@ TEST_F(AudioPlayerTest, MusicUsesTheVolumeCopiedAtCreation) {
     EXPECT_TRUE(s->loop);
     EXPECT_FLOAT_EQ(s->volume, 0.5f * 0.7f);
     EXPECT_TRUE(s->IsPlaying());
+    EXPECT_EQ(AudioSystem::Get().History().back().sound, "Music");
     EXPECT_FLOAT_EQ(player->GetMusicItemVolume(), 0.5f);
     player->AudioList.clear();
     EXPECT_FLOAT_EQ(player->GetMusicItemVolume(), 1.f);
