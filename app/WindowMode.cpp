@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
 #include "engine/foundation/Log.h"
+#include "engine/platform/AudioDevice.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
@@ -99,7 +100,7 @@ int WindowMode::Run(const ProgramOptions& options) {
     }
     WindowInput input(window.get());
     if (!shooting) {
-        AudioSystem::Get().StartDevice();
+        AudioSystem::Get().SetOutput(AudioDevice::Open());
         input.SetCaptureAllowed(true);
         input.SetPointerCaptured(true);
     }

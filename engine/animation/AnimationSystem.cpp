@@ -8,7 +8,6 @@ namespace {
 const bool kRegistered = ModuleCatalog::Add<AnimationSystem>(ModuleOrder::kAnimation);
 }  // namespace
 
-
 void AnimationSystem::Animate(float dt) {
     // Events and IK callbacks may enable or disable animators: the ones enabled meanwhile wait
     // for the next frame, disabled ones leave an empty slot until the end.

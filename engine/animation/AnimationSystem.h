@@ -13,8 +13,9 @@ class Animator;
 /// transitions first, then the IK pass of each animator.
 class AnimationSystem final : public RuntimeModule {
 public:
-    /// The running runtime's animation module, added the first time it is asked for.
+    /// The running module (made by the runtime at start-up).
     [[nodiscard]] static AnimationSystem& Get() { return *ModuleSlot<AnimationSystem>::instance; }
+    /// The running module; nullptr without a runtime.
     [[nodiscard]] static AnimationSystem* TryGet() { return ModuleSlot<AnimationSystem>::instance; }
 
     /// Advances every animator by the frame's scaled time, then runs their IK passes.

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -18,23 +17,11 @@ namespace {
 const bool kRegistered = ModuleCatalog::Add<AudioSystem>(ModuleOrder::kAudio);
 }  // namespace
 
-AudioSystem::AudioSystem() : device_(std::make_unique<AudioDevice>()) {
+AudioSystem::AudioSystem() {
     voices_.reserve(64);
 }
 
 AudioSystem::~AudioSystem() = default;
-
-
-
-bool AudioSystem::StartDevice() {
-    return device_->Open();
-}
-void AudioSystem::StopDevice() {
-    device_->Close();
-}
-bool AudioSystem::IsDeviceRunning() const {
-    return device_->IsOpen();
-}
 
 float AudioSystem::GetAttenuation(const AudioSource& source) const {
     const float blend = std::clamp(source.spatialBlend, 0.f, 1.f);
@@ -107,10 +94,10 @@ void AudioSystem::AfterUpdate(float) {
     });
     for (const Ref<AudioSource>& s : finished_)
         if (s && !IsPlaying(*s)) Destroy(&s->GetGameObject());
-    if (device_->IsOpen()) SubmitToDevice();
+    if (output_) SubmitToOutput();
 }
 
-void AudioSystem::SubmitToDevice() {
+void AudioSystem::SubmitToOutput() {
     const AudioListener* listener = GetListener();
     mix_.clear();
     for (const Voice& v : voices_) {
@@ -129,7 +116,7 @@ void AudioSystem::SubmitToDevice() {
         mix_.push_back({v.id, clip->GetSamples(), s->GetEffectiveVolume(v.volumeScale), pan, s->pitch,
                         !v.oneShot && s->loop, v.paused, v.time * AudioClip::kSampleRate});
     }
-    device_->Submit(mix_);
+    output_->Submit(mix_);
 }
 
 void AudioSystem::Add(AudioListener& listener) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Ref.h"
 #include "engine/core/ModuleCatalog.h"
 
@@ -35,7 +35,7 @@ struct PlayRecord {
 
 /// Every voice playing in the world. Voices advance with real frame time once per frame (after
 /// Update) and end when their clip has played out; looping ones wrap. Headless nothing is heard but
-/// the bookkeeping is the same; StartDevice sends the voices to the sound card as well.
+/// the bookkeeping is the same; an output (the sound device) hears the voices as well.
 class AudioSystem final : public RuntimeModule {
 public:
     /// Most recent plays kept in History.
@@ -44,18 +44,17 @@ public:
     AudioSystem();
     ~AudioSystem() override;
 
-    /// The running runtime's audio system, added to it on first use.
+    /// The running module (made by the runtime at start-up).
     [[nodiscard]] static AudioSystem& Get() { return *ModuleSlot<AudioSystem>::instance; }
-    /// The running runtime's audio system if it has one.
+    /// The running module; nullptr without a runtime.
     [[nodiscard]] static AudioSystem* TryGet() { return ModuleSlot<AudioSystem>::instance; }
 
-    /// Advances the voices by the frame's real time, ends finished ones, feeds the device.
+    /// Advances the voices by the frame's real time, ends finished ones, feeds the output.
     void AfterUpdate(float dt) override;
 
-    /// Opens the SDL sound output; false with one log line when there is none (play goes on silently).
-    bool StartDevice();
-    void StopDevice();
-    [[nodiscard]] bool IsDeviceRunning() const;
+    /// Sends the voices to `output` (the sound device) from now on; nullptr goes back to silence.
+    void SetOutput(std::unique_ptr<AudioOutput> output) { output_ = std::move(output); }
+    [[nodiscard]] bool HasOutput() const { return output_ != nullptr; }
 
     /// Sounds started, oldest first (the last kHistoryLimit of them).
     [[nodiscard]] const std::deque<PlayRecord>& History() const { return history_; }
@@ -94,14 +93,14 @@ private:
         int64_t startFrame;
     };
     /// Sends the voices' current gains to the sound card.
-    void SubmitToDevice();
+    void SubmitToOutput();
 
     std::vector<Voice> voices_;
     std::vector<Ref<AudioSource>> finished_;
     std::vector<MixVoice> mix_;
     std::deque<PlayRecord> history_;
     std::vector<AudioListener*> listeners_;
-    std::unique_ptr<AudioDevice> device_;
+    std::unique_ptr<AudioOutput> output_;
     uint64_t nextId_ = 1;
     int64_t playCount_ = 0;
 };

@@ -13,8 +13,6 @@ namespace {
 const bool kRegistered = ModuleCatalog::Add<InputSystem>(ModuleOrder::kInput);
 }  // namespace
 
-
-
 void InputSystem::ProcessInput() {
     LatchKeys();
     mouseDelta_ = pendingDelta_;

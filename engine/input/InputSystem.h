@@ -19,9 +19,9 @@ namespace sky {
 /// next. Game code reads it through the Input facade.
 class InputSystem final : public RuntimeModule {
 public:
-    /// The running runtime's input system, added to it on first use.
+    /// The running module (made by the runtime at start-up).
     [[nodiscard]] static InputSystem& Get() { return *ModuleSlot<InputSystem>::instance; }
-    /// The running runtime's input system if it has one.
+    /// The running module; nullptr without a runtime.
     [[nodiscard]] static InputSystem* TryGet() { return ModuleSlot<InputSystem>::instance; }
 
     /// Latches the events queued since the last frame.

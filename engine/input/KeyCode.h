@@ -30,8 +30,6 @@ inline constexpr int kKeyCodeCount = static_cast<int>(KeyCode::Count);
 [[nodiscard]] KeyCode KeyFromName(std::string_view name);
 /// The key's name as KeyFromName reads it ("None" for None and unknown values).
 [[nodiscard]] std::string_view KeyName(KeyCode key);
-/// The key for an SDL key code (SDL_Keycode), None for keys the game does not use.
-[[nodiscard]] KeyCode KeyFromSdl(int32_t sdlKeycode);
 
 /// Keys travel as names ("F") and are read from names or integers.
 template <>

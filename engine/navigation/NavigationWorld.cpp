@@ -179,8 +179,6 @@ NavigationWorld::NavigationWorld(const ModuleConfig& config) : jobs_(config.jobs
 
 NavigationWorld::~NavigationWorld() = default;
 
-
-
 bool NavigationWorld::SetSettings(const NavigationSettings& settings) {
     LoadContext ctx("navigation settings");
     if (!settings.Validate(ctx)) {

@@ -29,9 +29,9 @@ public:
     NavigationWorld(const NavigationWorld&) = delete;
     NavigationWorld& operator=(const NavigationWorld&) = delete;
 
-    /// The running runtime's navigation, added to it on first use.
+    /// The running module (made by the runtime at start-up).
     [[nodiscard]] static NavigationWorld& Get() { return *ModuleSlot<NavigationWorld>::instance; }
-    /// The running runtime's navigation if it has one yet.
+    /// The running module; nullptr without a runtime.
     [[nodiscard]] static NavigationWorld* TryGet() { return ModuleSlot<NavigationWorld>::instance; }
 
     [[nodiscard]] const NavigationSettings& GetSettings() const { return settings_; }

@@ -159,7 +159,6 @@ PhysicsWorld::~PhysicsWorld() {
     configuration_.reset();
 }
 
-
 uint64_t PhysicsWorld::PairKey(uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);
     return (static_cast<uint64_t>(a) << 32) | b;

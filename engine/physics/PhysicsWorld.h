@@ -48,8 +48,9 @@ public:
     explicit PhysicsWorld(const ModuleConfig& config);
     ~PhysicsWorld() override;
 
-    /// The current runtime's physics world, added to it the first time it is asked for.
+    /// The running module (made by the runtime at start-up).
     [[nodiscard]] static PhysicsWorld& Get() { return *ModuleSlot<PhysicsWorld>::instance; }
+    /// The running module; nullptr without a runtime.
     [[nodiscard]] static PhysicsWorld* TryGet() { return ModuleSlot<PhysicsWorld>::instance; }
 
     /// One step: syncs transforms and settings, steps Bullet, writes dynamic bodies back to their

@@ -13,8 +13,6 @@ namespace {
 const bool kRegistered = ModuleCatalog::Add<RenderWorld>(ModuleOrder::kRenderWorld);
 }  // namespace
 
-
-
 void RenderWorld::Add(Renderer& renderer) {
     if (renderer.worldIndex_ >= 0) return;
     renderer.worldIndex_ = static_cast<int32_t>(renderers_.size());

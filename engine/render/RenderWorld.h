@@ -14,9 +14,9 @@ class Light;
 /// Renderer::IsVisible read it.
 class RenderWorld final : public RuntimeModule {
 public:
-    /// The running runtime's render world, added to it on first use.
+    /// The running module (made by the runtime at start-up).
     [[nodiscard]] static RenderWorld& Get() { return *ModuleSlot<RenderWorld>::instance; }
-    /// The running runtime's render world if it has one (no runtime, or not added yet: nullptr).
+    /// The running module; nullptr without a runtime.
     [[nodiscard]] static RenderWorld* TryGet() { return ModuleSlot<RenderWorld>::instance; }
 
     /// Enabled renderers, in no particular order.

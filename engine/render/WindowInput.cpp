@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/SdlKeys.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Button.h"

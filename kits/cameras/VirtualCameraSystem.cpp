@@ -10,8 +10,6 @@ namespace {
 const bool kRegistered = ModuleCatalog::Add<VirtualCameraSystem>(ModuleOrder::kVirtualCameras);
 }  // namespace
 
-
-
 VirtualCamera* VirtualCameraSystem::GetWinner() const {
     VirtualCamera* best = nullptr;
     uint64_t bestActivation = 0;

@@ -12,9 +12,9 @@ class VirtualCamera;
 /// The live virtual cameras, in the order they went live; brains pick from it every frame.
 class VirtualCameraSystem final : public RuntimeModule {
 public:
-    /// The running runtime's camera system, added to it on first use.
+    /// The running module (made by the runtime at start-up).
     [[nodiscard]] static VirtualCameraSystem& Get() { return *ModuleSlot<VirtualCameraSystem>::instance; }
-    /// The running runtime's camera system if it has one.
+    /// The running module; nullptr without a runtime.
     [[nodiscard]] static VirtualCameraSystem* TryGet() { return ModuleSlot<VirtualCameraSystem>::instance; }
 
     /// The live camera with the highest priority, the latest activated among equals; or nullptr.

@@ -11,8 +11,6 @@ namespace {
 const bool kRegistered = ModuleCatalog::Add<WaypointRegistry>(ModuleOrder::kWaypoints);
 }  // namespace
 
-
-
 std::vector<HudWaypoint*> WaypointRegistry::GetWaypoints() const {
     std::vector<HudWaypoint*> out;
     out.reserve(waypoints_.size());

@@ -11,9 +11,9 @@ class HudWaypoint;
 /// The live HUD waypoints, in the order they went live; navigators draw a marker for each.
 class WaypointRegistry final : public RuntimeModule {
 public:
-    /// The running runtime's registry, added to it on first use.
+    /// The running module (made by the runtime at start-up).
     [[nodiscard]] static WaypointRegistry& Get() { return *ModuleSlot<WaypointRegistry>::instance; }
-    /// The running runtime's registry if it has one.
+    /// The running module; nullptr without a runtime.
     [[nodiscard]] static WaypointRegistry* TryGet() { return ModuleSlot<WaypointRegistry>::instance; }
 
     /// The live waypoints.

@@ -13,8 +13,6 @@ namespace {
 const bool kRegistered = ModuleCatalog::Add<TouchSystem>(ModuleOrder::kTouch);
 }  // namespace
 
-
-
 void TouchSystem::ProcessInput() {
     heldBefore_ = held_;
     held_.fill(false);

@@ -16,9 +16,9 @@ class TouchJoystick;
 /// makes sure to be added after it), so every component sees the same touch edges all frame.
 class TouchSystem final : public RuntimeModule {
 public:
-    /// The running runtime's touch system, added to it (after the input system) on first use.
+    /// The running module (made by the runtime at start-up).
     [[nodiscard]] static TouchSystem& Get() { return *ModuleSlot<TouchSystem>::instance; }
-    /// The running runtime's touch system if it has one.
+    /// The running module; nullptr without a runtime.
     [[nodiscard]] static TouchSystem* TryGet() { return ModuleSlot<TouchSystem>::instance; }
 
     /// Reads this frame's fingers and pointer into the live buttons and joysticks.

@@ -10,7 +10,6 @@ namespace {
 const bool kRegistered = ModuleCatalog::Add<TweenSystem>(ModuleOrder::kTween);
 }  // namespace
 
-
 uint32_t TweenSystem::Add(Definition def) {
     tweens_.push_back({nextId_, 0, std::move(def), false});
     return nextId_++;

@@ -11,8 +11,9 @@ namespace sky::tween {
 /// Runtime module that advances every tween once per frame, after routines.
 class TweenSystem final : public RuntimeModule {
 public:
-    /// The running runtime's tween system, added on first use.
+    /// The running module (made by the runtime at start-up).
     [[nodiscard]] static TweenSystem& Get() { return *ModuleSlot<TweenSystem>::instance; }
+    /// The running module; nullptr without a runtime.
     [[nodiscard]] static TweenSystem* TryGet() { return ModuleSlot<TweenSystem>::instance; }
 
     struct Definition {

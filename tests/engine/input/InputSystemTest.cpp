@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL_keycode.h>
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -199,18 +198,6 @@ TEST(InputKeyNamesTest, NamesReadBothWaysAndBadOnesAreRefused) {
     EXPECT_EQ(bad.Error(), "scene.json: at /grappleKey: unknown key \"Banana\"");
     LoadContext number("scene.json");
     EXPECT_FALSE(Codec<KeyCode>::Read(nlohmann::json(9999), key, number));
-
-    const std::pair<SDL_Keycode, KeyCode> sdl[] = {
-        {SDLK_f, KeyCode::F},
-        {SDLK_0, KeyCode::Alpha0},
-        {SDLK_F5, KeyCode::F5},
-        {SDLK_KP_ENTER, KeyCode::Return},
-        {SDLK_LEFT, KeyCode::LeftArrow},
-        {SDLK_RSHIFT, KeyCode::RightShift},
-        {SDLK_CAPSLOCK, KeyCode::None},
-    };
-    for (const auto& [code, expected] : sdl)
-        EXPECT_EQ(KeyFromSdl(code), expected) << code;
 }
 
 TEST(InputWithoutRuntimeTest, ReadsAsNothingPressed) {
