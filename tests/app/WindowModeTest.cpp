@@ -25,6 +25,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UIRect.h"
+#include "support/GlRequirement.h"
 #include "support/TestWorld.h"
 
 namespace sky {
@@ -105,7 +106,7 @@ protected:
 };
 
 TEST_F(WindowModeTest, ScreenshotOfTheGameShowsTheCityAndTheHud) {
-    if (const auto why = NoGl()) GTEST_SKIP() << "no OpenGL context can be made on this machine: " << *why;
+    if (const auto why = NoGl()) SKY_GL_UNAVAILABLE(*why);
     options.screenshot = out.Path() / "game.png";
     options.stats = true;
     testing::internal::CaptureStdout();
@@ -155,7 +156,7 @@ TEST_F(WindowModeTest, SdlEventsWalkTheHeroAndPauseThroughTheHud) {
     settings.forceOffscreen = true;
     std::string error;
     const std::unique_ptr<Window> window = Window::Open(settings, error);
-    if (!window) GTEST_SKIP() << "no OpenGL context can be made on this machine: " << error;
+    if (!window) SKY_GL_UNAVAILABLE(error);
     RuntimeOptions runtimeOptions;
     runtimeOptions.dataDir = data.Path();
     Runtime runtime(runtimeOptions);
@@ -259,7 +260,7 @@ TEST_F(WindowModeTest, WithoutADisplaySaysSoOnOneLineAndExitsTwo) {
 }
 
 TEST_F(WindowModeTest, ScenarioInTheWindowScreenshotsWhatThePlayerSeesWithoutAFramePassing) {
-    if (const auto why = NoGl()) GTEST_SKIP() << "no OpenGL context can be made on this machine: " << *why;
+    if (const auto why = NoGl()) SKY_GL_UNAVAILABLE(*why);
     const ScopedEnv env{{"SDL_VIDEODRIVER", "offscreen"}};
     options.width = 320;
     options.height = 200;
@@ -284,7 +285,7 @@ TEST_F(WindowModeTest, ScenarioInTheWindowScreenshotsWhatThePlayerSeesWithoutAFr
 }
 
 TEST_F(WindowModeTest, UnwritableScreenshotExitsOne) {
-    if (const auto why = NoGl()) GTEST_SKIP() << "no OpenGL context can be made on this machine: " << *why;
+    if (const auto why = NoGl()) SKY_GL_UNAVAILABLE(*why);
     options.screenshot = out.Path() / "missing" / "folder" / "shot.png";
     options.seconds = 0.1;
     EXPECT_EQ(WindowMode::Run(options), 1);

@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "support/GlRequirement.h"
 #include "support/TestWorld.h"
 
 namespace sky {
@@ -43,7 +44,7 @@ protected:
         settings.samples = GetParam();
         std::string error;
         window = Window::Open(settings, error);
-        if (!window) GTEST_SKIP() << "no OpenGL 3.3 context can be made on this machine: " << error;
+        if (!window) SKY_GL_UNAVAILABLE(error);
         world = std::make_unique<test::TestWorld>();
         render = &world->Rt().AddModule(ModuleOrder::kRender, std::make_unique<RenderSystem>(*window));
         ASSERT_TRUE(render->IsReady());

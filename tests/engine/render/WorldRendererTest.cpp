@@ -13,6 +13,7 @@
 #include "engine/render/WorldRenderer.h"
 #include "engine/render/gl/Gl.h"
 #include "engine/render/gl/GlProgram.h"
+#include "support/GlRequirement.h"
 #include "support/TestWorld.h"
 
 namespace sky {
@@ -55,8 +56,7 @@ private:
 
 TEST(WorldRendererTest, ShadersStayWithinOpenGlEs3) {
     EsContext es;
-    if (!es.IsReady())
-        GTEST_SKIP() << "no OpenGL ES 3 context can be made on this machine: " << es.GetError();
+    if (!es.IsReady()) SKY_GL_UNAVAILABLE(es.GetError());
     test::TestWorld world;
     Screen::SetSize(64, 64);
     ASSERT_EQ(GlProgram::GetVersionLine(), GlProgram::kEsVersion);

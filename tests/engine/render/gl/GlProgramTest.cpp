@@ -6,6 +6,7 @@
 #include "engine/foundation/Log.h"
 #include "engine/render/Window.h"
 #include "engine/render/gl/GlProgram.h"
+#include "support/GlRequirement.h"
 #include "support/TestWorld.h"
 
 namespace sky {
@@ -17,7 +18,7 @@ TEST(GlProgramTest, ABrokenShaderIsOneLogLineNamingIt) {
     settings.width = settings.height = 64;
     std::string error;
     const std::unique_ptr<Window> window = Window::Open(settings, error);
-    if (!window) GTEST_SKIP() << "no OpenGL 3.3 context can be made on this machine: " << error;
+    if (!window) SKY_GL_UNAVAILABLE(error);
     test::TestWorld world;
     EXPECT_EQ(GlProgram::GetVersionLine(), GlProgram::kDesktopVersion);
 
