@@ -3,25 +3,15 @@
 
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "support/SceneLoad.h"
+#include "support/TempDir.h"
 
 namespace sky::test {
-
-/// A fresh temporary folder, removed with the object.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 /// A headless runtime on the virtual clock with its own data folder; content from
 /// `contentDir` (default: the game's content folder). Logs are captured, not printed.
@@ -35,6 +25,10 @@ public:
     /// Runs frames for `seconds` of scaled game time.
     void Step(double seconds) { runtime_->RunGameSeconds(seconds); }
     void Frames(int64_t n) { runtime_->RunFrames(n); }
+    /// Reads the content's build order and loads the named scene of it now; a failure says why.
+    ::testing::AssertionResult LoadScene(std::string_view name) { return test::LoadScene(*runtime_, name); }
+    /// Reads the content's build order and loads its first scene now; a failure says why.
+    ::testing::AssertionResult LoadFirstScene() { return test::LoadFirstScene(*runtime_); }
     /// A data asset of this world's content, with a test failure when it does not load.
     template <class T>
     T* Load(std::string_view name) {
@@ -49,8 +43,5 @@ private:
     TempDir data_;
     std::unique_ptr<Runtime> runtime_;
 };
-
-/// Writes a text file (creating folders) for content fixtures.
-void WriteFile(const std::filesystem::path& path, std::string_view text);
 
 }  // namespace sky::test
