@@ -12,10 +12,13 @@
 #include "game/frontend/GlobalAudioPlayer.h"
 #include "kits/vehicle/AIVehicle.h"
 #include "kits/vehicle/TrafficManager.h"
+#include "support/Near.h"
 #include "support/TestWorld.h"
 
 namespace sky::game {
 namespace {
+
+using sky::test::Near;
 
 /// The shipped Game scene, loaded and started.
 class GameManagerTest : public ::testing::Test {
@@ -85,7 +88,7 @@ TEST_F(GameManagerTest, SummonedCarStandsAtTheCarPointAndDrivingBeginsHalfASecon
     const Transform* point = GameObject::Find("Hero/CarPoint") ? &GameObject::Find("Hero/CarPoint")->GetTransform() : nullptr;
     ASSERT_NE(point, nullptr);
     EXPECT_TRUE(car->IsActiveSelf());
-    EXPECT_LT(glm::distance(car->GetTransform().GetPosition(), point->GetPosition()), 1e-4f);
+    EXPECT_TRUE(Near(car->GetTransform().GetPosition(), point->GetPosition()));
     world.Step(0.45);
     EXPECT_FALSE(gm->isPlayerVehicle);
     world.Step(0.1);

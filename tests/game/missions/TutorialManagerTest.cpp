@@ -11,10 +11,13 @@
 #include "game/core/GlobalValue.h"
 #include "game/missions/TutorialManager.h"
 #include "kits/character/ThirdPersonCamera.h"
+#include "support/Near.h"
 #include "support/TestWorld.h"
 
 namespace sky::game {
 namespace {
+
+using sky::test::Near;
 
 /// A content folder with an empty tutorial scene and a "Loading" scene holding one marker.
 struct TutorialContent {
@@ -176,7 +179,7 @@ TEST_F(TutorialManagerTest, AStepWithAPlayerPositionPlacesTheHeroOthersLeaveHim)
     tm->TutorialStepComplete(0);
     world.Step(0.55);
     EXPECT_EQ(hero->GetTransform().GetPosition(), glm::vec3(10, 0, -4));
-    EXPECT_NEAR(std::abs(glm::dot(hero->GetTransform().GetRotation(), point.GetRotation())), 1.f, 1e-5f);
+    EXPECT_TRUE(Near(hero->GetTransform().GetRotation(), point.GetRotation()));
     EXPECT_TRUE(hero->IsActiveSelf());
 }
 
