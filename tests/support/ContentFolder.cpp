@@ -32,13 +32,13 @@ ContentFolder::ContentFolder(std::initializer_list<File> files) {
         Write(f.first, f.second);
 }
 
-ContentFolder::ContentFolder(GameCopy) {
+ContentFolder ContentFolder::CopyOfGame() {
+    ContentFolder folder;
     std::error_code ec;
-    std::filesystem::copy(GameContentDir(), dir_.Path(), std::filesystem::copy_options::recursive, ec);
+    std::filesystem::copy(GameContentDir(), folder.Path(), std::filesystem::copy_options::recursive, ec);
     if (ec) ADD_FAILURE() << "cannot copy " << GameContentDir().string() << ": " << ec.message();
+    return folder;
 }
-
-ContentFolder ContentFolder::CopyOfGame() { return ContentFolder(GameCopy{}); }
 
 void ContentFolder::Write(std::string_view relative, std::string_view text) const {
     WriteFile(dir_.Path() / relative, text);

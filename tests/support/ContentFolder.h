@@ -27,12 +27,10 @@ public:
     void AddScene(std::string_view name, std::string_view json) const;
     /// Copies scenes/NAME.json from the tests' data folder and adds it to the build order.
     void AddDataScene(std::string_view name) const;
+    /// Where the folder is: the content folder to open a world on.
     [[nodiscard]] const std::filesystem::path& Path() const { return dir_.Path(); }
 
 private:
-    struct GameCopy {};
-    explicit ContentFolder(GameCopy);
-
     TempDir dir_;
 };
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace sky::test {
 
@@ -15,7 +16,10 @@ TempDir::TempDir() {
     std::filesystem::create_directories(path_);
 }
 
+TempDir::TempDir(TempDir&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+
 TempDir::~TempDir() {
+    if (path_.empty()) return;
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
 }

@@ -11,6 +11,9 @@ public:
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
+    /// Takes the folder over; the moved-from object removes nothing.
+    TempDir(TempDir&& other) noexcept;
+    TempDir& operator=(TempDir&&) = delete;
     /// Where the folder is.
     [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
 

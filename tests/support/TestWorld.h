@@ -20,10 +20,13 @@ public:
     explicit TestWorld(std::filesystem::path contentDir = {}, int fps = 60, uint64_t seed = 1);
     ~TestWorld();
 
+    /// The runtime itself.
     [[nodiscard]] Runtime& Rt() { return *runtime_; }
+    /// The folder of this world's persistent store.
     [[nodiscard]] const std::filesystem::path& DataDir() const { return data_.Path(); }
     /// Runs frames for `seconds` of scaled game time.
     void Step(double seconds) { runtime_->RunGameSeconds(seconds); }
+    /// Runs `n` frames.
     void Frames(int64_t n) { runtime_->RunFrames(n); }
     /// Reads the content's build order and loads the named scene of it now; a failure says why.
     ::testing::AssertionResult LoadScene(std::string_view name) { return test::LoadScene(*runtime_, name); }
