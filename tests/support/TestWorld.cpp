@@ -1,6 +1,7 @@
 #include "support/TestWorld.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 
 namespace sky::test {
 
@@ -16,5 +17,12 @@ TestWorld::TestWorld(std::filesystem::path contentDir, int fps, uint64_t seed) {
 }
 
 TestWorld::~TestWorld() { runtime_.reset(); }
+
+std::vector<GameObject*> TestWorld::RootsNamed(std::string_view name) const {
+    std::vector<GameObject*> out;
+    for (GameObject* go : runtime_->GetActiveScene().GetRootObjects())
+        if (go->GetName() == name && !go->IsDestroying()) out.push_back(go);
+    return out;
+}
 
 }  // namespace sky::test

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
@@ -39,6 +40,8 @@ public:
         EXPECT_NE(asset, nullptr) << name;
         return asset;
     }
+    /// Root objects of the active scene with this name, leaving out those being destroyed.
+    [[nodiscard]] std::vector<GameObject*> RootsNamed(std::string_view name) const;
     /// A new active object in the active scene.
     GameObject& Make(std::string name, Transform* parent = nullptr) { return GameObject::Create(std::move(name), parent); }
 

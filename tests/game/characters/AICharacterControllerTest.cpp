@@ -56,14 +56,6 @@ protected:
         return ai.anim->GetBool(name);
     }
 
-    /// Root objects of the scene with that name.
-    [[nodiscard]] static int CountRoots(const std::string& name) {
-        int n = 0;
-        for (const GameObject* go : Runtime::Get().GetActiveScene().GetRootObjects())
-            n += go->GetName() == name && !go->IsDestroying();
-        return n;
-    }
-
     sky::test::TestWorld world;
 };
 
@@ -498,10 +490,10 @@ TEST_F(AICharacterControllerTest, AttackIndicesOutsideAttacksAreReportedOnceAndI
     EXPECT_EQ(Log::ErrorCount(), 1);
     EXPECT_TRUE(Log::Contains("OnAttack(3) names no attack"));
     world.Frames(2);
-    EXPECT_EQ(CountRoots("ProjectileBolt"), 0);
+    EXPECT_EQ(world.RootsNamed("ProjectileBolt").size(), 0u);
     ai.OnAttack(0);
     world.Frames(1);
-    EXPECT_EQ(CountRoots("ProjectileBolt"), 1);
+    EXPECT_EQ(world.RootsNamed("ProjectileBolt").size(), 1u);
 }
 
 }  // namespace

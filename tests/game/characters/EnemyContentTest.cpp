@@ -138,12 +138,7 @@ TEST_P(EnemyContentTest, AnAttackReleasesItsProjectilesAtTheAnimationsEvent) {
     ai->PrepareToAttack(0);
     const size_t volley = ai->Attacks[0].spawnPoints.size();
     const std::string projectile = ai->Attacks[0].prefab->GetName();
-    auto count = [&] {
-        size_t n = 0;
-        for (const GameObject* go : Runtime::Get().GetActiveScene().GetRootObjects())
-            n += go->GetName() == projectile;
-        return n;
-    };
+    auto count = [&] { return world.RootsNamed(projectile).size(); };
     world.Step(0.1);
     EXPECT_EQ(count(), 0u);
     world.Step(0.6);

@@ -43,14 +43,13 @@ protected:
     }
 
     /// Pickups lying in the scene now.
-    static std::vector<character::ItemCollection*> Pickups() {
+    std::vector<character::ItemCollection*> Pickups() const {
         std::vector<character::ItemCollection*> out;
-        for (GameObject* go : Runtime::Get().GetActiveScene().GetRootObjects())
-            if (go->GetName() == "Pickup" && !go->IsDestroying())
-                out.push_back(go->GetComponent<character::ItemCollection>());
+        for (GameObject* go : world.RootsNamed("Pickup"))
+            out.push_back(go->GetComponent<character::ItemCollection>());
         return out;
     }
-    static void ClearPickups() {
+    void ClearPickups() const {
         for (character::ItemCollection* p : Pickups())
             sky::Destroy(&p->GetGameObject());
     }

@@ -33,12 +33,7 @@ protected:
         return s;
     }
 
-    static std::vector<GameObject*> Crates() {
-        std::vector<GameObject*> out;
-        for (GameObject* go : Runtime::Get().GetActiveScene().GetRootObjects())
-            if (go->GetName() == "Crate") out.push_back(go);
-        return out;
-    }
+    std::vector<GameObject*> Crates() const { return world.RootsNamed("Crate"); }
 
     sky::test::ContentFolder content{{"templates/Crate.json", R"({"name": "Crate"})"}};
     sky::test::TestWorld world{content.Path()};
