@@ -24,7 +24,8 @@ GameObject& MakeGround(float size, const glm::vec3& center) {
     return go;
 }
 
-Rigidbody& MakeBall(const std::string& name, const glm::vec3& position, float radius, float mass, bool gravity) {
+Rigidbody& MakeBall(const std::string& name, const glm::vec3& position, float radius, float mass,
+                    bool gravity) {
     GameObject& go = GameObject::Create(name);
     go.GetTransform().SetPosition(position);
     auto& rb = go.AddComponent<Rigidbody>();

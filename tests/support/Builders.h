@@ -24,6 +24,7 @@ Rigidbody& MakeBall(const std::string& name, const glm::vec3& position, float ra
 
 /// A ball named and tagged `tag` that flies from `from` at `velocity` without gravity, through
 /// triggers and into whatever stands in its way.
-Rigidbody& MakeFlyer(const std::string& tag, const glm::vec3& from, const glm::vec3& velocity, float radius = 0.5f);
+Rigidbody& MakeFlyer(const std::string& tag, const glm::vec3& from, const glm::vec3& velocity,
+                     float radius = 0.5f);
 
 }  // namespace sky::test

@@ -58,7 +58,8 @@ void ContentFolder::AddScene(std::string_view name, std::string_view json) const
 }
 
 void ContentFolder::AddDataScene(std::string_view name) const {
-    AddScene(name, ReadText(std::filesystem::path(SKYHOOK_TEST_DATA_DIR) / "scenes" / (std::string(name) + ".json")));
+    AddScene(name, ReadText(std::filesystem::path(SKYHOOK_TEST_DATA_DIR) / "scenes" /
+                            (std::string(name) + ".json")));
 }
 
 }  // namespace sky::test

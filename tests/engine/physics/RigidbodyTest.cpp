@@ -11,9 +11,9 @@
 namespace sky {
 namespace {
 
-using test::Near;
 using test::MakeBall;
 using test::MakeBox;
+using test::Near;
 
 constexpr float kStep = 0.02f;
 
@@ -198,7 +198,8 @@ TEST_F(RigidbodyTest, OffCentrePushesTurnTheBodyAndRelativePushesFollowItsAxes) 
     Rigidbody& turned = MakeBall("Turned", {5, 0, 0}, 0.5f, 1, false);
     turned.MoveRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)));
     world.Frames(1);
-    EXPECT_TRUE(Near(turned.GetTransform().GetRotation(), glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0))));
+    EXPECT_TRUE(
+        Near(turned.GetTransform().GetRotation(), glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0))));
     // Local forward (+Z) now points along world +X.
     turned.AddRelativeForce({0, 0, 2}, ForceMode::VelocityChange);
     EXPECT_NEAR(turned.GetVelocity().x, 2.f, 1e-4f);

@@ -37,7 +37,8 @@ test::ContentFolder Content() {
         {"assets/Glow.json", R"({"type": "Material", "shader": "Emissive",
             "colors": {"_Color": "#FFFFFF", "_EmissionColor": [0.5, 0.25, 0, 1]},
             "floats": {"_Cutoff": 0.3},
-            "textures": {"_MainTex": {"texture": "Paint", "offset": [0.1, 0], "scale": [2, 2]}}})"}};
+            "textures": {"_MainTex": {"texture": "Paint", "offset": [0.1, 0], "scale": [2, 2]}}})"},
+    };
     for (const BadAsset& c : kBadAssets)
         content.Write("assets/" + std::string(c.name) + ".json", c.json);
     return content;

@@ -19,19 +19,18 @@
 #include "engine/navigation/NavigationWorld.h"
 #include "game/core/DestroySceneObject.h"
 #include "kits/character/HealthController.h"
-#include "support/Near.h"
 #include "support/Builders.h"
+#include "support/Near.h"
 #include "support/TestWorld.h"
 #include "support/kits/Hero.h"
 
 namespace sky::game {
 namespace {
 
-using sky::test::Near;
-
-using test::MakeEnemy;
 using sky::test::MakeGround;
 using sky::test::MakeHero;
+using sky::test::Near;
+using test::MakeEnemy;
 
 /// A 200 x 200 unit floor around the origin, baked.
 class AICharacterControllerTest : public ::testing::Test {

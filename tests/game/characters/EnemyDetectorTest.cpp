@@ -14,8 +14,8 @@
 namespace sky::game {
 namespace {
 
-using test::MakeEnemy;
 using sky::test::MakeHero;
+using test::MakeEnemy;
 
 /// An idle enemy with a detector of DetectRange 10 at the origin, on a baked floor.
 class EnemyDetectorTest : public ::testing::Test {

@@ -55,8 +55,10 @@ protected:
     }
 
     sky::test::ContentFolder content{
-        {"assets/items/Coin.json", R"({"type": "ItemDefinition", "id": 7, "itemName": "Coin", "stackable": true})"},
-        {"assets/items/Knife.json", R"({"type": "ItemDefinition", "id": 8, "itemName": "Knife", "stackable": false})"},
+        {"assets/items/Coin.json",
+         R"({"type": "ItemDefinition", "id": 7, "itemName": "Coin", "stackable": true})"},
+        {"assets/items/Knife.json",
+         R"({"type": "ItemDefinition", "id": 8, "itemName": "Knife", "stackable": false})"},
         {"templates/Pickup.json", R"({"name": "Pickup", "components": [
             {"type": "SphereCollider", "isTrigger": true}, {"type": "ItemCollection"}]})"}};
     sky::test::TestWorld world{content.Path()};

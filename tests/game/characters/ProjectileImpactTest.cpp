@@ -9,8 +9,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/characters/ProjectilePool.h"
 #include "kits/character/HealthController.h"
-#include "support/Near.h"
 #include "support/Builders.h"
+#include "support/Near.h"
 #include "support/TestWorld.h"
 #include "support/kits/Hero.h"
 

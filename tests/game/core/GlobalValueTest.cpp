@@ -52,7 +52,8 @@ TEST(GameSettingsTest, LoadsTheShippedAssetAndKeepsInMemoryChanges) {
 }
 
 TEST(GameSettingsTest, OutOfRangeValuesAreRejectedWithTheirPlace) {
-    const test::ContentFolder content{{"assets/GameSettings.json", R"({"type": "GameSettings", "SFXVolume": 3})"}};
+    const test::ContentFolder content{
+        {"assets/GameSettings.json", R"({"type": "GameSettings", "SFXVolume": 3})"}};
     test::TestWorld world(content.Path());
     EXPECT_EQ(GameSettings::Load(), nullptr);
     EXPECT_TRUE(Log::Contains("GameSettings.json: SFXVolume 3 must be 0 to 1"));

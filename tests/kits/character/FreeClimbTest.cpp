@@ -6,8 +6,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "kits/character/ThirdPersonController.h"
 #include "support/Builders.h"
-#include "support/kits/Hero.h"
 #include "support/TestWorld.h"
+#include "support/kits/Hero.h"
 
 namespace sky::character {
 namespace {

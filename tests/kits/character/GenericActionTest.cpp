@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "support/Builders.h"
-#include "support/kits/Hero.h"
 #include "support/TestWorld.h"
+#include "support/kits/Hero.h"
 
 namespace sky::character {
 namespace {

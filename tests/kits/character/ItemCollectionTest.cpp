@@ -7,9 +7,9 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "kits/character/ItemManager.h"
-#include "support/kits/Hero.h"
 #include "support/ContentFolder.h"
 #include "support/TestWorld.h"
+#include "support/kits/Hero.h"
 
 namespace sky::character {
 namespace {
@@ -24,8 +24,10 @@ protected:
 
     sky::test::ContentFolder content{
         {"build.json", R"({"scenes": ["Street"]})"},
-        {"assets/items/Ammo.json", R"({"type": "ItemDefinition", "id": 1, "itemName": "Ammo", "stackable": true})"},
-        {"assets/items/Pistol.json", R"({"type": "ItemDefinition", "id": 2, "itemName": "Pistol", "icon": "pistol"})"},
+        {"assets/items/Ammo.json",
+         R"({"type": "ItemDefinition", "id": 1, "itemName": "Ammo", "stackable": true})"},
+        {"assets/items/Pistol.json",
+         R"({"type": "ItemDefinition", "id": 2, "itemName": "Pistol", "icon": "pistol"})"},
         {"assets/items/Nothing.json", R"({"type": "ItemDefinition", "id": 0})"},
         {"scenes/Street.json", R"({"objects": [
             {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [50, 1, 50]}]},

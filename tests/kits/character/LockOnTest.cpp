@@ -8,15 +8,15 @@
 #include "kits/character/HeadTrack.h"
 #include "kits/character/HealthController.h"
 #include "support/Builders.h"
-#include "support/kits/Hero.h"
 #include "support/TestWorld.h"
+#include "support/kits/Hero.h"
 
 namespace sky::character {
 namespace {
 
-using testkit::MakeDummy;
 using sky::test::MakeGround;
 using sky::test::MakeHero;
+using testkit::MakeDummy;
 
 /// A hero facing +Z with a lock-on and a head; enemies around him.
 class LockOnTest : public ::testing::Test {

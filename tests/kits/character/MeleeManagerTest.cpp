@@ -9,15 +9,15 @@
 #include "kits/character/HealthController.h"
 #include "kits/character/StaminaController.h"
 #include "support/Builders.h"
-#include "support/kits/Hero.h"
 #include "support/TestWorld.h"
+#include "support/kits/Hero.h"
 
 namespace sky::character {
 namespace {
 
-using testkit::MakeDummy;
 using sky::test::MakeGround;
 using sky::test::MakeHero;
+using testkit::MakeDummy;
 
 /// A hero facing +Z with a melee manager, one dummy right in front and one right behind.
 class MeleeManagerTest : public ::testing::Test {

@@ -8,16 +8,16 @@
 #include "engine/render/Camera.h"
 #include "kits/character/HealthController.h"
 #include "support/Builders.h"
-#include "support/kits/Hero.h"
 #include "support/TestWorld.h"
+#include "support/kits/Hero.h"
 
 namespace sky::character {
 namespace {
 
 using sky::test::MakeBox;
-using testkit::MakeDummy;
 using sky::test::MakeGround;
 using sky::test::MakeHero;
+using testkit::MakeDummy;
 
 /// A hero facing +Z with a shooter, and two dummies in a row ahead of him.
 class ShooterManagerTest : public ::testing::Test {

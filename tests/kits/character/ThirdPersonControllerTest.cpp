@@ -18,17 +18,16 @@
 #include "engine/render/Camera.h"
 #include "kits/character/ThirdPersonInput.h"
 #include "support/Builders.h"
-#include "support/kits/Hero.h"
 #include "support/Near.h"
 #include "support/TestWorld.h"
+#include "support/kits/Hero.h"
 
 namespace sky::character {
 namespace {
 
-using sky::test::Near;
-
 using sky::test::MakeGround;
 using sky::test::MakeHero;
+using sky::test::Near;
 
 glm::vec3 Flat(glm::vec3 v) {
     v.y = 0;
