@@ -128,10 +128,7 @@ TEST_F(WindowModeTest, ScreenshotOfTheGameShowsTheCityAndTheHud) {
     // Where the Game scene lays out its health bar at this size.
     test::TestWorld world;
     Screen::SetSize(shot->width, shot->height);
-    std::string error;
-    ASSERT_TRUE(world.Rt().GetSceneManager().ReadBuildOrder(error) &&
-                world.Rt().GetSceneManager().LoadNow(0, error))
-        << error;
+    ASSERT_TRUE(world.LoadFirstScene());
     const GameObject* bar = GameObject::Find("HUD/HealthBar");
     ASSERT_TRUE(bar && bar->GetComponent<UIRect>());
     const Rect r = bar->GetComponent<UIRect>()->GetScreenRect();
@@ -161,9 +158,7 @@ TEST_F(WindowModeTest, SdlEventsWalkTheHeroAndPauseThroughTheHud) {
     runtimeOptions.dataDir = data.Path();
     Runtime runtime(runtimeOptions);
     runtime.AddModule(ModuleOrder::kRender, std::make_unique<RenderSystem>(*window));
-    ASSERT_TRUE(runtime.GetSceneManager().ReadBuildOrder(error) &&
-                runtime.GetSceneManager().LoadNow(0, error))
-        << error;
+    ASSERT_TRUE(test::LoadFirstScene(runtime));
     WindowInput input(window.get());
     input.SetCaptureAllowed(true);
     input.SetPointerCaptured(true);

@@ -1,25 +1,9 @@
 #include "support/TestWorld.h"
 
-#include <unistd.h>
-
-#include <fstream>
-#include <random>
-
+#include "engine/core/Scene.h"
 #include "engine/foundation/Log.h"
 
 namespace sky::test {
-
-TempDir::TempDir() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            ("skyhook-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
 
 TestWorld::TestWorld(std::filesystem::path contentDir, int fps, uint64_t seed) {
     Log::SetConsole(false);
@@ -34,9 +18,11 @@ TestWorld::TestWorld(std::filesystem::path contentDir, int fps, uint64_t seed) {
 
 TestWorld::~TestWorld() { runtime_.reset(); }
 
-void WriteFile(const std::filesystem::path& path, std::string_view text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
+std::vector<GameObject*> TestWorld::RootsNamed(std::string_view name) const {
+    std::vector<GameObject*> out;
+    for (GameObject* go : runtime_->GetActiveScene().GetRootObjects())
+        if (go->GetName() == name && !go->IsDestroying()) out.push_back(go);
+    return out;
 }
 
 }  // namespace sky::test

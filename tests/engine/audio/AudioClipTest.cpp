@@ -7,6 +7,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/foundation/Log.h"
+#include "support/ContentFolder.h"
 #include "support/TestWorld.h"
 
 namespace sky {
@@ -34,16 +35,18 @@ const BadClip kBadClips[] = {
     {"UnknownField", R"({"type": "AudioClip", "length": 1, "noise": 1, "pitch": 2})", "at /pitch"},
 };
 
-bool WriteContent(const std::filesystem::path& dir) {
-    test::WriteFile(dir / "assets/sfx/Beep.json", R"({"type": "AudioClip", "length": 0.5,
-        "tone": {"frequency": 440}, "envelope": {"attack": 0.01, "decay": 0.1, "sustain": 0.5, "release": 0.1},
-        "volume": 0.8})");
-    test::WriteFile(dir / "assets/sfx/Siren.json", R"({"type": "AudioClip", "length": 1,
-        "tone": {"frequency": 200, "to": 2000, "wave": "square"}})");
-    test::WriteFile(dir / "assets/sfx/Crash.json", R"({"type": "AudioClip", "length": 0.3, "noise": 1})");
+/// Clips to synthesize and the bad ones, written before the world indexes them.
+test::ContentFolder Content() {
+    test::ContentFolder content{
+        {"assets/sfx/Beep.json", R"({"type": "AudioClip", "length": 0.5,
+            "tone": {"frequency": 440}, "envelope": {"attack": 0.01, "decay": 0.1, "sustain": 0.5, "release": 0.1},
+            "volume": 0.8})"},
+        {"assets/sfx/Siren.json", R"({"type": "AudioClip", "length": 1,
+            "tone": {"frequency": 200, "to": 2000, "wave": "square"}})"},
+        {"assets/sfx/Crash.json", R"({"type": "AudioClip", "length": 0.3, "noise": 1})"}};
     for (const BadClip& c : kBadClips)
-        test::WriteFile(dir / "assets" / (std::string(c.name) + ".json"), c.json);
-    return true;
+        content.Write("assets/" + std::string(c.name) + ".json", c.json);
+    return content;
 }
 
 /// Sign changes among samples [from, to).
@@ -57,8 +60,7 @@ int Crossings(const std::vector<float>& s, size_t from, size_t to) {
 class AudioClipTest : public ::testing::Test {
 protected:
     AudioClip& Load(const char* name) { return *world.Load<AudioClip>(name); }
-    test::TempDir content;
-    bool written = WriteContent(content.Path());
+    test::ContentFolder content = Content();
     test::TestWorld world{content.Path()};
 };
 

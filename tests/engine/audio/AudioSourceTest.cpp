@@ -8,19 +8,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/foundation/Log.h"
+#include "support/ContentFolder.h"
 #include "support/TestWorld.h"
 
 namespace sky {
 namespace {
-
-bool WriteContent(const std::filesystem::path& dir) {
-    test::WriteFile(dir / "assets/Beep.json",
-                    R"({"type": "AudioClip", "length": 0.5, "tone": {"frequency": 440}})");
-    test::WriteFile(dir / "assets/Hum.json",
-                    R"({"type": "AudioClip", "length": 1, "tone": {"frequency": 110}})");
-    test::WriteFile(dir / "assets/SFX.json", R"({"type": "AudioMixerGroup", "volume": 0.5})");
-    return true;
-}
 
 /// A listener on a camera at the origin and a speaker at (3, 0, 4), five units away.
 class AudioSourceTest : public ::testing::Test {
@@ -35,8 +27,10 @@ protected:
     }
     AudioSystem& Audio() { return AudioSystem::Get(); }
 
-    test::TempDir content;
-    bool written = WriteContent(content.Path());
+    test::ContentFolder content{
+        {"assets/Beep.json", R"({"type": "AudioClip", "length": 0.5, "tone": {"frequency": 440}})"},
+        {"assets/Hum.json", R"({"type": "AudioClip", "length": 1, "tone": {"frequency": 110}})"},
+        {"assets/SFX.json", R"({"type": "AudioMixerGroup", "volume": 0.5})"}};
     test::TestWorld world{content.Path()};
     AudioSource* source = nullptr;
     AudioClip* beep = nullptr;

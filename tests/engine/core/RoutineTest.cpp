@@ -64,19 +64,20 @@ protected:
     Timeline& t = world.Make("T").AddComponent<Timeline>();
 };
 
-TEST_F(RoutineTest, ScaledWaitEndsOnTheFrameItsTimeIsReached) {
-    t.StartRoutine(t.WaitScaled(1.f, "done"));
-    world.Frames(59);
-    EXPECT_TRUE(t.events.empty());
-    world.Frames(1);  // 60 frames of 1/60 s
-    EXPECT_EQ(t.events, std::vector<std::string>{"done"});
-}
-
-TEST_F(RoutineTest, ZeroWaitResumesNextFrame) {
-    t.StartRoutine(t.WaitScaled(0.f, "done"));
-    EXPECT_TRUE(t.events.empty());
-    world.Frames(1);
-    EXPECT_EQ(t.events, std::vector<std::string>{"done"});
+TEST_F(RoutineTest, ScaledWaitEndsOnTheFrameItsTimeIsReachedAndAZeroWaitOnTheNextOne) {
+    const struct {
+        float seconds;
+        int frames;
+    } cases[] = {{1.f, 60}, {0.f, 1}};  // 60 frames of 1/60 s
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        t.events.clear();
+        t.StartRoutine(t.WaitScaled(c.seconds, "done"));
+        world.Frames(c.frames - 1);
+        EXPECT_TRUE(t.events.empty());
+        world.Frames(1);
+        EXPECT_EQ(t.events, std::vector<std::string>{"done"});
+    }
 }
 
 TEST_F(RoutineTest, PauseScaleStretchesScaledWaitsButNotRealOnes) {

@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <glm/gtc/epsilon.hpp>
-
+#include "support/Near.h"
 #include "support/TestWorld.h"
 
 namespace sky {
 namespace {
 
-::testing::AssertionResult Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-    if (glm::all(glm::epsilonEqual(a, b, eps))) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
-}
+using test::Near;
 
 class TransformTest : public ::testing::Test {
 protected:

@@ -12,10 +12,13 @@
 #include "engine/foundation/Log.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavigationWorld.h"
+#include "support/Near.h"
 #include "support/TestWorld.h"
 
 namespace sky {
 namespace {
+
+using test::Near;
 
 float Flat(const glm::vec3& a, const glm::vec3& b) {
     return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
@@ -123,10 +126,10 @@ TEST_F(NavMeshAgentTest, WarpMovesTheAgentAndDropsItsPath) {
     ASSERT_TRUE(agent.SetDestination({10, 0, -15}));
     world.Step(0.5);
     ASSERT_TRUE(agent.Warp({15, 0, 15}));
-    EXPECT_NEAR(glm::distance(agent.GetTransform().GetPosition(), glm::vec3(15, 1, 15)), 0, 0.25f);
+    EXPECT_TRUE(Near(agent.GetTransform().GetPosition(), glm::vec3(15, 1, 15), 0.25f));
     EXPECT_FALSE(agent.HasPath());
     world.Step(1);
-    EXPECT_NEAR(glm::distance(agent.GetTransform().GetPosition(), glm::vec3(15, 1, 15)), 0, 0.25f);
+    EXPECT_TRUE(Near(agent.GetTransform().GetPosition(), glm::vec3(15, 1, 15), 0.25f));
 
     // Nowhere near the mesh, or nowhere at all: nothing moves.
     const glm::vec3 before = agent.GetTransform().GetPosition();

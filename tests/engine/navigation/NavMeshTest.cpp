@@ -9,10 +9,13 @@
 #include "NavTestScene.h"
 #include "engine/foundation/Log.h"
 #include "engine/navigation/NavigationWorld.h"
+#include "support/Near.h"
 #include "support/TestWorld.h"
 
 namespace sky {
 namespace {
+
+using test::Near;
 
 constexpr int kWalkableOnly = 1 << NavigationSettings::kWalkableArea;
 constexpr int kStripOnly = 1 << 3;
@@ -85,8 +88,8 @@ TEST_P(NavMeshTest, PathAroundTheWallIsCompleteAndNeverCrossesIt) {
     ASSERT_TRUE(NavMesh::CalculatePath({-5, 0, 0}, {5, 0, 0}, NavMesh::kAllAreas, path));
     EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
     ASSERT_GE(path.corners.size(), 3u);
-    EXPECT_NEAR(glm::distance(path.corners.front(), glm::vec3(-5, 0, 0)), 0, 0.3f);
-    EXPECT_NEAR(glm::distance(path.corners.back(), glm::vec3(5, 0, 0)), 0, 0.3f);
+    EXPECT_TRUE(Near(path.corners.front(), glm::vec3(-5, 0, 0), 0.3f));
+    EXPECT_TRUE(Near(path.corners.back(), glm::vec3(5, 0, 0), 0.3f));
     // The wall ends at z = +-10: going round it is at least 2 * sqrt(5^2 + 10^2).
     EXPECT_GT(path.GetLength(), 22.3f);
     EXPECT_LT(path.GetLength(), 26.0f);
@@ -160,8 +163,7 @@ TEST_P(NavMeshTest, PartialPathEndsAtTheReachablePointNearestTheTarget) {
     ASSERT_TRUE(NavMesh::CalculatePath({-10, 0, -15}, {12, 10, 12}, NavMesh::kAllAreas, path));
     ASSERT_EQ(path.status, NavMeshPathStatus::PathPartial);
     EXPECT_LT(path.corners.back().y, test::kHeightSlack);
-    EXPECT_LT(glm::distance(glm::vec2(path.corners.back().x, path.corners.back().z), glm::vec2(12, 12)),
-              4.0f);
+    EXPECT_TRUE(Near(glm::vec2(path.corners.back().x, path.corners.back().z), {12, 12}, 4.0f));
 }
 
 TEST_P(NavMeshTest, RaycastStopsAtTheWallAndRunsFreeElsewhere) {
@@ -176,7 +178,7 @@ TEST_P(NavMeshTest, RaycastStopsAtTheWallAndRunsFreeElsewhere) {
 
     EXPECT_FALSE(NavMesh::Raycast({-5, 0, -15}, {5, 0, -15}, NavMesh::kAllAreas, hit));
     EXPECT_FALSE(hit.hit);
-    EXPECT_NEAR(glm::distance(hit.position, glm::vec3(5, 0, -15)), 0, 0.25f);
+    EXPECT_TRUE(Near(hit.position, glm::vec3(5, 0, -15), 0.25f));
 
     // A zero-length ray finds nothing to stop it.
     EXPECT_FALSE(NavMesh::Raycast({-5, 0, -15}, {-5, 0, -15}, NavMesh::kAllAreas, hit));

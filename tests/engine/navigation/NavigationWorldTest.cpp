@@ -14,10 +14,13 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/scene/SceneManager.h"
+#include "support/Near.h"
 #include "support/TestWorld.h"
 
 namespace sky {
 namespace {
+
+using test::Near;
 
 /// Every tile's bytes, in tile order.
 std::vector<std::vector<unsigned char>> TileBytes(const dtNavMesh& mesh) {
@@ -208,7 +211,7 @@ TEST_F(NavigationSceneTest, LoadingASceneBakesItsNavmeshAndPlacesItsAgents) {
     EXPECT_NEAR(enemy->GetTransform().GetPosition().y, 1.5f, 0.25f);
     ASSERT_TRUE(enemy->SetDestination({-5, 0, -5}));
     world.Step(8);
-    EXPECT_NEAR(glm::distance(enemy->GetTransform().GetPosition(), glm::vec3(-5, 1.5f, -5)), 0, 0.3f);
+    EXPECT_TRUE(Near(enemy->GetTransform().GetPosition(), glm::vec3(-5, 1.5f, -5), 0.3f));
 
     ASSERT_TRUE(world.Rt().GetSceneManager().LoadNow(1, error)) << error;
     EXPECT_FALSE(NavigationWorld::Get().HasNavMesh());

@@ -1,5 +1,5 @@
 #pragma once
-// Builders and a contact spy shared by the physics tests.
+// A contact spy shared by the physics tests; their builders come with it.
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "support/Builders.h"
 
 namespace sky::test {
 
@@ -61,30 +62,6 @@ inline int Count(const std::vector<ContactSpy::Entry>& log, const std::string& t
     for (const auto& e : log)
         n += e.text == text ? 1 : 0;
     return n;
-}
-
-/// A static box.
-inline BoxCollider& MakeBox(const std::string& name, const glm::vec3& position, const glm::vec3& size,
-                            bool trigger = false, int layer = 0) {
-    GameObject& go = GameObject::Create(name);
-    go.SetLayer(layer);
-    go.GetTransform().SetPosition(position);
-    auto& box = go.AddComponent<BoxCollider>();
-    box.SetSize(size);
-    box.SetTrigger(trigger);
-    return box;
-}
-
-/// A dynamic ball; the rigidbody goes on first so the sphere joins it at once.
-inline Rigidbody& MakeBall(const std::string& name, const glm::vec3& position, float radius = 0.5f,
-                           float mass = 1, bool gravity = true) {
-    GameObject& go = GameObject::Create(name);
-    go.GetTransform().SetPosition(position);
-    auto& rb = go.AddComponent<Rigidbody>();
-    rb.mass = mass;
-    rb.useGravity = gravity;
-    go.AddComponent<SphereCollider>().SetRadius(radius);
-    return rb;
 }
 
 }  // namespace sky::test

@@ -12,10 +12,13 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "support/Near.h"
 #include "support/TestWorld.h"
 
 namespace sky {
 namespace {
+
+using test::Near;
 
 struct RayCase {
     const char* name;
@@ -47,8 +50,8 @@ TEST_P(ExactRayTest, HitsAtTheSurfaceWithItsNormal) {
     ASSERT_EQ(Physics::Raycast(c.origin, c.direction, hit, 100), c.hits);
     if (!c.hits) return;
     EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
-    EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0, 1e-4f);
-    EXPECT_NEAR(glm::distance(hit.point, c.origin + glm::normalize(c.direction) * c.distance), 0, 1e-4f);
+    EXPECT_TRUE(Near(hit.normal, c.normal, 1e-4f));
+    EXPECT_TRUE(Near(hit.point, c.origin + glm::normalize(c.direction) * c.distance, 1e-4f));
 }
 
 const float kDiagonal = std::sqrt(2.f);

@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "PhysicsTestKit.h"
+#include "support/Near.h"
 #include "support/TestWorld.h"
 
 namespace sky {
@@ -12,6 +13,7 @@ namespace {
 
 using test::MakeBall;
 using test::MakeBox;
+using test::Near;
 
 constexpr float kStep = 0.02f;
 
@@ -43,7 +45,7 @@ TEST_P(ForceModeTest, OneStepAfterAPushTheVelocityIsWhatTheModeSays) {
     EXPECT_NEAR(v.z, c.velocityAfterOneStep.z, 1e-4f);
     // A force acts for one step only; later steps keep the velocity.
     world.Frames(3);
-    EXPECT_NEAR(glm::length(rb.GetVelocity() - v), 0.f, 1e-4f);
+    EXPECT_TRUE(Near(rb.GetVelocity(), v));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,9 +198,8 @@ TEST_F(RigidbodyTest, OffCentrePushesTurnTheBodyAndRelativePushesFollowItsAxes) 
     Rigidbody& turned = MakeBall("Turned", {5, 0, 0}, 0.5f, 1, false);
     turned.MoveRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)));
     world.Frames(1);
-    EXPECT_NEAR(glm::abs(glm::dot(turned.GetTransform().GetRotation(),
-                                  glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)))),
-                1.f, 1e-5f);
+    EXPECT_TRUE(
+        Near(turned.GetTransform().GetRotation(), glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0))));
     // Local forward (+Z) now points along world +X.
     turned.AddRelativeForce({0, 0, 2}, ForceMode::VelocityChange);
     EXPECT_NEAR(turned.GetVelocity().x, 2.f, 1e-4f);

@@ -1,21 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
-#include <glm/gtc/epsilon.hpp>
 
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/core/Screen.h"
+#include "support/Near.h"
 #include "support/TestWorld.h"
 
 namespace sky {
 namespace {
 
-::testing::AssertionResult Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-    if (glm::all(glm::epsilonEqual(a, b, eps))) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
-                                         << ", " << b.y << ", " << b.z << ")";
-}
+using test::Near;
 
 /// A main camera at (0, 2, -10) looking along +Z, and a unit box renderer to move around.
 class CameraTest : public ::testing::Test {

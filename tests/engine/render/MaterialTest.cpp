@@ -6,6 +6,7 @@
 #include "engine/foundation/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "support/ContentFolder.h"
 #include "support/TestWorld.h"
 
 namespace sky {
@@ -29,23 +30,24 @@ const BadAsset kBadAssets[] = {
 };
 
 /// Content written before the world indexes it.
-bool WriteContent(const std::filesystem::path& dir) {
-    test::WriteFile(dir / "assets/Paint.json", R"({"type": "Texture", "color": "#FF0000",
-        "pattern": {"kind": "checker", "color2": "#0000FF", "cells": 2}})");
-    test::WriteFile(dir / "assets/Glow.json", R"({"type": "Material", "shader": "Emissive",
-        "colors": {"_Color": "#FFFFFF", "_EmissionColor": [0.5, 0.25, 0, 1]},
-        "floats": {"_Cutoff": 0.3},
-        "textures": {"_MainTex": {"texture": "Paint", "offset": [0.1, 0], "scale": [2, 2]}}})");
+test::ContentFolder Content() {
+    test::ContentFolder content{
+        {"assets/Paint.json", R"({"type": "Texture", "color": "#FF0000",
+            "pattern": {"kind": "checker", "color2": "#0000FF", "cells": 2}})"},
+        {"assets/Glow.json", R"({"type": "Material", "shader": "Emissive",
+            "colors": {"_Color": "#FFFFFF", "_EmissionColor": [0.5, 0.25, 0, 1]},
+            "floats": {"_Cutoff": 0.3},
+            "textures": {"_MainTex": {"texture": "Paint", "offset": [0.1, 0], "scale": [2, 2]}}})"},
+    };
     for (const BadAsset& c : kBadAssets)
-        test::WriteFile(dir / "assets" / (std::string(c.name) + ".json"), c.json);
-    return true;
+        content.Write("assets/" + std::string(c.name) + ".json", c.json);
+    return content;
 }
 
 class MaterialTest : public ::testing::Test {
 protected:
     Material& Load(const char* name) { return *world.Load<Material>(name); }
-    test::TempDir content;
-    bool written = WriteContent(content.Path());
+    test::ContentFolder content = Content();
     test::TestWorld world{content.Path()};
 };
 

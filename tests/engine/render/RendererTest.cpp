@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <glm/gtc/epsilon.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
@@ -12,16 +11,13 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/core/Screen.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "support/Near.h"
 #include "support/TestWorld.h"
 
 namespace sky {
 namespace {
 
-::testing::AssertionResult Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-    if (glm::all(glm::epsilonEqual(a, b, eps))) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
-                                         << ", " << b.y << ", " << b.z << ")";
-}
+using test::Near;
 
 /// Box around the eight corners of a primitive's local box, each moved by the transform itself.
 Bounds CornerBox(const Transform& t, const Bounds& local) {

@@ -8,19 +8,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
+#include "support/Near.h"
 #include "support/TestWorld.h"
 
 namespace sky {
 namespace {
 
-::testing::AssertionResult Near(const Rect& a, const Rect& b, float eps = 1e-3f) {
-    if (std::abs(a.x - b.x) < eps && std::abs(a.y - b.y) < eps && std::abs(a.width - b.width) < eps &&
-        std::abs(a.height - b.height) < eps)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "{" << a.x << ", " << a.y << ", " << a.width << ", " << a.height << "} vs {" << b.x << ", "
-           << b.y << ", " << b.width << ", " << b.height << "}";
-}
+using test::Near;
 
 /// A 1920 x 1080 layout on a 1280 x 720 screen (scale 2/3): a HUD canvas with a stretched panel
 /// inset by 50 units, a pause button in its top-right corner and a full-width bar along the bottom.

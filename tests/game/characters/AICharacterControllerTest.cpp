@@ -15,21 +15,28 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshSource.h"
+#include "engine/navigation/NavigationWorld.h"
 #include "game/core/DestroySceneObject.h"
+#include "kits/character/HealthController.h"
+#include "support/Builders.h"
+#include "support/Near.h"
 #include "support/TestWorld.h"
+#include "support/kits/Hero.h"
 
 namespace sky::game {
 namespace {
 
+using sky::test::MakeGround;
+using sky::test::MakeHero;
+using sky::test::Near;
 using test::MakeEnemy;
-using test::MakeFloor;
-using test::MakeHero;
 
 /// A 200 x 200 unit floor around the origin, baked.
 class AICharacterControllerTest : public ::testing::Test {
 protected:
     AICharacterControllerTest() {
-        MakeFloor({0, 0, 0}, {200, 200});
+        MakeGround(200);
         EXPECT_TRUE(NavigationWorld::Get().Bake());
     }
 
@@ -46,14 +53,6 @@ protected:
 
     [[nodiscard]] static bool Bool(const AICharacterController& ai, const char* name) {
         return ai.anim->GetBool(name);
-    }
-
-    /// Root objects of the scene with that name.
-    [[nodiscard]] static int CountRoots(const std::string& name) {
-        int n = 0;
-        for (const GameObject* go : Runtime::Get().GetActiveScene().GetRootObjects())
-            n += go->GetName() == name && !go->IsDestroying();
-        return n;
     }
 
     sky::test::TestWorld world;
@@ -93,7 +92,7 @@ TEST_F(AICharacterControllerTest, AWalkReleasesTheAgentTowardsAReachableMeshPoin
     EXPECT_FALSE(Bool(ai, "Idle"));
     EXPECT_FALSE(ai.agent->isStopped);
     EXPECT_EQ(ai.agent->speed, 2.5f);
-    EXPECT_LE(glm::distance(ai.agent->GetDestination(), ai.destPos), 0.1f);
+    EXPECT_TRUE(Near(ai.agent->GetDestination(), ai.destPos, 0.1f));
     const glm::vec3 before = ai.GetTransform().GetPosition();
     world.Step(1.0);
     EXPECT_GT(glm::distance(ai.GetTransform().GetPosition(), before), 0.5f);
@@ -123,7 +122,7 @@ TEST_F(AICharacterControllerTest, StayIdleSwitchesTheTimersOff) {
 TEST_F(AICharacterControllerTest, TenUnreachablePicksInARowStartAFreshPause) {
     // The character stands on an island of area 3; walk destinations only come from area 0,
     // which it cannot reach.
-    test::MakeFloor({-200, 0, 0}, {6, 6}).GetComponent<NavMeshSource>()->area = 3;
+    sky::test::MakeGround(6, {-200, 0, 0}).GetComponent<NavMeshSource>()->area = 3;
     ASSERT_TRUE(NavigationWorld::Get().Bake());
     auto& ai = MakeEnemy({-200, 0, 0}, [](AICharacterController& a) {
         a.moveFreely = true;
@@ -144,7 +143,7 @@ TEST_F(AICharacterControllerTest, TenUnreachablePicksInARowStartAFreshPause) {
 }
 
 TEST_F(AICharacterControllerTest, OnlyAPartialPathIsUnreachable) {
-    MakeFloor({300, 0, 0}, {20, 20});  // an island the main floor does not join
+    MakeGround(20, {300, 0, 0});  // an island the main floor does not join
     ASSERT_TRUE(NavigationWorld::Get().Bake());
     auto& ai = MakeEnemy({0, 0, 0}, [](AICharacterController&) {});
     world.Frames(2);
@@ -301,7 +300,7 @@ TEST_F(AICharacterControllerTest, AHeroInRangeIsAttackedOncePerAttackDelayCounte
     EXPECT_EQ(hits.size(), attacks.size());
     EXPECT_EQ(health.GetCurrentHealth(),
               100 - test::ProjectileDamage("ProjectileBolt") * static_cast<int>(hits.size()));
-    EXPECT_LE(glm::distance(ai.GetTransform().GetPosition(), stand), 1e-3f);
+    EXPECT_TRUE(Near(ai.GetTransform().GetPosition(), stand, 1e-3f));
 }
 
 TEST_F(AICharacterControllerTest, SightIsLostOnlyBeyondLostSightDistanceAfterTheHeroLeftTheSphere) {
@@ -376,7 +375,7 @@ TEST_F(AICharacterControllerTest, ANonAggressiveCharacterThatSawTheHeroStaysInSt
     EXPECT_TRUE(Bool(ai, "Follow"));
     EXPECT_TRUE(ai.isEnemyDetected);
     EXPECT_FALSE(ai.isAttacking);
-    EXPECT_LE(glm::distance(ai.GetTransform().GetPosition(), stand), 1e-3f);
+    EXPECT_TRUE(Near(ai.GetTransform().GetPosition(), stand, 1e-3f));
 }
 
 TEST_F(AICharacterControllerTest, AHitPlaysTheHurtSoundAndTriggerAndChangesNothingElse) {
@@ -490,10 +489,10 @@ TEST_F(AICharacterControllerTest, AttackIndicesOutsideAttacksAreReportedOnceAndI
     EXPECT_EQ(Log::ErrorCount(), 1);
     EXPECT_TRUE(Log::Contains("OnAttack(3) names no attack"));
     world.Frames(2);
-    EXPECT_EQ(CountRoots("ProjectileBolt"), 0);
+    EXPECT_EQ(world.RootsNamed("ProjectileBolt").size(), 0u);
     ai.OnAttack(0);
     world.Frames(1);
-    EXPECT_EQ(CountRoots("ProjectileBolt"), 1);
+    EXPECT_EQ(world.RootsNamed("ProjectileBolt").size(), 1u);
 }
 
 }  // namespace

@@ -7,12 +7,16 @@
 #include "EnemyTestKit.h"
 #include "engine/foundation/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/navigation/NavigationWorld.h"
 #include "game/characters/LootManager.h"
 #include "game/characters/RandomNPC.h"
 #include "game/core/DestroySceneObject.h"
+#include "kits/character/HealthController.h"
 #include "kits/character/ItemCollection.h"
 #include "kits/vehicle/TrafficManager.h"
+#include "support/Builders.h"
 #include "support/TestWorld.h"
+#include "support/kits/Hero.h"
 
 namespace sky::game {
 namespace {
@@ -29,7 +33,7 @@ std::vector<std::string> Calls(const E& event) {
 class EnemyContentTest : public ::testing::TestWithParam<const char*> {
 protected:
     EnemyContentTest() {
-        test::MakeFloor({0, 0, 0}, {200, 200});
+        sky::test::MakeGround(200);
         EXPECT_TRUE(NavigationWorld::Get().Bake());
     }
     sky::test::TestWorld world;
@@ -126,7 +130,7 @@ TEST_P(EnemyContentTest, DamageHurtsAndDeathDropsLootAndRemovesTheEnemy) {
 }
 
 TEST_P(EnemyContentTest, AnAttackReleasesItsProjectilesAtTheAnimationsEvent) {
-    GameObject& hero = test::MakeHero({0, 0, 40});  // far: the volley is still in flight when counted
+    GameObject& hero = sky::test::MakeHero({0, 0, 40});  // far: the volley is still in flight when counted
     GameObject& enemy = test::Spawn(GetParam(), {0, 0, 0});
     auto* ai = enemy.GetComponent<AICharacterController>();
     world.Frames(2);
@@ -134,12 +138,7 @@ TEST_P(EnemyContentTest, AnAttackReleasesItsProjectilesAtTheAnimationsEvent) {
     ai->PrepareToAttack(0);
     const size_t volley = ai->Attacks[0].spawnPoints.size();
     const std::string projectile = ai->Attacks[0].prefab->GetName();
-    auto count = [&] {
-        size_t n = 0;
-        for (const GameObject* go : Runtime::Get().GetActiveScene().GetRootObjects())
-            n += go->GetName() == projectile;
-        return n;
-    };
+    auto count = [&] { return world.RootsNamed(projectile).size(); };
     world.Step(0.1);
     EXPECT_EQ(count(), 0u);
     world.Step(0.6);
@@ -151,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Templates, EnemyContentTest,
 
 TEST(EnemyContentHoverTest, TheDroneHoversAndTheRobotWalks) {
     sky::test::TestWorld world;
-    test::MakeFloor({0, 0, 0}, {50, 50});
+    sky::test::MakeGround(50);
     ASSERT_TRUE(NavigationWorld::Get().Bake());
     GameObject& drone = test::Spawn("EnemyDrone", {0, 0, 0});
     GameObject& robot = test::Spawn("EnemyRobot", {5, 0, 0});
@@ -163,7 +162,7 @@ TEST(EnemyContentHoverTest, TheDroneHoversAndTheRobotWalks) {
 
 TEST(EnemyContentHiveTest, HiveDronesFarFromTheHeroAndUnseenAreRemovedStreetDronesStay) {
     sky::test::TestWorld world;
-    test::MakeFloor({0, 0, 0}, {400, 400});
+    sky::test::MakeGround(400);
     ASSERT_TRUE(NavigationWorld::Get().Bake());
     GameObject& hero = world.Make("Hero");
     auto& traffic = world.Make("Traffic").AddComponent<vehicle::TrafficManager>();

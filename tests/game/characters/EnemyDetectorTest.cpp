@@ -4,20 +4,24 @@
 
 #include "EnemyTestKit.h"
 #include "engine/foundation/Log.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "support/Builders.h"
 #include "support/TestWorld.h"
+#include "support/kits/Hero.h"
 
 namespace sky::game {
 namespace {
 
+using sky::test::MakeHero;
 using test::MakeEnemy;
-using test::MakeHero;
 
 /// An idle enemy with a detector of DetectRange 10 at the origin, on a baked floor.
 class EnemyDetectorTest : public ::testing::Test {
 protected:
     EnemyDetectorTest() {
-        test::MakeFloor({0, 0, 0}, {200, 200});
+        sky::test::MakeGround(200);
         EXPECT_TRUE(NavigationWorld::Get().Bake());
         ai = &MakeEnemy(
             {0, 0, 0}, [](AICharacterController& a) { a.DetectRange = 10; }, true);

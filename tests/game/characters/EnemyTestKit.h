@@ -1,4 +1,5 @@
 #pragma once
+// Enemies and copies of the game's templates for the enemy tests.
 #include <glm/vec3.hpp>
 
 #include <string>
@@ -12,51 +13,14 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshAgent.h"
-#include "engine/navigation/NavMeshSource.h"
-#include "engine/navigation/NavigationWorld.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/characters/AICharacterController.h"
 #include "game/characters/EnemyDetector.h"
 #include "game/characters/ProjectileImpact.h"
-#include "kits/character/HealthController.h"
-#include "kits/character/ThirdPersonController.h"
 
 namespace sky::game::test {
-
-/// A walkable box with its top at `top`, baked into the navmesh with the next bake.
-inline GameObject& MakeFloor(const glm::vec3& center, const glm::vec2& size, float top = 0) {
-    GameObject& go = GameObject::Create("Floor");
-    go.SetTag("Ground");
-    go.GetTransform().SetPosition({center.x, top - 0.5f, center.z});
-    go.AddComponent<BoxCollider>().SetSize({size.x, 1, size.y});
-    go.AddComponent<NavMeshSource>().size = glm::vec3(size.x, 1, size.y);
-    return go;
-}
-
-/// A hero as the game has one: tagged "Player", a dynamic capsule body, health and the kit's
-/// controller, and a body renderer whose box centre is 1 unit up.
-inline GameObject& MakeHero(const glm::vec3& at) {
-    GameObject& hero = GameObject::Create("Hero");
-    hero.SetActive(false);
-    hero.SetTag("Player");
-    hero.GetTransform().SetPosition(at);
-    hero.AddComponent<Rigidbody>().constraints = RigidbodyConstraints::FreezeRotation;
-    auto& capsule = hero.AddComponent<CapsuleCollider>();
-    capsule.radius = 0.35f;
-    capsule.height = 1.8f;
-    capsule.center = {0, 0.9f, 0};
-    hero.AddComponent<character::HealthController>();
-    hero.AddComponent<character::ThirdPersonController>();
-    GameObject& body = GameObject::Create("Body", &hero.GetTransform());
-    body.GetTransform().SetLocalPosition({0, 1, 0});
-    body.AddComponent<MeshRenderer>().mesh = PrimitiveType::Capsule;
-    hero.SetActive(true);
-    return hero;
-}
 
 /// A copy of one of the game's object templates.
 inline GameObject& Spawn(const std::string& templateName, const glm::vec3& at) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <vector>
 
 #include "engine/assets/Assets.h"
@@ -12,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "kits/character/HealthController.h"
 #include "kits/character/ItemCollection.h"
+#include "support/ContentFolder.h"
 #include "support/TestWorld.h"
 
 namespace sky::game {
@@ -20,30 +20,17 @@ namespace {
 /// Items "Coin" (stackable) and "Knife", and a pickup template, in a content folder of its own.
 class LootManagerTest : public ::testing::Test {
 protected:
-    LootManagerTest() {
-        using sky::test::WriteFile;
-        WriteFile(content.Path() / "assets/items/Coin.json",
-                  R"({"type": "ItemDefinition", "id": 7, "itemName": "Coin", "stackable": true})");
-        WriteFile(content.Path() / "assets/items/Knife.json",
-                  R"({"type": "ItemDefinition", "id": 8, "itemName": "Knife", "stackable": false})");
-        WriteFile(content.Path() / "templates/Pickup.json", R"({"name": "Pickup", "components": [
-            {"type": "SphereCollider", "isTrigger": true}, {"type": "ItemCollection"}]})");
-        world = std::make_unique<sky::test::TestWorld>(content.Path());
-        coin = world->Rt().GetAssets().Load<character::ItemDefinition>("Coin");
-        knife = world->Rt().GetAssets().Load<character::ItemDefinition>("Knife");
-    }
-
     LootManager& MakeLooter(std::vector<LootType> table, const glm::vec3& at = {0, 0, 0}) {
-        GameObject& go = world->Make("Looter");
+        GameObject& go = world.Make("Looter");
         go.SetActive(false);
         go.GetTransform().SetPosition(at);
         go.AddComponent<character::HealthController>().maxHealth = 10;
         auto& loot = go.AddComponent<LootManager>();
         loot.table = std::move(table);
-        loot.collectionObject = world->Rt().GetAssets().Load<Template>("Pickup");
+        loot.collectionObject = world.Rt().GetAssets().Load<Template>("Pickup");
         loot.onCreate.AddListener([this] { ++created; });
         go.SetActive(true);
-        world->Frames(1);
+        world.Frames(1);
         return loot;
     }
 
@@ -56,22 +43,27 @@ protected:
     }
 
     /// Pickups lying in the scene now.
-    static std::vector<character::ItemCollection*> Pickups() {
+    std::vector<character::ItemCollection*> Pickups() const {
         std::vector<character::ItemCollection*> out;
-        for (GameObject* go : Runtime::Get().GetActiveScene().GetRootObjects())
-            if (go->GetName() == "Pickup" && !go->IsDestroying())
-                out.push_back(go->GetComponent<character::ItemCollection>());
+        for (GameObject* go : world.RootsNamed("Pickup"))
+            out.push_back(go->GetComponent<character::ItemCollection>());
         return out;
     }
-    static void ClearPickups() {
+    void ClearPickups() const {
         for (character::ItemCollection* p : Pickups())
             sky::Destroy(&p->GetGameObject());
     }
 
-    sky::test::TempDir content;
-    std::unique_ptr<sky::test::TestWorld> world;
-    character::ItemDefinition* coin = nullptr;
-    character::ItemDefinition* knife = nullptr;
+    sky::test::ContentFolder content{
+        {"assets/items/Coin.json",
+         R"({"type": "ItemDefinition", "id": 7, "itemName": "Coin", "stackable": true})"},
+        {"assets/items/Knife.json",
+         R"({"type": "ItemDefinition", "id": 8, "itemName": "Knife", "stackable": false})"},
+        {"templates/Pickup.json", R"({"name": "Pickup", "components": [
+            {"type": "SphereCollider", "isTrigger": true}, {"type": "ItemCollection"}]})"}};
+    sky::test::TestWorld world{content.Path()};
+    character::ItemDefinition* coin = world.Load<character::ItemDefinition>("Coin");
+    character::ItemDefinition* knife = world.Load<character::ItemDefinition>("Knife");
     int created = 0;
 };
 
@@ -94,7 +86,7 @@ TEST_F(LootManagerTest, CountsAreDrawnFromMinUpToButNotIncludingMax) {
             std::map<int, int> seen;
             for (int i = 0; i < 200; ++i) {
                 loot.SpawnLoot(nullptr);
-                world->Frames(1);
+                world.Frames(1);
                 ASSERT_EQ(Pickups().size(), 1u);
                 const auto& items = Pickups()[0]->items;
                 int count = 0;
@@ -108,7 +100,7 @@ TEST_F(LootManagerTest, CountsAreDrawnFromMinUpToButNotIncludingMax) {
                 }
                 ++seen[count];
                 ClearPickups();
-                world->Frames(1);
+                world.Frames(1);
             }
             std::vector<int> counts;
             for (const auto& [n, times] : seen)
@@ -122,13 +114,13 @@ TEST_F(LootManagerTest, DropRateDecidesEachRowAndEverythingWonGoesIntoOnePickup)
     LootManager& never = MakeLooter({Row(knife, 1, 1, 0), Row(coin, 3, 3, 0)});
     for (int i = 0; i < 50; ++i)
         never.SpawnLoot(nullptr);
-    world->Frames(1);
+    world.Frames(1);
     EXPECT_TRUE(Pickups().empty());
     EXPECT_EQ(created, 0);
 
     LootManager& always = MakeLooter({Row(knife, 2, 2, 1), Row(coin, 3, 3, 0), Row(coin, 4, 4, 1)});
     always.SpawnLoot(nullptr);
-    world->Frames(1);
+    world.Frames(1);
     ASSERT_EQ(Pickups().size(), 1u);
     EXPECT_EQ(created, 1);
     const auto& items = Pickups()[0]->items;
@@ -153,10 +145,10 @@ TEST_F(LootManagerTest, TheHealthsDeathDropsThePickupWhereTheCharacterStands) {
     LootManager& loot = MakeLooter({Row(coin, 5, 5, 1)}, {3, 0, 4});
     ASSERT_TRUE(loot.healthController);
     loot.healthController->TakeDamage(4, nullptr);
-    world->Frames(1);
+    world.Frames(1);
     EXPECT_TRUE(Pickups().empty());
     loot.healthController->TakeDamage(100, nullptr);
-    world->Frames(1);
+    world.Frames(1);
     ASSERT_EQ(Pickups().size(), 1u);
     EXPECT_EQ(Pickups()[0]->GetTransform().GetPosition(), glm::vec3(3, 0, 4));
     EXPECT_EQ(Pickups()[0]->items[0].amount, 5);
@@ -169,10 +161,10 @@ TEST_F(LootManagerTest, AMinAboveMaxIsReportedAndReadAsTheRangeBetweenThem) {
     std::map<int, int> seen;
     for (int i = 0; i < 100; ++i) {
         loot.SpawnLoot(nullptr);
-        world->Frames(1);
+        world.Frames(1);
         ++seen[static_cast<int>(Pickups()[0]->items.size())];
         ClearPickups();
-        world->Frames(1);
+        world.Frames(1);
     }
     EXPECT_EQ(seen.size(), 2u);
     EXPECT_TRUE(seen.count(2) && seen.count(3));
@@ -185,13 +177,13 @@ TEST_F(LootManagerTest, MissingPartsAreReportedAndNothingIsDropped) {
     LootManager& noItem = MakeLooter({Row(nullptr, 1, 2, 1)});
     EXPECT_TRUE(Log::Contains("table[0] has no item"));
     noItem.SpawnLoot(nullptr);
-    world->Frames(1);
+    world.Frames(1);
     ASSERT_EQ(Pickups().size(), 1u);  // the pickup comes, empty
     EXPECT_TRUE(Pickups()[0]->items.empty());
 
-    GameObject& bare = world->Make("Bare");
+    GameObject& bare = world.Make("Bare");
     bare.AddComponent<LootManager>();
-    world->Frames(1);
+    world.Frames(1);
     EXPECT_TRUE(Log::Contains("no HealthController"));
 }
 

@@ -6,18 +6,25 @@
 
 #include "EnemyTestKit.h"
 #include "engine/assets/Template.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/characters/ProjectilePool.h"
+#include "kits/character/HealthController.h"
+#include "support/Builders.h"
+#include "support/Near.h"
 #include "support/TestWorld.h"
+#include "support/kits/Hero.h"
 
 namespace sky::game {
 namespace {
+
+using sky::test::Near;
 
 /// A hero at the origin of a floor and a bolt fired at him from 6 units away.
 class ProjectileImpactTest : public ::testing::Test {
 protected:
     ProjectileImpactTest() {
-        test::MakeFloor({0, 0, 0}, {100, 100});
-        hero = &test::MakeHero({0, 0, 0});
+        sky::test::MakeGround(100);
+        hero = &sky::test::MakeHero({0, 0, 0});
         health = hero->GetComponent<character::HealthController>();
         hurt = 100 - test::ProjectileDamage("ProjectileBolt");
         world.Frames(2);
@@ -107,7 +114,7 @@ TEST_F(ProjectileImpactTest, PooledBoltsAreReusedAndFlyAndHurtLikeNewOnes) {
     const Ref<GameObject> second = fire({0, 0, 1});
     EXPECT_EQ(second.Get(), first.Get());
     EXPECT_EQ(pool->GetIdleCount(), 0u);
-    EXPECT_NEAR(glm::distance(second->GetTransform().GetPosition(), glm::vec3(0, 1, -6)), 0, 1e-4f);
+    EXPECT_TRUE(Near(second->GetTransform().GetPosition(), glm::vec3(0, 1, -6)));
     world.Step(0.5);
     EXPECT_EQ(health->GetCurrentHealth(), hurt);
     EXPECT_FALSE(second->IsActiveSelf());

@@ -5,7 +5,6 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
-#include <memory>
 #include <vector>
 
 #include "engine/assets/Assets.h"
@@ -13,6 +12,7 @@
 #include "engine/foundation/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "support/ContentFolder.h"
 #include "support/TestWorld.h"
 
 namespace sky::game {
@@ -21,16 +21,11 @@ namespace {
 /// A spawner of a one-object template "Crate" from its own content folder.
 class SpawnerTest : public ::testing::Test {
 protected:
-    SpawnerTest() {
-        sky::test::WriteFile(content.Path() / "templates/Crate.json", R"({"name": "Crate"})");
-        world = std::make_unique<sky::test::TestWorld>(content.Path());
-    }
-
     Spawner& MakeSpawner(bool onStart, float move, float turn) {
-        GameObject& go = world->Make("Spawner");
+        GameObject& go = world.Make("Spawner");
         go.SetActive(false);
         auto& s = go.AddComponent<Spawner>();
-        s.prefabToSpawn = world->Rt().GetAssets().Load<Template>("Crate");
+        s.prefabToSpawn = world.Rt().GetAssets().Load<Template>("Crate");
         s.spawnOnStart = onStart;
         s.moveAmount = move;
         s.turnAmount = turn;
@@ -38,15 +33,10 @@ protected:
         return s;
     }
 
-    static std::vector<GameObject*> Crates() {
-        std::vector<GameObject*> out;
-        for (GameObject* go : Runtime::Get().GetActiveScene().GetRootObjects())
-            if (go->GetName() == "Crate") out.push_back(go);
-        return out;
-    }
+    std::vector<GameObject*> Crates() const { return world.RootsNamed("Crate"); }
 
-    sky::test::TempDir content;
-    std::unique_ptr<sky::test::TestWorld> world;
+    sky::test::ContentFolder content{{"templates/Crate.json", R"({"name": "Crate"})"}};
+    sky::test::TestWorld world{content.Path()};
 };
 
 TEST_F(SpawnerTest, CopiesAppearAtStartAndThenEverySpawnFrequency) {
@@ -54,7 +44,7 @@ TEST_F(SpawnerTest, CopiesAppearAtStartAndThenEverySpawnFrequency) {
     std::vector<double> times;
     size_t seen = 0;
     while (Time::GameTime() < 12.5) {
-        world->Frames(1);
+        world.Frames(1);
         if (Crates().size() > seen) times.push_back(Time::GameTime());
         seen = Crates().size();
     }
@@ -67,10 +57,10 @@ TEST_F(SpawnerTest, CopiesAppearAtStartAndThenEverySpawnFrequency) {
 TEST_F(SpawnerTest, ItStepsAndTurnsEveryFrameSoItCirclesAndDropsCopiesUnrotated) {
     Spawner& s = MakeSpawner(false, 5, 5);
     s.spawnFrequency = 0.5f;
-    world->Frames(72);  // 72 turns of 5 degrees: once round
+    world.Frames(72);  // 72 turns of 5 degrees: once round
     const Transform& t = s.GetTransform();
     EXPECT_LE(glm::length(t.GetPosition()), 0.5f);
-    world->Frames(18);  // a quarter more
+    world.Frames(18);  // a quarter more
     EXPECT_NEAR(glm::length(t.GetPosition()), 5 / (2 * std::sin(glm::radians(2.5f))) * std::sqrt(2.f), 1.5f);
     ASSERT_FALSE(Crates().empty());
     for (const GameObject* crate : Crates())
@@ -80,7 +70,7 @@ TEST_F(SpawnerTest, ItStepsAndTurnsEveryFrameSoItCirclesAndDropsCopiesUnrotated)
 TEST_F(SpawnerTest, WithoutATemplateNothingIsCreated) {
     Spawner& s = MakeSpawner(true, 0, 0);
     s.prefabToSpawn = nullptr;
-    world->Step(7);
+    world.Step(7);
     s.Spawn();
     EXPECT_TRUE(Crates().empty());
     EXPECT_EQ(Log::ErrorCount(), 0);

@@ -7,9 +7,12 @@
 #include "EnemyTestKit.h"
 #include "engine/foundation/Log.h"
 #include "engine/core/Time.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/core/GameManager.h"
 #include "kits/vehicle/TrafficCreator.h"
 #include "kits/vehicle/TrafficManager.h"
+#include "support/Builders.h"
 #include "support/TestWorld.h"
 
 namespace sky::game {
@@ -21,7 +24,7 @@ class StreetEnemyCreatorTest : public ::testing::Test {
 protected:
     explicit StreetEnemyCreatorTest(float floorSize = 300) {
         GameManager::enemySpawning = false;
-        test::MakeFloor({0, 0, 0}, {floorSize, floorSize});
+        sky::test::MakeGround(floorSize);
         EXPECT_TRUE(NavigationWorld::Get().Bake());
         player = &world.Make("Player");
         GameObject& go = world.Make("Traffic");

@@ -4,13 +4,12 @@
 
 #include "engine/foundation/Log.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/AudioPlayer.h"
 #include "game/core/Checkpoint.h"
 #include "game/core/LevelHandler.h"
 #include "game/core/TriggerEventHandler.h"
-#include "game/core/AudioPlayer.h"
+#include "support/Builders.h"
 #include "support/TestWorld.h"
 
 namespace sky::game {
@@ -38,13 +37,7 @@ protected:
 
     /// A body tagged "Player" flying along +X from `startX`.
     void RunFrom(float startX) {
-        GameObject& runner = world.Make("Runner");
-        runner.SetTag("Player");
-        runner.GetTransform().SetPosition({startX, 0, 0});
-        runner.AddComponent<SphereCollider>().radius = 0.4f;
-        auto& body = runner.AddComponent<Rigidbody>();
-        body.useGravity = false;
-        body.SetVelocity({10, 0, 0});
+        sky::test::MakeFlyer("Player", {startX, 0, 0}, {10, 0, 0}, 0.4f);
         world.Step(1.5);
     }
 

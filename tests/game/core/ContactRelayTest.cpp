@@ -1,26 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
 #include "game/core/CollisionEventHandler.h"
 #include "game/core/TriggerEventHandler.h"
+#include "support/Builders.h"
 #include "support/TestWorld.h"
 
 namespace sky::game {
 namespace {
 
-/// A body that flies through (or into) a box at the origin.
-GameObject& Flyer(test::TestWorld& world, const char* tag, float speed, float lane = 0) {
-    GameObject& go = world.Make(tag);
-    go.SetTag(tag);
-    go.GetTransform().SetPosition({-5, 0, lane});
-    go.AddComponent<SphereCollider>().radius = 0.5f;
-    auto& body = go.AddComponent<Rigidbody>();
-    body.useGravity = false;
-    body.SetVelocity({speed, 0, 0});
-    return go;
-}
+// Bodies fly along +X from x -5 through (or into) a box at the origin.
+using sky::test::MakeFlyer;
 
 TEST(ContactRelayTest, TriggerRelayPassesOnlyItsTag) {
     test::TestWorld world;
@@ -33,10 +23,10 @@ TEST(ContactRelayTest, TriggerRelayPassesOnlyItsTag) {
     relay.Enter.AddListener([&] { ++enter; });
     relay.Stay.AddListener([&] { ++stay; });
     relay.Exit.AddListener([&] { ++exit; });
-    Flyer(world, "Enemy", 10);
+    MakeFlyer("Enemy", {-5, 0, 0}, {10, 0, 0});
     world.Step(1.2);
     EXPECT_EQ(enter + stay + exit, 0);
-    Flyer(world, "Player", 10);
+    MakeFlyer("Player", {-5, 0, 0}, {10, 0, 0});
     world.Step(1.2);
     EXPECT_EQ(enter, 1);
     EXPECT_GT(stay, 3);
@@ -53,10 +43,10 @@ TEST(ContactRelayTest, CollisionRelayReadsTheOtherBodysTag) {
     wall.SetActive(true);
     int enter = 0;
     relay.Enter.AddListener([&] { ++enter; });
-    Flyer(world, "Player", 5, -2);
+    MakeFlyer("Player", {-5, 0, -2}, {5, 0, 0});
     world.Step(1.5);
     EXPECT_EQ(enter, 0);
-    Flyer(world, "Vehicle", 5, 2);
+    MakeFlyer("Vehicle", {-5, 0, 2}, {5, 0, 0});
     world.Step(1.5);
     EXPECT_EQ(enter, 1);
 }

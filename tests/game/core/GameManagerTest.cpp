@@ -3,7 +3,6 @@
 #include "engine/foundation/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/store/Store.h"
 #include "game/core/DestroySceneObject.h"
 #include "game/core/GameManager.h"
@@ -12,27 +11,45 @@
 #include "game/core/GlobalAudioPlayer.h"
 #include "kits/vehicle/AIVehicle.h"
 #include "kits/vehicle/TrafficManager.h"
+#include "support/ContentFolder.h"
+#include "support/Near.h"
 #include "support/TestWorld.h"
 
 namespace sky::game {
 namespace {
 
-/// The shipped Game scene, loaded and started.
+using sky::test::Near;
+
+/// The game's content with the Game scene in small (tests/data/scenes/SmallGame.json): the hero,
+/// his cameras and vehicles, a parked traffic car far off, the HUD parts the manager drives, the
+/// traffic manager, the sound player and the manager.
+test::ContentFolder SmallGameContent() {
+    test::ContentFolder content = test::ContentFolder::CopyOfGame();
+    content.AddDataScene("SmallGame");
+    return content;
+}
+
+/// A scene loaded and started, its manager at hand.
 class GameManagerTest : public ::testing::Test {
 protected:
-    GameManagerTest() {
-        std::string error;
-        SceneManager& sm = world.Rt().GetSceneManager();
-        EXPECT_TRUE(sm.ReadBuildOrder(error)) << error;
-        EXPECT_TRUE(sm.LoadNow(sm.BuildIndexOf("Game"), error)) << error;
+    explicit GameManagerTest(const char* scene = "SmallGame") {
+        EXPECT_TRUE(world.LoadScene(scene));
         world.Frames(2);
+        EXPECT_EQ(Log::ErrorCount(), 0) << scene << " plays without errors";
         gm = GameManager::Ins.Get();
     }
-    test::TestWorld world;
+    test::ContentFolder content = SmallGameContent();
+    test::TestWorld world{content.Path()};
     GameManager* gm = nullptr;
 };
 
-TEST_F(GameManagerTest, CreationPlacesTheHeroAndWiresTheKit) {
+/// The shipped Game scene itself.
+class GameSceneTest : public GameManagerTest {
+protected:
+    GameSceneTest() : GameManagerTest("Game") {}
+};
+
+TEST_F(GameSceneTest, CreationPlacesTheHeroAndWiresTheKit) {
     ASSERT_NE(gm, nullptr);
     EXPECT_TRUE(gm->itemManager);
     EXPECT_TRUE(gm->tpc);
@@ -85,7 +102,7 @@ TEST_F(GameManagerTest, SummonedCarStandsAtTheCarPointAndDrivingBeginsHalfASecon
     const Transform* point = GameObject::Find("Hero/CarPoint") ? &GameObject::Find("Hero/CarPoint")->GetTransform() : nullptr;
     ASSERT_NE(point, nullptr);
     EXPECT_TRUE(car->IsActiveSelf());
-    EXPECT_LT(glm::distance(car->GetTransform().GetPosition(), point->GetPosition()), 1e-4f);
+    EXPECT_TRUE(Near(car->GetTransform().GetPosition(), point->GetPosition()));
     world.Step(0.45);
     EXPECT_FALSE(gm->isPlayerVehicle);
     world.Step(0.1);

@@ -4,6 +4,7 @@
 #include "engine/store/Store.h"
 #include "game/core/GameSettings.h"
 #include "game/core/GlobalValue.h"
+#include "support/ContentFolder.h"
 #include "support/TestWorld.h"
 
 namespace sky::game {
@@ -51,8 +52,8 @@ TEST(GameSettingsTest, LoadsTheShippedAssetAndKeepsInMemoryChanges) {
 }
 
 TEST(GameSettingsTest, OutOfRangeValuesAreRejectedWithTheirPlace) {
-    test::TempDir content;
-    test::WriteFile(content.Path() / "assets/GameSettings.json", R"({"type": "GameSettings", "SFXVolume": 3})");
+    const test::ContentFolder content{
+        {"assets/GameSettings.json", R"({"type": "GameSettings", "SFXVolume": 3})"}};
     test::TestWorld world(content.Path());
     EXPECT_EQ(GameSettings::Load(), nullptr);
     EXPECT_TRUE(Log::Contains("GameSettings.json: SFXVolume 3 must be 0 to 1"));

@@ -2,31 +2,17 @@
 
 #include "engine/foundation/Log.h"
 #include "engine/core/Time.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "game/frontend/Loading.h"
+#include "support/ContentFolder.h"
 #include "support/TestWorld.h"
 
 namespace sky::game {
 namespace {
 
-/// A content folder with a loading scene and a tiny play scene named "Game".
-struct LoadingContent {
-    LoadingContent() {
-        test::WriteFile(dir.Path() / "build.json", R"({ "scenes": ["Loading", "Game"] })");
-        test::WriteFile(dir.Path() / "scenes/Loading.json", R"({ "objects": [] })");
-        test::WriteFile(dir.Path() / "scenes/Game.json", R"({ "objects": [{ "name": "GameMarker" }] })");
-    }
-    test::TempDir dir;
-};
-
 class LoadingTest : public ::testing::Test {
 protected:
-    LoadingTest() {
-        std::string error;
-        SceneManager& sm = world.Rt().GetSceneManager();
-        EXPECT_TRUE(sm.ReadBuildOrder(error) && sm.LoadNow(0, error)) << error;
-    }
+    LoadingTest() { EXPECT_TRUE(world.LoadScene("Loading")); }
     Loading& Make(bool bar) {
         GameObject& go = world.Make("Loading");
         auto& loading = go.AddComponent<Loading>();
@@ -39,8 +25,11 @@ protected:
     }
     static bool InGame() { return GameObject::Find("GameMarker") != nullptr; }
 
-    LoadingContent content;
-    test::TestWorld world{content.dir.Path()};
+    /// A loading scene and a tiny play scene named "Game".
+    test::ContentFolder content{{"build.json", R"({ "scenes": ["Loading", "Game"] })"},
+                                {"scenes/Loading.json", R"({ "objects": [] })"},
+                                {"scenes/Game.json", R"({ "objects": [{ "name": "GameMarker" }] })"}};
+    test::TestWorld world{content.Path()};
     Image* fill = nullptr;
 };
 

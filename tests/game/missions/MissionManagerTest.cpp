@@ -11,7 +11,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
@@ -19,19 +18,11 @@
 #include "game/missions/CutsceneCameraHandler.h"
 #include "game/missions/MissionManager.h"
 #include "kits/vehicle/TrafficManager.h"
+#include "support/ContentFolder.h"
 #include "support/TestWorld.h"
 
 namespace sky::game {
 namespace {
-
-/// Writes the two mission contents the tests use: one holding an inactive virtual camera rig,
-/// one empty.
-std::filesystem::path WriteContent(const test::TempDir& dir) {
-    test::WriteFile(dir.Path() / "templates/Site.json", R"({"name": "Site", "children": [
-        {"name": "Rig", "active": false, "components": [{"type": "VirtualCamera"}]}, {"name": "Spot"}]})");
-    test::WriteFile(dir.Path() / "templates/Bare.json", R"({"name": "Bare"})");
-    return dir.Path();
-}
 
 /// A hand-built play scene: the manager's widgets, cameras, a GameManager, the traffic manager
 /// and `count` missions ("M0".. with a goal of 3), mission 1 with a 2 s cutscene over Site.
@@ -121,8 +112,11 @@ protected:
         manager->AcceptMission();
     }
 
-    test::TempDir content;
-    test::TestWorld world{WriteContent(content)};
+    /// The two mission contents the tests use: one holding an inactive virtual camera rig, one empty.
+    test::ContentFolder content{{"templates/Site.json", R"({"name": "Site", "children": [
+        {"name": "Rig", "active": false, "components": [{"type": "VirtualCamera"}]}, {"name": "Spot"}]})"},
+                                {"templates/Bare.json", R"({"name": "Bare"})"}};
+    test::TestWorld world{content.Path()};
     std::vector<std::unique_ptr<Sprite>> sprites = [] {
         std::vector<std::unique_ptr<Sprite>> v;
         for (int i = 0; i < 6; ++i)
@@ -504,10 +498,7 @@ TEST_F(MissionManagerTest, BadPauseAndMissingCallerPictureAreReported) {
 /// The shipped Game scene's missions.
 TEST(MissionContentTest, TheGameSceneOffersFiveMissionsWithTheirContent) {
     test::TestWorld world;
-    std::string error;
-    SceneManager& sm = world.Rt().GetSceneManager();
-    ASSERT_TRUE(sm.ReadBuildOrder(error)) << error;
-    ASSERT_TRUE(sm.LoadNow(sm.BuildIndexOf("Game"), error)) << error;
+    ASSERT_TRUE(world.LoadScene("Game"));
     world.Frames(2);
     MissionManager* mm = MissionManager::Ins.Get();
     ASSERT_NE(mm, nullptr);

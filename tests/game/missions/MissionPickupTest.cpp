@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/missions/MissionManager.h"
 #include "game/missions/MissionPickup.h"
+#include "support/Builders.h"
 #include "support/TestWorld.h"
 
 namespace sky::game {
@@ -32,15 +32,7 @@ TEST(MissionPickupTest, TheCollectorWalkingInCountsOnceAndThePickupGoes) {
     pickup.SetActive(true);
     Ref<GameObject> pickupRef(pickup);
 
-    auto fly = [&](const char* tag, float lane) {
-        GameObject& go = world.Make(tag);
-        go.SetTag(tag);
-        go.GetTransform().SetPosition({-5, 0, lane});
-        go.AddComponent<SphereCollider>().radius = 0.5f;
-        auto& body = go.AddComponent<Rigidbody>();
-        body.useGravity = false;
-        body.SetVelocity({10, 0, 0});
-    };
+    auto fly = [](const char* tag, float lane) { sky::test::MakeFlyer(tag, {-5, 0, lane}, {10, 0, 0}); };
     fly("Human", 0);
     world.Step(1.2);
     EXPECT_EQ(collected, 0);

@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/foundation/Log.h"
 #include "game/missions/Mission.h"
+#include "support/ContentFolder.h"
 #include "support/TestWorld.h"
 
 namespace sky::game {
@@ -36,10 +37,10 @@ TEST(MissionTest, AssetsLoadTheirFieldsAndRejectGoalsThatCannotBeCounted) {
         {"NoGoal", R"("missionGoal": {"requiredAmount": 0})", "requiredAmount 0 must be at least 1"},
         {"Negative", R"("missionGoal": {"currentAmount": -1})", "currentAmount -1 must not be negative"},
     };
-    test::TempDir content;
+    const test::ContentFolder content;
     for (const Case& c : cases)
-        test::WriteFile(content.Path() / "assets/missions" / (std::string(c.name) + ".json"),
-                        std::string(R"({"type": "Mission", )") + c.fields + "}");
+        content.Write("assets/missions/" + std::string(c.name) + ".json",
+                      std::string(R"({"type": "Mission", )") + c.fields + "}");
     test::TestWorld world(content.Path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,36 +6,32 @@
 #include "engine/foundation/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "game/core/GlobalValue.h"
 #include "game/missions/TutorialManager.h"
 #include "kits/character/ThirdPersonCamera.h"
+#include "support/ContentFolder.h"
+#include "support/Near.h"
 #include "support/TestWorld.h"
 
 namespace sky::game {
 namespace {
 
+using sky::test::Near;
+
 /// A content folder with an empty tutorial scene and a "Loading" scene holding one marker.
-struct TutorialContent {
-    TutorialContent() {
-        test::WriteFile(dir.Path() / "build.json", R"({ "scenes": ["Tutorial", "Loading"] })");
-        test::WriteFile(dir.Path() / "scenes/Tutorial.json", R"({ "objects": [] })");
-        test::WriteFile(dir.Path() / "scenes/Loading.json",
-                        R"({ "objects": [{ "name": "LoadingMarker" }] })");
-    }
-    test::TempDir dir;
-};
+test::ContentFolder TutorialContent() {
+    return {{"build.json", R"({ "scenes": ["Tutorial", "Loading"] })"},
+            {"scenes/Tutorial.json", R"({ "objects": [] })"},
+            {"scenes/Loading.json", R"({ "objects": [{ "name": "LoadingMarker" }] })"}};
+}
 
 /// The tutorial scene with a main camera carrying the kit camera, a hero, a fader and a manager
 /// whose steps each show their own marker and hide the one before.
 class TutorialManagerTest : public ::testing::Test {
 protected:
     TutorialManagerTest() {
-        std::string error;
-        SceneManager& sm = world.Rt().GetSceneManager();
-        EXPECT_TRUE(sm.ReadBuildOrder(error)) << error;
-        EXPECT_TRUE(sm.LoadNow(0, error)) << error;
+        EXPECT_TRUE(world.LoadScene("Tutorial"));
         GameObject& camera = world.Make("Camera");
         camera.SetTag("MainCamera");
         camera.AddComponent<Camera>();
@@ -74,8 +70,8 @@ protected:
     }
     static bool InLoading() { return GameObject::Find("LoadingMarker") != nullptr; }
 
-    TutorialContent content;
-    test::TestWorld world{content.dir.Path()};
+    test::ContentFolder content = TutorialContent();
+    test::TestWorld world{content.Path()};
     character::ThirdPersonCamera* cam = nullptr;
     GameObject* hero = nullptr;
     GameObject* fader = nullptr;
@@ -176,7 +172,7 @@ TEST_F(TutorialManagerTest, AStepWithAPlayerPositionPlacesTheHeroOthersLeaveHim)
     tm->TutorialStepComplete(0);
     world.Step(0.55);
     EXPECT_EQ(hero->GetTransform().GetPosition(), glm::vec3(10, 0, -4));
-    EXPECT_NEAR(std::abs(glm::dot(hero->GetTransform().GetRotation(), point.GetRotation())), 1.f, 1e-5f);
+    EXPECT_TRUE(Near(hero->GetTransform().GetRotation(), point.GetRotation()));
     EXPECT_TRUE(hero->IsActiveSelf());
 }
 
@@ -195,11 +191,9 @@ TEST_F(TutorialManagerTest, ACompletionForAnotherStepMarksItAndAdvancesFromTheCu
 
 TEST(TutorialManagerShortTest, WithFewerThanTwoStepsSkipEndsTheTutorial) {
     for (int count : {0, 1}) {
-        TutorialContent content;
-        test::TestWorld world(content.dir.Path());
-        std::string error;
-        SceneManager& sm = world.Rt().GetSceneManager();
-        ASSERT_TRUE(sm.ReadBuildOrder(error) && sm.LoadNow(0, error)) << error;
+        const test::ContentFolder content = TutorialContent();
+        test::TestWorld world(content.Path());
+        ASSERT_TRUE(world.LoadScene("Tutorial"));
         auto& tm = world.Make("Tutorial").AddComponent<TutorialManager>();
         Ref<GameObject> marker(&world.Make("Marker"));
         marker->SetActive(false);

@@ -8,15 +8,13 @@
 #include "engine/render/Camera.h"
 #include "kits/cameras/CameraBrain.h"
 #include "kits/cameras/VirtualCamera.h"
+#include "support/Near.h"
 #include "support/TestWorld.h"
 
 namespace sky::cameras {
 namespace {
 
-/// Same orientation, whatever the sign of the quaternion.
-bool SameRotation(const glm::quat& a, const glm::quat& b) {
-    return std::abs(glm::dot(a, b)) > 1 - 1e-5f;
-}
+using sky::test::Near;
 
 float Yaw(const glm::quat& q) {
     return Transform::QuatToEuler(q).y;
@@ -47,7 +45,7 @@ protected:
         const Transform& main = camera->GetTransform();
         EXPECT_EQ(brain->GetActiveCamera(), &shot);
         EXPECT_EQ(main.GetPosition(), shot.GetTransform().GetPosition()) << shot.GetName();
-        EXPECT_TRUE(SameRotation(main.GetRotation(), shot.GetTransform().GetRotation())) << shot.GetName();
+        EXPECT_TRUE(Near(main.GetRotation(), shot.GetTransform().GetRotation())) << shot.GetName();
         EXPECT_FLOAT_EQ(camera->fieldOfView, shot.fieldOfView) << shot.GetName();
     }
 
@@ -184,13 +182,13 @@ TEST_F(CameraBrainTest, FollowsWithOffsetInTheTargetsAxesAndLooksAtItsTarget) {
     shot.lookAt = &focus.GetTransform();
     world.Frames(1);
     const Transform& main = camera->GetTransform();
-    EXPECT_NEAR(glm::distance(main.GetPosition(), glm::vec3(-5, 2, 10)), 0, 1e-4);
+    EXPECT_TRUE(Near(main.GetPosition(), {-5, 2, 10}));
     const glm::vec3 toFocus = glm::normalize(focus.GetTransform().GetPosition() - main.GetPosition());
     EXPECT_NEAR(glm::dot(main.GetForward(), toFocus), 1, 1e-5);
 
     hero.GetTransform().SetPosition({3, 0, 10});
     world.Frames(1);
-    EXPECT_NEAR(glm::distance(main.GetPosition(), glm::vec3(-2, 2, 10)), 0, 1e-4);
+    EXPECT_TRUE(Near(main.GetPosition(), {-2, 2, 10}));
 }
 
 TEST_F(CameraBrainTest, BadLensIsReportedOnceAndReplaced) {

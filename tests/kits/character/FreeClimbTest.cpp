@@ -2,23 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include "CharacterTestKit.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "kits/character/ThirdPersonController.h"
+#include "support/Builders.h"
 #include "support/TestWorld.h"
+#include "support/kits/Hero.h"
 
 namespace sky::character {
 namespace {
 
-using testkit::MakeBox;
-using testkit::MakeGround;
-using testkit::MakeHero;
+using sky::test::MakeBox;
+using sky::test::MakeGround;
+using sky::test::MakeHero;
 
 /// A hero facing a 4 unit high block whose face is 0.8 ahead of him.
 class FreeClimbTest : public ::testing::Test {
 protected:
     explicit FreeClimbTest(const std::string& wallTag = "FreeClimb") {
-        MakeGround();
-        MakeBox("Block", {0, 2, 3.8f}, {6, 4, 6}, wallTag);
+        MakeGround(200);
+        MakeBox("Block", {0, 2, 3.8f}, {6, 4, 6}).GetGameObject().SetTag(wallTag);
         climb.onEnterClimb.AddListener([this] { ++entered; });
         climb.onExitClimb.AddListener([this] { ++exited; });
         world.Step(0.2);

@@ -2,24 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include "CharacterTestKit.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/foundation/Log.h"
 #include "engine/input/Input.h"
+#include "support/Builders.h"
 #include "support/TestWorld.h"
+#include "support/kits/Hero.h"
 
 namespace sky::character {
 namespace {
 
-using testkit::MakeGround;
-using testkit::MakeHero;
+using sky::test::MakeGround;
+using sky::test::MakeHero;
 
 /// A hero whose animator has a half-second "RopeFly" clip and a one-second "Taunt" clip.
 class GenericActionTest : public ::testing::Test {
 protected:
     GenericActionTest() {
-        MakeGround();
+        MakeGround(200);
         AnimatorLayer layer;
         layer.name = "Base";
         layer.states = {AnimatorState{"Idle", 1, 1, true}, AnimatorState{"RopeFly", 0.5f, 1, false},

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "CharacterTestKit.h"
-#include "engine/foundation/Log.h"
 #include "engine/core/Register.h"
+#include "engine/foundation/Log.h"
+#include "support/ContentFolder.h"
 #include "support/TestWorld.h"
 
 namespace sky::character {
@@ -103,9 +104,8 @@ TEST(HealthControllerTest, ChangesClampToTheRangeAndEventsCarryTheObjectAndValue
 }
 
 TEST(HealthControllerTest, SceneBindingsOfTheHealthEventsReachTheirOperations) {
-    sky::test::TempDir content;
-    sky::test::WriteFile(content.Path() / "build.json", R"({"scenes": ["Street"]})");
-    sky::test::WriteFile(content.Path() / "scenes/Street.json", R"({"objects": [
+    sky::test::ContentFolder content;
+    content.AddScene("Street", R"({"objects": [
         {"name": "Mission", "components": [{"type": "HealthSpy"}]},
         {"name": "Enemy", "tag": "Enemy", "components": [
             {"type": "HealthController", "maxHealth": 30,
@@ -113,8 +113,7 @@ TEST(HealthControllerTest, SceneBindingsOfTheHealthEventsReachTheirOperations) {
              "onDead": [{"target": "Mission", "call": "HealthSpy.EnemyKilled"},
                         {"target": "Mission", "call": "HealthSpy.SpawnLoot"}]}]}]})");
     test::TestWorld world(content.Path());
-    std::string error;
-    ASSERT_TRUE(testkit::LoadFirstScene(world, error)) << error;
+    ASSERT_TRUE(world.LoadScene("Street"));
     world.Frames(1);
     GameObject* enemy = GameObject::Find("Enemy");
     GameObject* mission = GameObject::Find("Mission");

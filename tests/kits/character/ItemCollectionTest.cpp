@@ -2,43 +2,39 @@
 
 #include <gtest/gtest.h>
 
-#include "CharacterTestKit.h"
 #include "engine/assets/Assets.h"
 #include "engine/foundation/Log.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
 #include "kits/character/ItemManager.h"
+#include "support/ContentFolder.h"
 #include "support/TestWorld.h"
+#include "support/kits/Hero.h"
 
 namespace sky::character {
 namespace {
 
-using testkit::MakeHero;
+using sky::test::MakeHero;
 
 /// A street with a pickup loaded from a scene, its items named by asset; the hero walks in.
 class ItemCollectionTest : public ::testing::Test {
 protected:
-    ItemCollectionTest() {
-        sky::test::WriteFile(content.Path() / "build.json", R"({"scenes": ["Street"]})");
-        sky::test::WriteFile(content.Path() / "assets/items/Ammo.json",
-                             R"({"type": "ItemDefinition", "id": 1, "itemName": "Ammo", "stackable": true})");
-        sky::test::WriteFile(
-            content.Path() / "assets/items/Pistol.json",
-            R"({"type": "ItemDefinition", "id": 2, "itemName": "Pistol", "icon": "pistol"})");
-        sky::test::WriteFile(content.Path() / "scenes/Street.json", R"({"objects": [
+    ItemCollectionTest() { EXPECT_TRUE(world.LoadScene("Street")); }
+    ~ItemCollectionTest() override { Input::InjectKey(KeyCode::W, false); }
+
+    sky::test::ContentFolder content{
+        {"build.json", R"({"scenes": ["Street"]})"},
+        {"assets/items/Ammo.json",
+         R"({"type": "ItemDefinition", "id": 1, "itemName": "Ammo", "stackable": true})"},
+        {"assets/items/Pistol.json",
+         R"({"type": "ItemDefinition", "id": 2, "itemName": "Pistol", "icon": "pistol"})"},
+        {"assets/items/Nothing.json", R"({"type": "ItemDefinition", "id": 0})"},
+        {"scenes/Street.json", R"({"objects": [
             {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [50, 1, 50]}]},
             {"name": "Pickup", "position": [0, 0.5, 3], "components": [
                 {"type": "BoxCollider", "isTrigger": true, "size": [1, 1, 1]},
-                {"type": "ItemCollection", "items": [{"item": "Ammo", "amount": 12}, {"item": "Pistol"}]}]}]})");
-        sky::test::WriteFile(content.Path() / "assets/items/Nothing.json",
-                             R"({"type": "ItemDefinition", "id": 0})");
-        world = std::make_unique<test::TestWorld>(content.Path(), 50);
-        std::string error;
-        EXPECT_TRUE(testkit::LoadFirstScene(*world, error)) << error;
-    }
-    ~ItemCollectionTest() override { Input::InjectKey(KeyCode::W, false); }
-
-    sky::test::TempDir content;
-    std::unique_ptr<test::TestWorld> world;
+                {"type": "ItemCollection", "items": [{"item": "Ammo", "amount": 12}, {"item": "Pistol"}]}]}]})"}};
+    test::TestWorld world{content.Path(), 50};
 };
 
 TEST_F(ItemCollectionTest, WalkingIntoThePickupHandsItsItemsOverAndRemovesIt) {
@@ -51,11 +47,11 @@ TEST_F(ItemCollectionTest, WalkingIntoThePickupHandsItsItemsOverAndRemovesIt) {
         ++collected;
         EXPECT_EQ(by, &hero);
     });
-    world->Step(0.2);
+    world.Step(0.2);
     EXPECT_EQ(inventory.GetItemCount(), 0);
 
     Input::InjectKey(KeyCode::W, true);
-    world->Step(1.5);
+    world.Step(1.5);
     EXPECT_FALSE(pickup);
     EXPECT_EQ(GameObject::Find("Pickup"), nullptr);
     EXPECT_EQ(collected, 1);
@@ -67,12 +63,12 @@ TEST_F(ItemCollectionTest, WalkingIntoThePickupHandsItsItemsOverAndRemovesIt) {
 
 TEST_F(ItemCollectionTest, OnlyAnInventoryWithTheCollectorTagTakesIt) {
     auto& pickup = *GameObject::Find("Pickup")->GetComponent<ItemCollection>();
-    GameObject& enemy = world->Make("Enemy");
+    GameObject& enemy = world.Make("Enemy");
     enemy.SetTag("Enemy");
     enemy.AddComponent<ItemManager>();
-    GameObject& hero = world->Make("Hero");
+    GameObject& hero = world.Make("Hero");
     hero.SetTag("Player");
-    GameObject& hand = world->Make("Hand", &hero.GetTransform());
+    GameObject& hand = world.Make("Hand", &hero.GetTransform());
     auto& inventory = hero.AddComponent<ItemManager>();
 
     EXPECT_FALSE(pickup.Collect(&enemy));
@@ -84,10 +80,10 @@ TEST_F(ItemCollectionTest, OnlyAnInventoryWithTheCollectorTagTakesIt) {
 
 TEST_F(ItemCollectionTest, AnItemWithoutAnIdIsRejectedWithOneErrorLine) {
     Log::ClearCaptured();
-    EXPECT_EQ(world->Rt().GetAssets().Load<ItemDefinition>("Nothing"), nullptr);
+    EXPECT_EQ(world.Rt().GetAssets().Load<ItemDefinition>("Nothing"), nullptr);
     EXPECT_EQ(Log::ErrorCount(), 1);
     EXPECT_TRUE(Log::Contains("id must be above 0, got 0"));
-    EXPECT_NE(world->Rt().GetAssets().Load<ItemDefinition>("Ammo"), nullptr);
+    EXPECT_NE(world.Rt().GetAssets().Load<ItemDefinition>("Ammo"), nullptr);
 }
 
 }  // namespace

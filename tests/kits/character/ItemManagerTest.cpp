@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CharacterTestKit.h"
+#include "engine/animation/Animator.h"
 #include "engine/foundation/Log.h"
 #include "engine/ui/Text.h"
 #include "kits/character/EquippedItemWatcher.h"

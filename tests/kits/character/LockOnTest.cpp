@@ -6,20 +6,23 @@
 
 #include "CharacterTestKit.h"
 #include "kits/character/HeadTrack.h"
+#include "kits/character/HealthController.h"
+#include "support/Builders.h"
 #include "support/TestWorld.h"
+#include "support/kits/Hero.h"
 
 namespace sky::character {
 namespace {
 
+using sky::test::MakeGround;
+using sky::test::MakeHero;
 using testkit::MakeDummy;
-using testkit::MakeGround;
-using testkit::MakeHero;
 
 /// A hero facing +Z with a lock-on and a head; enemies around him.
 class LockOnTest : public ::testing::Test {
 protected:
     LockOnTest() {
-        MakeGround();
+        MakeGround(200);
         head.SetLocalPosition({0, 1.7f, 0});
         track.head = &head;
         near.GetGameObject().SetTag("Enemy");

@@ -6,20 +6,24 @@
 
 #include "CharacterTestKit.h"
 #include "engine/input/Input.h"
+#include "kits/character/HealthController.h"
+#include "kits/character/StaminaController.h"
+#include "support/Builders.h"
 #include "support/TestWorld.h"
+#include "support/kits/Hero.h"
 
 namespace sky::character {
 namespace {
 
+using sky::test::MakeGround;
+using sky::test::MakeHero;
 using testkit::MakeDummy;
-using testkit::MakeGround;
-using testkit::MakeHero;
 
 /// A hero facing +Z with a melee manager, one dummy right in front and one right behind.
 class MeleeManagerTest : public ::testing::Test {
 protected:
     MeleeManagerTest() {
-        MakeGround();
+        MakeGround(200);
         melee.onHit.AddListener([this](GameObject* target) { hits.push_back(target); });
         // The front dummy has a second collider on a child: still one hit per attack.
         GameObject& arm = world.Make("Arm", &front.GetTransform());

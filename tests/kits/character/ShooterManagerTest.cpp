@@ -6,21 +6,24 @@
 
 #include "CharacterTestKit.h"
 #include "engine/render/Camera.h"
+#include "kits/character/HealthController.h"
+#include "support/Builders.h"
 #include "support/TestWorld.h"
+#include "support/kits/Hero.h"
 
 namespace sky::character {
 namespace {
 
-using testkit::MakeBox;
+using sky::test::MakeBox;
+using sky::test::MakeGround;
+using sky::test::MakeHero;
 using testkit::MakeDummy;
-using testkit::MakeGround;
-using testkit::MakeHero;
 
 /// A hero facing +Z with a shooter, and two dummies in a row ahead of him.
 class ShooterManagerTest : public ::testing::Test {
 protected:
     ShooterManagerTest() {
-        MakeGround();
+        MakeGround(200);
         shooter.onShot.AddListener([this](GameObject* target) { shots.push_back(target); });
         world.Step(0.2);
     }

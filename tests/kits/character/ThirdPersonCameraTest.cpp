@@ -4,9 +4,9 @@
 
 #include <glm/geometric.hpp>
 
-#include "CharacterTestKit.h"
-#include "engine/input/Input.h"
 #include "engine/core/Register.h"
+#include "engine/input/Input.h"
+#include "support/Builders.h"
 #include "support/TestWorld.h"
 
 namespace sky::character {
@@ -24,7 +24,7 @@ SKY_REGISTER(OtherCameraDriver, sky::Component) {
 
 namespace {
 
-using testkit::MakeBox;
+using sky::test::MakeBox;
 
 /// A camera orbiting a target at the origin that faces +Z.
 class ThirdPersonCameraTest : public ::testing::Test {

@@ -14,14 +14,20 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/foundation/Log.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "kits/character/ThirdPersonInput.h"
+#include "support/Builders.h"
+#include "support/Near.h"
 #include "support/TestWorld.h"
+#include "support/kits/Hero.h"
 
 namespace sky::character {
 namespace {
 
-using testkit::MakeGround;
-using testkit::MakeHero;
+using sky::test::MakeGround;
+using sky::test::MakeHero;
+using sky::test::Near;
 
 glm::vec3 Flat(glm::vec3 v) {
     v.y = 0;
@@ -32,7 +38,7 @@ glm::vec3 Flat(glm::vec3 v) {
 class ThirdPersonControllerTest : public ::testing::Test {
 protected:
     ThirdPersonControllerTest() {
-        MakeGround();
+        MakeGround(200);
         world.Step(0.2);  // let the hero settle on the ground
     }
     ~ThirdPersonControllerTest() override {
@@ -143,7 +149,7 @@ TEST_P(StandStillTest, StaysPutUnderInput) {
     world.Step(1.0);
     Tap(KeyCode::Space);
     world.Step(0.5);
-    EXPECT_LT(glm::length(hero.GetTransform().GetPosition() - start), 0.05f);
+    EXPECT_TRUE(Near(hero.GetTransform().GetPosition(), start, 0.05f));
 }
 
 INSTANTIATE_TEST_SUITE_P(

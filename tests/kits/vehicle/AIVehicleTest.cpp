@@ -11,14 +11,18 @@
 #include "engine/foundation/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "support/Builders.h"
+#include "support/Near.h"
 #include "support/TestWorld.h"
 
 namespace sky::vehicle {
 namespace {
 
+using sky::test::Near;
+
 class AIVehicleTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::MakeGround(400); }
+    void SetUp() override { sky::test::MakeGround(400); }
     sky::test::TestWorld world;
 };
 
@@ -49,7 +53,7 @@ TEST_F(AIVehicleTest, FollowsItsLoopAndStandsBrakedOnceParked) {
     const int target = driver.targetWaypoint;
     world.Step(2);
     EXPECT_LT(std::abs(car.GetSpeed()), 0.1f);
-    EXPECT_LT(glm::distance(t.GetPosition(), parked), 0.05f);
+    EXPECT_TRUE(Near(t.GetPosition(), parked, 0.05f));
     EXPECT_EQ(driver.targetWaypoint, target);
     EXPECT_FALSE(car.IsEngineOn());
     EXPECT_EQ(driver.GetStatus(), VehicleStatus::EmptyOff);

@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "kits/vehicle/BikeController.h"
 #include "kits/vehicle/BikeParts.h"
+#include "support/Builders.h"
 #include "support/TestWorld.h"
 
 namespace sky::vehicle {
@@ -16,7 +17,7 @@ namespace {
 
 class BikeTest : public ::testing::Test {
 protected:
-    void SetUp() override { test::MakeGround(400); }
+    void SetUp() override { sky::test::MakeGround(400); }
     sky::test::TestWorld world;
 };
 

@@ -7,14 +7,18 @@
 #include "VehicleTestKit.h"
 #include "engine/foundation/Log.h"
 #include "engine/input/Input.h"
+#include "support/Builders.h"
+#include "support/Near.h"
 #include "support/TestWorld.h"
 
 namespace sky::vehicle {
 namespace {
 
+using sky::test::Near;
+
 TEST(CarControllerTest, WheelModelsSitOnTheirSidesAndFollowTheWheels) {
     sky::test::TestWorld world;
-    test::MakeGround(200);
+    sky::test::MakeGround(200);
     CarController& car = test::MakeCar("Car", {0, 0.3f, 0}, 90, VehicleStatus::Player);
     world.Step(0.5);
     const Transform& t = car.GetTransform();
@@ -34,7 +38,7 @@ TEST(CarControllerTest, WheelModelsSitOnTheirSidesAndFollowTheWheels) {
         glm::vec3 pose;
         glm::quat turn;
         colliders[i]->GetWorldPose(pose, turn);
-        EXPECT_LT(glm::distance(wheels[i]->GetPosition(), pose), 1e-4f);
+        EXPECT_TRUE(Near(wheels[i]->GetPosition(), pose));
     }
     // Steering right turns the front models with their colliders, the back ones stay straight.
     Input::InjectKey(KeyCode::D, true);
@@ -48,7 +52,7 @@ TEST(CarControllerTest, WheelModelsSitOnTheirSidesAndFollowTheWheels) {
 
 TEST(CarControllerTest, TheMotorStopsPushingAtTopSpeed) {
     sky::test::TestWorld world;
-    test::MakeGround(600);
+    sky::test::MakeGround(600);
     CarController& car = test::MakeCar("Car", {0, 0.3f, -250}, 0, VehicleStatus::Player);
     car.maxSpeed = 8;
     Input::InjectKey(KeyCode::W, true);

@@ -4,8 +4,6 @@
 
 #include <glm/geometric.hpp>
 
-#include <memory>
-
 #include "VehicleTestKit.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -16,27 +14,28 @@
 #include "engine/physics/Rigidbody.h"
 #include "kits/vehicle/PedestrianCharacter.h"
 #include "kits/vehicle/TrafficManager.h"
+#include "support/Builders.h"
+#include "support/ContentFolder.h"
+#include "support/Near.h"
 #include "support/TestWorld.h"
 
 namespace sky::vehicle {
 namespace {
 
+using sky::test::Near;
+
 class PedestrianControlTest : public ::testing::Test {
 protected:
     PedestrianControlTest() {
-        sky::test::WriteFile(content.Path() / "assets/Walker.json", R"({"type": "AnimatorController",
-            "parameters": [{"name": "Walk", "type": "bool"}, {"name": "Idle", "type": "bool"}],
-            "layers": [{"name": "Base", "states": [{"name": "Move", "length": 1, "loop": true}]}]})");
-        world = std::make_unique<sky::test::TestWorld>(content.Path());
-        test::MakeGround(80);
+        sky::test::MakeGround(80);
         EXPECT_TRUE(NavigationWorld::Get().Bake());
     }
 
     PedestrianControl& MakePedestrian(const glm::vec3& at) {
-        GameObject& go = world->Make("Pedestrian");
+        GameObject& go = world.Make("Pedestrian");
         go.GetTransform().SetPosition(at);
         go.AddComponent<NavMeshAgent>().speed = 1.5f;
-        go.AddComponent<Animator>().controller = world->Rt().GetAssets().Load<AnimatorController>("Walker");
+        go.AddComponent<Animator>().controller = world.Rt().GetAssets().Load<AnimatorController>("Walker");
         go.AddComponent<PedestrianCharacter>();
         auto& control = go.AddComponent<PedestrianControl>();
         control.walkRadius = 6;
@@ -44,8 +43,10 @@ protected:
         return control;
     }
 
-    sky::test::TempDir content;
-    std::unique_ptr<sky::test::TestWorld> world;
+    sky::test::ContentFolder content{{"assets/Walker.json", R"({"type": "AnimatorController",
+        "parameters": [{"name": "Walk", "type": "bool"}, {"name": "Idle", "type": "bool"}],
+        "layers": [{"name": "Base", "states": [{"name": "Move", "length": 1, "loop": true}]}]})"}};
+    sky::test::TestWorld world{content.Path()};
 };
 
 TEST_F(PedestrianControlTest, WalksToRandomMeshPointsAndRestsBetweenThem) {
@@ -56,7 +57,7 @@ TEST_F(PedestrianControlTest, WalksToRandomMeshPointsAndRestsBetweenThem) {
     int walkingFrames = 0, restingFrames = 0, shownWalking = 0, shownResting = 0;
     float farthest = 0;
     for (int frame = 0; frame < 60 * 30; ++frame) {
-        world->Frames(1);
+        world.Frames(1);
         farthest = std::max(farthest, glm::length(t.GetPosition()));
         const bool moving = walker.GetComponent<PedestrianCharacter>()->IsMoving();
         (walker.IsWalking() ? walkingFrames : restingFrames) += 1;
@@ -75,12 +76,12 @@ TEST_F(PedestrianControlTest, WalksToRandomMeshPointsAndRestsBetweenThem) {
 }
 
 TEST_F(PedestrianControlTest, DiesIntoALooseBodyOnceAndLeavesTheCountsAlone) {
-    auto& traffic = world->Make("Traffic").AddComponent<TrafficManager>();
+    auto& traffic = world.Make("Traffic").AddComponent<TrafficManager>();
     traffic.currentPedestrians = 3;
     PedestrianControl& walker = MakePedestrian({0, 0, 0});
     int deaths = 0;
     walker.onDeath.AddListener([&] { ++deaths; });
-    world->Step(2);
+    world.Step(2);
     walker.Die();
     walker.Die();
     EXPECT_EQ(deaths, 1);
@@ -91,7 +92,7 @@ TEST_F(PedestrianControlTest, DiesIntoALooseBodyOnceAndLeavesTheCountsAlone) {
     EXPECT_FALSE(walker.GetComponent<NavMeshAgent>()->IsEnabled());
     EXPECT_FALSE(walker.GetComponent<Animator>()->IsEnabled());
     EXPECT_FALSE(walker.GetComponent<PedestrianCharacter>()->IsEnabled());
-    world->Step(3);
+    world.Step(3);
     // Toppled onto the ground and lying there.
     EXPECT_LT(walker.GetTransform().GetUp().y, 0.5f);
     EXPECT_GT(walker.GetTransform().GetPosition().y, -0.5f);
@@ -106,17 +107,17 @@ TEST_F(PedestrianControlTest, AFrozenPedestrianHoldsStillUntilLetGo) {
     PedestrianControl& walker = MakePedestrian({0, 0, 0});
     walker.idleTime = {0, 0};
     walker.walkRadius = 20;
-    world->Step(1);
+    world.Step(1);
     ASSERT_TRUE(walker.IsWalking());
     walker.SetFrozen(true);
-    world->Step(0.5);  // the agent brakes to a halt
+    world.Step(0.5);  // the agent brakes to a halt
     const glm::vec3 held = walker.GetTransform().GetPosition();
-    world->Step(2);
-    EXPECT_LT(glm::distance(walker.GetTransform().GetPosition(), held), 0.05f);
+    world.Step(2);
+    EXPECT_TRUE(Near(walker.GetTransform().GetPosition(), held, 0.05f));
     EXPECT_FALSE(walker.IsWalking());
     EXPECT_FALSE(walker.GetComponent<Animator>()->IsEnabled());
     walker.SetFrozen(false);
-    world->Step(2);
+    world.Step(2);
     EXPECT_GT(glm::distance(walker.GetTransform().GetPosition(), held), 0.5f);
     EXPECT_TRUE(walker.GetComponent<Animator>()->IsEnabled());
 }
@@ -130,9 +131,9 @@ TEST_F(PedestrianControlTest, AFastCarRunsAPedestrianOverButABumpDoesNot) {
             test::MakeCar("Car", {walker.GetTransform().GetPosition().x, 0.3f, fast ? -15.f : 6.f}, 0,
                           VehicleStatus::EmptyOff);
         car.GetComponent<AIVehicle>()->SetEnabled(false);  // nobody at the wheel: it coasts
-        world->Step(0.5);
+        world.Step(0.5);
         car.GetComponent<Rigidbody>()->SetVelocity({0, 0, fast ? 12.f : 1.5f});
-        world->Step(3);
+        world.Step(3);
         EXPECT_EQ(walker.IsDead(), fast);
     }
 }

@@ -6,10 +6,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "support/Near.h"
 #include "support/TestWorld.h"
 
 namespace sky::vehicle {
 namespace {
+
+using sky::test::Near;
 
 // A 10 x 10 square driven clockwise seen from above (north, east, south, west), so its lanes
 // to the right of travel lie inside it.
@@ -31,7 +34,7 @@ TEST(RoadPathTest, ChildrenOrPointsGiveTheSameLaneShiftedToTheRight) {
         const glm::vec3 corner = road->GetWaypoint(1) - kSquare[1];
         EXPECT_NEAR(corner.x, 0.7071f, 1e-4f);
         EXPECT_NEAR(corner.z, -0.7071f, 1e-4f);
-        EXPECT_NEAR(glm::length(road->GetWaypoint(5) - road->GetWaypoint(1)), 0, 1e-5f);  // wrapped
+        EXPECT_TRUE(Near(road->GetWaypoint(5), road->GetWaypoint(1), 1e-5f));  // wrapped
     }
     byPoints.laneOffset = -1;  // a negative offset is the left lane, outside the square
     EXPECT_NEAR(byPoints.GetWaypoint(2).x, 10.7071f, 1e-4f);

@@ -5,7 +5,6 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
-#include <memory>
 #include <vector>
 
 #include "VehicleTestKit.h"
@@ -17,6 +16,8 @@
 #include "engine/render/Camera.h"
 #include "kits/vehicle/PedestrianControl.h"
 #include "kits/vehicle/TrafficManager.h"
+#include "support/Builders.h"
+#include "support/ContentFolder.h"
 #include "support/TestWorld.h"
 
 namespace sky::vehicle {
@@ -36,26 +37,16 @@ std::string Wheel(const char* name, float x, float z) {
 class TrafficCreatorTest : public ::testing::Test {
 protected:
     TrafficCreatorTest() {
-        sky::test::WriteFile(content.Path() / "templates/Walker.json", R"({"name": "Walker", "tag": "Human",
-            "components": [{"type": "NavMeshAgent", "speed": 1.5}, {"type": "PedestrianControl"}]})");
-        sky::test::WriteFile(content.Path() / "templates/Car.json",
-                             R"({"name": "Car", "tag": "Vehicle", "components": [
-                {"type": "Rigidbody", "mass": 1200},
-                {"type": "BoxCollider", "size": [1.8, 1, 4], "center": [0, 0.8, 0]},
-                {"type": "CarController"}, {"type": "AIVehicle"}], "children": [)" +
-                                 Wheel("FR", 0.8f, 1.3f) + "," + Wheel("FL", -0.8f, 1.3f) + "," +
-                                 Wheel("RR", 0.8f, -1.3f) + "," + Wheel("RL", -0.8f, -1.3f) + "]}");
-        world = std::make_unique<sky::test::TestWorld>(content.Path());
-        test::MakeGround(300);
+        sky::test::MakeGround(300);
         EXPECT_TRUE(NavigationWorld::Get().Bake());
-        hero = &world->Make("Hero");
-        traffic = &world->Make("Traffic").AddComponent<TrafficManager>();
+        hero = &world.Make("Hero");
+        traffic = &world.Make("Traffic").AddComponent<TrafficManager>();
         traffic->player = &hero->GetTransform();
-        Assets& assets = world->Rt().GetAssets();
+        Assets& assets = world.Rt().GetAssets();
         traffic->pedestrianPrefabs = {assets.Load<Template>("Walker")};
         traffic->vehiclePrefabs = {assets.Load<Template>("Car")};
         traffic->roadPaths = {&test::MakeCircleRoad(80, 24)};
-        creator = &world->Make("Creator").AddComponent<TrafficCreator>();
+        creator = &world.Make("Creator").AddComponent<TrafficCreator>();
     }
 
     /// Objects with `tag` not seen before, recorded where they are now.
@@ -67,8 +58,16 @@ protected:
         }
     }
 
-    sky::test::TempDir content;
-    std::unique_ptr<sky::test::TestWorld> world;
+    sky::test::ContentFolder content{
+        {"templates/Walker.json", R"({"name": "Walker", "tag": "Human",
+            "components": [{"type": "NavMeshAgent", "speed": 1.5}, {"type": "PedestrianControl"}]})"},
+        {"templates/Car.json", R"({"name": "Car", "tag": "Vehicle", "components": [
+            {"type": "Rigidbody", "mass": 1200},
+            {"type": "BoxCollider", "size": [1.8, 1, 4], "center": [0, 0.8, 0]},
+            {"type": "CarController"}, {"type": "AIVehicle"}], "children": [)" +
+                                   Wheel("FR", 0.8f, 1.3f) + "," + Wheel("FL", -0.8f, 1.3f) + "," +
+                                   Wheel("RR", 0.8f, -1.3f) + "," + Wheel("RL", -0.8f, -1.3f) + "]}"}};
+    sky::test::TestWorld world{content.Path()};
     GameObject* hero = nullptr;
     TrafficManager* traffic = nullptr;
     TrafficCreator* creator = nullptr;
@@ -82,12 +81,12 @@ TEST_F(TrafficCreatorTest, TheGameStepRunsBetweenThePedestrianAndTheVehicleStep)
     };
     std::vector<Seen> seen;
     creator->gameStep = [&] { seen.push_back({traffic->currentPedestrians, traffic->currentVehicles}); };
-    world->Frames(1);
+    world.Frames(1);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].pedestrians, 1);  // made before the game step
     EXPECT_EQ(seen[0].vehicles, 0);     // made after it
     EXPECT_EQ(traffic->currentVehicles, 1);
-    world->Frames(4);
+    world.Frames(4);
     EXPECT_EQ(seen.size(), 5u);  // every frame
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("Human").size(), 1u);
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("Vehicle").size(), 1u);
@@ -97,7 +96,7 @@ TEST_F(TrafficCreatorTest, TheGameStepRunsBetweenThePedestrianAndTheVehicleStep)
 TEST_F(TrafficCreatorTest, FillsUpToTheCapsInTheRingAndNeverInView) {
     traffic->maxPedestrians = 12;
     traffic->maxVehicles = 5;
-    GameObject& eye = world->Make("Eye");
+    GameObject& eye = world.Make("Eye");
     eye.SetTag("MainCamera");
     eye.GetTransform().SetPositionAndRotation({0, 2, 0}, test::Yaw(90));  // looking along +X
     const Camera& camera = eye.AddComponent<Camera>();
@@ -106,7 +105,7 @@ TEST_F(TrafficCreatorTest, FillsUpToTheCapsInTheRingAndNeverInView) {
     std::vector<glm::vec3> spawns;
     std::vector<Ref<GameObject>> seen;
     for (int frame = 0; frame < 60 * 20; ++frame) {
-        world->Frames(1);
+        world.Frames(1);
         Collect("Human", spawns, seen);
         Collect("Vehicle", spawns, seen);
     }
@@ -131,7 +130,7 @@ TEST_F(TrafficCreatorTest, FillsUpToTheCapsInTheRingAndNeverInView) {
     // Whoever removes a member lowers the count; the creator makes up the difference.
     Destroy(GameObject::FindWithTag("Human"));
     --traffic->currentPedestrians;
-    world->Step(2);
+    world.Step(2);
     EXPECT_EQ(traffic->currentPedestrians, 12);
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("Human").size(), 12u);
     EXPECT_EQ(Log::ErrorCount(), 0);
@@ -139,18 +138,18 @@ TEST_F(TrafficCreatorTest, FillsUpToTheCapsInTheRingAndNeverInView) {
 
 TEST_F(TrafficCreatorTest, NothingIsMadeWithoutAPlayerOrWhileEverySpotIsInView) {
     traffic->player.Reset();
-    world->Step(2);
+    world.Step(2);
     EXPECT_EQ(traffic->currentPedestrians + traffic->currentVehicles, 0);
     traffic->player = &hero->GetTransform();
     // A camera far above looking straight down sees the whole ring.
-    GameObject& sky = world->Make("Sky");
+    GameObject& sky = world.Make("Sky");
     sky.GetTransform().SetPositionAndRotation({0, 400, 0},
                                               glm::angleAxis(glm::radians(90.f), glm::vec3(1, 0, 0)));
     sky.AddComponent<Camera>();
-    world->Step(2);
+    world.Step(2);
     EXPECT_EQ(traffic->currentPedestrians + traffic->currentVehicles, 0);
     Destroy(&sky);
-    world->Step(1);
+    world.Step(1);
     EXPECT_GT(traffic->currentPedestrians, 0);
     EXPECT_GT(traffic->currentVehicles, 0);
 }

@@ -9,10 +9,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "support/Near.h"
 #include "support/TestWorld.h"
 
 namespace sky::vehicle {
 namespace {
+
+using sky::test::Near;
 
 TEST(VehicleCameraTest, ChasesBehindTheTargetAndSwitchesToFixedViews) {
     sky::test::TestWorld world;
@@ -30,8 +33,7 @@ TEST(VehicleCameraTest, ChasesBehindTheTargetAndSwitchesToFixedViews) {
     world.Frames(1);
     const Transform& t = camera.GetTransform();
     const float angle = glm::radians(30.f);
-    EXPECT_NEAR(glm::distance(t.GetPosition(), glm::vec3(10, 2 + 6 * std::sin(angle), -6 * std::cos(angle))),
-                0, 1e-4f);
+    EXPECT_TRUE(Near(t.GetPosition(), glm::vec3(10, 2 + 6 * std::sin(angle), -6 * std::cos(angle))));
     EXPECT_NEAR(glm::dot(t.GetForward(), glm::normalize(glm::vec3(10, 2, 0) - t.GetPosition())), 1, 1e-5f);
 
     // The car turns to face +X: the view swings round behind it, not at once.

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "kits/vehicle/TrafficManager.h"
 #include "kits/vehicle/VehicleCamera.h"
+#include "support/Builders.h"
 #include "support/TestWorld.h"
 
 namespace sky::vehicle {
@@ -57,7 +58,7 @@ TEST_F(VehicleInputManagerTest, TheDriveRequestFollowsGetInAndGetOut) {
 
 TEST_F(VehicleInputManagerTest, EnteringHandsTheNearestVehicleToThePlayerAndExitingLeavesItRunning) {
     hero->GetTransform().SetPosition({0, 0, 0});
-    test::MakeGround(100);
+    sky::test::MakeGround(100);
     AIVehicle& near =
         *test::MakeCar("Near", {3, 0.3f, 0}, 0, VehicleStatus::EmptyOff).GetComponent<AIVehicle>();
     AIVehicle& far =

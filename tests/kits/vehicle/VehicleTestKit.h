@@ -1,4 +1,5 @@
 #pragma once
+// Vehicles and roads shared by the vehicle kit tests.
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -9,7 +10,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/navigation/NavMeshSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
@@ -20,16 +20,7 @@
 
 namespace sky::vehicle::test {
 
-/// Flat ground with its top at y 0: a static box the wheels roll on, baked into the navmesh too.
-inline GameObject& MakeGround(float size) {
-    GameObject& go = GameObject::Create("Ground");
-    go.SetTag("Ground");
-    go.GetTransform().SetPosition({0, -0.5f, 0});
-    go.AddComponent<BoxCollider>().SetSize({size, 1, size});
-    go.AddComponent<NavMeshSource>().size = glm::vec3(size, 1, size);
-    return go;
-}
-
+/// A turn of `degrees` about the up axis.
 inline glm::quat Yaw(float degrees) {
     return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
 }
