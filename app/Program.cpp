@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/Demo.h"
+#include "app/LayoutCheck.h"
 #include "app/ScenarioRunner.h"
 #include "app/WindowMode.h"
 #include "engine/core/Log.h"
@@ -79,6 +80,9 @@ int Program::Main(int argc, char** argv) {
     demo->add_option("--time-limit", timeLimit, "Seconds of game time to win the mission in")
         ->check(CLI::PositiveNumber);
 
+    CLI::App* checkLayout = app.add_subcommand(
+        "check-layout", "Show every screen of every scene at four screen shapes and check that all fits");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -93,6 +97,7 @@ int Program::Main(int argc, char** argv) {
 
     if (run->parsed()) return ScenarioRunner::Run(scenario, options, report);
     if (demo->parsed()) return Demo::Run(options, timeLimit);
+    if (checkLayout->parsed()) return LayoutCheck::Run(options);
     if (options.headless) {
         if (!options.frames && !options.seconds) options.frames = 600;
         return RunHeadless(options);
