@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "app/Demo.h"
+#include "app/LayoutCheck.h"
 #include "app/ScenarioRunner.h"
 #include "app/WindowMode.h"
 #include "engine/core/Time.h"
@@ -111,6 +112,9 @@ std::optional<int> Program::Parse(int argc, const char* const* argv, Invocation&
     demo->add_option("--time-limit", out.timeLimit, "Seconds of game time to win the mission in")
         ->check(Within(1.0, Limits::kMaxSeconds));
 
+    CLI::App* checkLayout = app.add_subcommand(
+        "check-layout", "Show every screen of every scene at four screen shapes and check that all fits");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -127,6 +131,8 @@ std::optional<int> Program::Parse(int argc, const char* const* argv, Invocation&
         // The timeline on stdout is the demo's output: info lines would bury it, but warnings and
         // errors still reach stderr.
         if (app.count("--log-level") == 0) options.logLevel = "warning";
+    } else if (checkLayout->parsed()) {
+        out.mode = Invocation::Mode::CheckLayout;
     } else if (options.headless) {
         out.mode = Invocation::Mode::Headless;
         if (!options.frames && !options.seconds) options.frames = 600;
@@ -147,6 +153,8 @@ int Program::Main(int argc, char** argv) {
             return ScenarioRunner::Run(invocation.scenario, invocation.options, invocation.report, invocation.runInWindow);
         case Invocation::Mode::Demo:
             return Demo::Run(invocation.options, invocation.timeLimit);
+        case Invocation::Mode::CheckLayout:
+            return LayoutCheck::Run(invocation.options);
         case Invocation::Mode::Headless:
             return RunHeadless(invocation.options);
         case Invocation::Mode::Window:

@@ -38,7 +38,7 @@ struct ProgramOptions {
 
 /// What a command line asks the program to do, once read.
 struct Invocation {
-    enum class Mode { Window, Headless, Run, Demo };
+    enum class Mode { Window, Headless, Run, Demo, CheckLayout };
     Mode mode = Mode::Window;
     ProgramOptions options;
     /// `skyhook run`: the scenario file, where to write its report, and whether it plays in the window.

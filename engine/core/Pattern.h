@@ -9,7 +9,9 @@ namespace sky {
 
 /// A procedural picture for textures and sprites, so content needs no image files:
 /// "solid" (the base colour), "checker", "stripes" (horizontal bands), "gradient" (base colour at
-/// the bottom to `color2` at the top) or "circle" (a disc of the base colour on `color2`).
+/// the bottom to `color2` at the top), "circle" (a disc of the base colour on `color2`), or
+/// "arrowUp" / "arrowDown" (an arrow of the base colour rimmed with `color2`, pointing to the top
+/// or the bottom edge, on nothing: clear around it).
 struct Pattern {
     std::string kind = "solid";
     Color color2 = Color::Black();

@@ -1,5 +1,10 @@
 #include "engine/core/Screen.h"
 
+#include <glm/common.hpp>
+
+#include <algorithm>
+#include <cmath>
+
 #include "engine/foundation/Log.h"
 
 namespace sky {
@@ -9,6 +14,7 @@ constexpr int kDefaultHeight = 720;
 int gWidth = kDefaultWidth;
 int gHeight = kDefaultHeight;
 int gSleepTimeout = Screen::kSystemSleep;
+Rect gSafeArea;
 }  // namespace
 
 int Screen::GetWidth() {
@@ -30,6 +36,23 @@ void Screen::SetSize(int width, int height) {
     gHeight = height;
 }
 
+Rect Screen::GetSafeArea() {
+    const auto w = static_cast<float>(gWidth), h = static_cast<float>(gHeight);
+    if (gSafeArea.width > 0 && gSafeArea.height > 0) {
+        const glm::vec2 lo = glm::clamp(gSafeArea.GetMin(), glm::vec2(0), glm::vec2(w, h));
+        const glm::vec2 hi = glm::clamp(gSafeArea.GetMax(), lo, glm::vec2(w, h));
+        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
+    const float ends = std::round(kNotchShare * std::max(w, h));
+    const float sides = std::round(kEdgeShare * std::min(w, h));
+    const float x = w >= h ? ends : sides, y = w >= h ? sides : ends;
+    return {x, y, w - 2 * x, h - 2 * y};
+}
+
+void Screen::SetSafeArea(const Rect& area) {
+    gSafeArea = area;
+}
+
 int Screen::GetSleepTimeout() {
     return gSleepTimeout;
 }
@@ -40,6 +63,7 @@ void Screen::SetSleepTimeout(int seconds) {
 void Screen::Reset() {
     gWidth = kDefaultWidth;
     gHeight = kDefaultHeight;
+    gSafeArea = {};
     gSleepTimeout = Screen::kSystemSleep;
 }
 

@@ -1,17 +1,40 @@
 #include "engine/render/Camera.h"
 
+#include <glm/common.hpp>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
 #include <cmath>
+#include <limits>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Register.h"
-#include "engine/render/RenderWorld.h"
 #include "engine/core/Screen.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Renderer.h"
 
 namespace sky {
+
+std::optional<Rect> Camera::GetScreenRect(const GameObject& object) const {
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    bool any = false;
+    for (const Renderer* renderer : object.GetComponentsInChildren<Renderer>()) {
+        if (!renderer->IsEnabled()) continue;
+        const Bounds b = renderer->GetBounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 sign(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+            const glm::vec3 p = WorldToScreenPoint(b.center + sign * b.extents);
+            if (p.z <= 0) continue;
+            lo = glm::min(lo, glm::vec2(p));
+            hi = glm::max(hi, glm::vec2(p));
+            any = true;
+        }
+    }
+    if (!any) return std::nullopt;
+    return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
 
 Camera* Camera::GetMain() {
     const RenderWorld* world = RenderWorld::TryGet();

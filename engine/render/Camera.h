@@ -2,10 +2,13 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/foundation/Color.h"
+#include <optional>
+
 #include "engine/core/Component.h"
+#include "engine/foundation/Color.h"
 #include "engine/foundation/Frustum.h"
 #include "engine/foundation/Ray.h"
+#include "engine/foundation/Rect.h"
 
 namespace sky {
 
@@ -34,6 +37,10 @@ public:
     [[nodiscard]] Ray ViewportPointToRay(const glm::vec3& viewport) const;
     /// Ray through a screen point in pixels (z ignored).
     [[nodiscard]] Ray ScreenPointToRay(const glm::vec3& screen) const;
+    /// The screen rectangle (pixels) around what the active, enabled renderers on an object and
+    /// its children draw, from the corners of their bounds in front of the camera; nothing when
+    /// no corner is.
+    [[nodiscard]] std::optional<Rect> GetScreenRect(const GameObject& object) const;
 
     /// Vertical field of view in degrees.
     float fieldOfView = 60;

@@ -1,6 +1,7 @@
 #include "engine/render/UiDrawList.h"
 
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -79,7 +80,7 @@ void UiDrawList::Visit(GameObject& object) {
             const Canvas* canvas = Canvas::FindRoot(object);
             const float scale = canvas ? canvas->GetScaleFactor() : 1.f;
             if (const Image* image = object.GetComponent<Image>(); image && image->IsEnabled())
-                AddImage(*image, rect, alpha);
+                AddImage(*image, rect, rect.GetMin() + layout->pivot * rect.GetSize(), alpha);
             if (const Slider* slider = object.GetComponent<Slider>(); slider && slider->IsEnabled())
                 AddSlider(*slider, rect, alpha);
             if (const Text* text = object.GetComponent<Text>(); text && text->IsEnabled())
@@ -91,7 +92,7 @@ void UiDrawList::Visit(GameObject& object) {
         Visit(t.GetChild(i).GetGameObject());
 }
 
-void UiDrawList::AddImage(const Image& image, const Rect& rect, float alpha) {
+void UiDrawList::AddImage(const Image& image, const Rect& rect, glm::vec2 pivot, float alpha) {
     Color color = image.color;
     color.a *= alpha;
     const GameObject& object = image.GetGameObject();
@@ -114,6 +115,13 @@ void UiDrawList::AddImage(const Image& image, const Rect& rect, float alpha) {
                    vertices_);
     else
         AppendRect(rect, vertices_);
+    // The picture turns with its object; seen face on, a turn about the vertical axis mirrors it.
+    const glm::quat turn = image.GetTransform().GetLocalRotation();
+    if (turn != glm::quat(1, 0, 0, 0))
+        for (size_t i = first; i < vertices_.size(); ++i) {
+            const glm::vec3 offset = turn * glm::vec3(vertices_[i].position - pivot, 0);
+            vertices_[i].position = pivot + glm::vec2(offset);
+        }
     AddShape(sprite, color, first);
 }
 
@@ -147,11 +155,13 @@ void UiDrawList::AddSlider(const Slider& slider, const Rect& rect, float alpha) 
 
 void UiDrawList::AddText(const Text& text, const Rect& rect, float alpha, float scale) {
     const auto first = static_cast<uint32_t>(runs_.size());
-    for (TextRun& run : text.GetRuns()) {
-        if (run.text.empty()) continue;
-        Color color = run.color;
+    const std::vector<TextRun> styles = text.GetRuns();
+    for (TextPiece& piece : text.Layout(rect, scale).pieces) {
+        if (piece.text.empty() || piece.run >= styles.size()) continue;
+        const TextRun& style = styles[piece.run];
+        Color color = style.color;
         color.a *= alpha;
-        runs_.push_back({std::move(run.text), color, run.bold, static_cast<float>(run.fontSize) * scale});
+        runs_.push_back({std::move(piece.text), color, style.bold, piece.size, {piece.x, piece.top}});
     }
     const auto count = static_cast<uint32_t>(runs_.size()) - first;
     if (count == 0) return;
@@ -161,6 +171,8 @@ void UiDrawList::AddText(const Text& text, const Rect& rect, float alpha, float 
     item.count = count;
     item.rect = rect;
     item.alignment = text.alignment;
+    item.outline = text.outlineColor;
+    item.outline.a *= alpha;
     items_.push_back(item);
 }
 

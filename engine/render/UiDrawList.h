@@ -23,12 +23,14 @@ struct UiVertex {
     glm::vec2 uv{0};
 };
 
-/// A stretch of label text in one style, its size in screen pixels.
+/// A stretch of label text in one style, placed on its line (TextLayout) in screen pixels.
 struct UiTextRun {
     std::string text;
     Color color;
     bool bold = false;
     float pixelSize = 14;
+    /// Left and top edges of its box (origin bottom left, y up).
+    glm::vec2 position{0};
 };
 
 enum class UiItemKind { Shape = 0, Text = 1 };
@@ -46,13 +48,16 @@ struct UiItem {
     /// Text: the label's rectangle in screen pixels and where the text sits in it.
     Rect rect;
     TextAnchor alignment = TextAnchor::UpperLeft;
+    /// Text: drawn round the glyphs first, when not transparent.
+    Color outline{0, 0, 0, 0};
 };
 
 /// What the enabled canvases show this frame, in drawing order, without any GPU: root canvases by
 /// sortingOrder (then scene order), each depth first in hierarchy order, as UISystem hit-tests
-/// them. Images (sprite or colour, filled ones cut to their fill amount), labels split into their
-/// rich-text runs, sliders (track, fill and handle) and buttons tinted by their state; canvas
-/// groups fade their branch; inactive objects and disabled canvases show nothing.
+/// them. Images (sprite or colour, filled ones cut to their fill amount, turned about their pivot by
+/// their object's own rotation), labels laid out by TextLayout into pieces of their rich-text runs,
+/// sliders (track, fill and handle) and buttons tinted by their state; canvas groups fade their
+/// branch; inactive objects and disabled canvases show nothing.
 class UiDrawList {
 public:
     /// Tint of a button that takes no input.
@@ -79,7 +84,7 @@ public:
 
 private:
     void Visit(GameObject& object);
-    void AddImage(const Image& image, const Rect& rect, float alpha);
+    void AddImage(const Image& image, const Rect& rect, glm::vec2 pivot, float alpha);
     void AddText(const Text& text, const Rect& rect, float alpha, float scale);
     void AddSlider(const Slider& slider, const Rect& rect, float alpha);
     /// A shape from the vertices appended since `first`.

@@ -8,49 +8,36 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "engine/foundation/Log.h"
 #include "engine/render/UiDrawList.h"
+#include "engine/render/UiFont.h"
 #include "engine/render/Window.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/TextLayout.h"
 
 namespace sky {
 namespace {
-/// ImGui's built-in font is drawn for 13 pixels; whole multiples of that stay crisp.
-constexpr float kBaseFontPixels = 13;
 constexpr int kMaxSpritePixels = 256;
+/// Outlines are a pixel wide for every this many pixels of font size.
+constexpr float kOutlineDivisor = 18;
 
 ImU32 ToImGui(const Color& c) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
 }
 
-/// One stretch of one line of a label.
-struct Piece {
-    const UiTextRun* run;
-    std::string_view text;
-    ImFont* font;
-    float size;
-    float width;
-};
 }  // namespace
 
 UiRenderer::UiRenderer(Window& window) : window_(window), sprites_(false, kMaxSpritePixels) {
     IMGUI_CHECKVERSION();
-    context_ = ImGui::CreateContext();
+    context_ = ImGui::CreateContext(font_.GetAtlas());
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     // The game owns the pointer (captured while looking around): ImGui leaves the cursor alone.
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
-    for (size_t i = 0; i < fonts_.size(); ++i) {
-        ImFontConfig config;
-        config.SizePixels = kBaseFontPixels * static_cast<float>(i + 1);
-        fonts_[i] = io.Fonts->AddFontDefault(&config);
-    }
     if (!ImGui_ImplSDL2_InitForOpenGL(window_.GetSdlWindow(), window_.GetGlContext())) {
         Log::Error("UI: Dear ImGui's SDL backend did not start");
         return;
@@ -70,12 +57,6 @@ UiRenderer::~UiRenderer() {
         ImGui_ImplSDL2_Shutdown();
     }
     ImGui::DestroyContext(context_);
-}
-
-ImFont* UiRenderer::FontFor(float pixelSize) const {
-    const float wanted =
-        std::clamp(std::round(pixelSize / kBaseFontPixels), 1.f, static_cast<float>(fonts_.size()));
-    return fonts_[static_cast<size_t>(wanted) - 1];
 }
 
 void UiRenderer::Draw(const UiDrawList& list) {
@@ -149,65 +130,31 @@ void UiRenderer::DrawShape(ImDrawList& drawList, const UiDrawList& list, const U
 }
 
 void UiRenderer::DrawText(ImDrawList& drawList, const UiDrawList& list, const UiItem& item) {
-    // Split the runs into lines at line breaks, measuring every piece.
-    std::vector<std::vector<Piece>> lines(1);
+    // Pieces come laid out (TextLayout); here they only move from pixels up to points down.
+    const bool outlined = item.outline.a > 0;
+    const ImU32 outline = ToImGui(item.outline);
     for (uint32_t r = item.first; r < item.first + item.count; ++r) {
         const UiTextRun& run = list.GetRuns()[r];
+        const std::string text = UiFont::ToFontText(run.text);
+        const char* begin = text.data();
+        const char* end = begin + text.size();
+        ImFont* font = font_.FontFor(run.pixelSize);
         const float size = run.pixelSize * pointsPerPixel_;
-        ImFont* font = FontFor(run.pixelSize);
-        std::string_view rest = run.text;
-        while (true) {
-            const size_t brk = rest.find('\n');
-            const std::string_view part = rest.substr(0, brk);
-            if (!part.empty()) {
-                const float width =
-                    font->CalcTextSizeA(size, 1e30f, 0, part.data(), part.data() + part.size()).x;
-                lines.back().push_back({&run, part, font, size, width});
+        const ImVec2 at(std::round(run.position.x * pointsPerPixel_),
+                        std::round((pixelHeight_ - run.position.y) * pointsPerPixel_));
+        const float shift = run.bold ? TextLayout::BoldShift(run.pixelSize) * pointsPerPixel_ : 0.f;
+        if (outlined) {
+            const float w = std::max(1.f, std::round(size / kOutlineDivisor));
+            for (const ImVec2 d : {ImVec2(-w, -w), ImVec2(0, -w), ImVec2(w, -w), ImVec2(-w, 0), ImVec2(w, 0),
+                                   ImVec2(-w, w), ImVec2(0, w), ImVec2(w, w)}) {
+                drawList.AddText(font, size, ImVec2(at.x + d.x, at.y + d.y), outline, begin, end);
+                if (shift > 0)
+                    drawList.AddText(font, size, ImVec2(at.x + d.x + shift, at.y + d.y), outline, begin, end);
             }
-            if (brk == std::string_view::npos) break;
-            rest.remove_prefix(brk + 1);
-            lines.emplace_back();
         }
-    }
-    std::vector<float> widths, heights;
-    float total = 0;
-    for (const std::vector<Piece>& line : lines) {
-        float w = 0, h = 0;
-        for (const Piece& p : line) {
-            w += p.width;
-            h = std::max(h, p.size);
-        }
-        // An empty line (two breaks in a row) still takes the label's first size.
-        if (line.empty()) h = list.GetRuns()[item.first].pixelSize * pointsPerPixel_;
-        widths.push_back(w);
-        heights.push_back(h);
-        total += h;
-    }
-
-    const int anchor = static_cast<int>(item.alignment);
-    const float left = item.rect.x * pointsPerPixel_;
-    const float width = item.rect.width * pointsPerPixel_;
-    const float top = (pixelHeight_ - item.rect.GetMax().y) * pointsPerPixel_;
-    const float height = item.rect.height * pointsPerPixel_;
-    float y = anchor / 3 == 0 ? top : anchor / 3 == 1 ? top + (height - total) * 0.5f : top + height - total;
-    for (size_t l = 0; l < lines.size(); ++l) {
-        const int column = anchor % 3;
-        float x = column == 0   ? left
-                  : column == 1 ? left + (width - widths[l]) * 0.5f
-                                : left + width - widths[l];
-        for (const Piece& p : lines[l]) {
-            // Pieces of one line share its bottom.
-            const ImVec2 at(std::round(x), std::round(y + heights[l] - p.size));
-            const ImU32 color = ToImGui(p.run->color);
-            drawList.AddText(p.font, p.size, at, color, p.text.data(), p.text.data() + p.text.size());
-            if (p.run->bold) {
-                const float shift = std::max(1.f, std::round(p.size / 14));
-                drawList.AddText(p.font, p.size, ImVec2(at.x + shift, at.y), color, p.text.data(),
-                                 p.text.data() + p.text.size());
-            }
-            x += p.width;
-        }
-        y += heights[l];
+        const ImU32 color = ToImGui(run.color);
+        drawList.AddText(font, size, at, color, begin, end);
+        if (shift > 0) drawList.AddText(font, size, ImVec2(at.x + shift, at.y), color, begin, end);
     }
 }
 

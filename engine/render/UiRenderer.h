@@ -1,10 +1,8 @@
 #pragma once
-#include <array>
-
+#include "engine/render/UiFont.h"
 #include "engine/render/gl/GlTextureCache.h"
 
 struct ImDrawList;
-struct ImFont;
 struct ImGuiContext;
 
 namespace sky {
@@ -15,7 +13,7 @@ class Window;
 
 /// Draws a UiDrawList over the world with Dear ImGui: everything goes into the draw list of one
 /// invisible window covering the screen, no ImGui widgets. Sprites become small textures drawn
-/// from their patterns; text uses ImGui's built-in font baked at a few sizes.
+/// from their patterns; text is drawn where its layout put it, in UiFont.
 class UiRenderer {
 public:
     /// Starts ImGui on the window's OpenGL context (which must stay current).
@@ -35,13 +33,11 @@ public:
 private:
     void DrawShape(ImDrawList& drawList, const UiDrawList& list, const UiItem& item);
     void DrawText(ImDrawList& drawList, const UiDrawList& list, const UiItem& item);
-    /// The baked font nearest to a size in pixels.
-    [[nodiscard]] ImFont* FontFor(float pixelSize) const;
 
     Window& window_;
+    UiFont font_;
     ImGuiContext* context_ = nullptr;
     bool ready_ = false;
-    std::array<ImFont*, 5> fonts_{};
     GlTextureCache sprites_;
     float pixelHeight_ = 0;
     float pointsPerPixel_ = 1;

@@ -21,6 +21,14 @@ glm::vec2 Canvas::GetSize() const {
     return Screen::GetSize() / GetScaleFactor();
 }
 
+Rect Canvas::GetSafeRect(glm::vec2 canvasSize) const {
+    if (!safeArea) return {0, 0, canvasSize.x, canvasSize.y};
+    const glm::vec2 screen = Screen::GetSize();
+    const Rect safe = Screen::GetSafeArea();
+    const glm::vec2 lo = safe.GetMin() / screen * canvasSize, size = safe.GetSize() / screen * canvasSize;
+    return {lo.x, lo.y, size.x, size.y};
+}
+
 Canvas* Canvas::FindRoot(const GameObject& object) {
     Canvas* root = nullptr;
     for (const Transform* t = &object.GetTransform(); t; t = t->GetParent())
@@ -39,6 +47,8 @@ SKY_REGISTER(Canvas, sky::Component) {
     type.Field("sortingOrder", &Canvas::sortingOrder)
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("safeArea", &Canvas::safeArea)
+        .Field("coversPlay", &Canvas::coversPlay)
         .ReadOnly("scaleFactor", &Canvas::GetScaleFactor);
 }
 

@@ -1,8 +1,11 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "engine/core/Register.h"
+#include "engine/foundation/Log.h"
 
 namespace sky {
 namespace {
@@ -108,14 +111,48 @@ std::vector<TextRun> Text::ParseRichText(std::string_view text, const TextRun& b
 }
 
 std::vector<TextRun> Text::GetRuns() const {
+    return RunsAt(fontSize);
+}
+
+std::vector<TextRun> Text::RunsAt(int size) const {
     TextRun base;
     base.color = color;
-    base.fontSize = fontSize;
+    base.fontSize = size;
+    const std::string shown = prefix + text + suffix;
     if (!richText) {
-        base.text = text;
+        base.text = shown;
         return {base};
     }
-    return ParseRichText(text, base);
+    std::vector<TextRun> runs = ParseRichText(shown, base);
+    if (size != fontSize && fontSize > 0)
+        for (TextRun& run : runs)
+            if (run.fontSize != size)
+                run.fontSize = std::max(
+                    1, static_cast<int>(std::lround(static_cast<double>(run.fontSize) * size / fontSize)));
+    return runs;
+}
+
+TextLayoutResult Text::Layout(const Rect& rect, float unitsPerSize) const {
+    const int smallest = minFontSize > 0 ? std::min(minFontSize, fontSize) : fontSize;
+    TextLayoutResult result;
+    for (int size = fontSize; size >= smallest; --size) {
+        result = TextLayout::Lay(RunsAt(size), rect, unitsPerSize, alignment, overflow);
+        if (result.fits && !result.truncated) break;
+    }
+    return result;
+}
+
+void Text::Awake() {
+    const std::string where = GetGameObject().GetPath();
+    if (fontSize < 1) {
+        Log::Error("Text \"{}\": fontSize {} cannot be drawn; using 14", where, fontSize);
+        fontSize = 14;
+    }
+    if (minFontSize < 0 || minFontSize > fontSize) {
+        Log::Warning("Text \"{}\": minFontSize {} is outside 0..fontSize ({}); best fit is off", where,
+                     minFontSize, fontSize);
+        minFontSize = 0;
+    }
 }
 
 std::string Text::GetPlainText() const {
@@ -127,9 +164,14 @@ std::string Text::GetPlainText() const {
 
 SKY_REGISTER(Text, sky::Component) {
     type.Field("text", &Text::text)
+        .Field("prefix", &Text::prefix)
+        .Field("suffix", &Text::suffix)
         .Field("fontSize", &Text::fontSize)
+        .Field("minFontSize", &Text::minFontSize)
         .Field("color", &Text::color)
+        .Field("outlineColor", &Text::outlineColor)
         .Field("alignment", &Text::alignment)
+        .Field("overflow", &Text::overflow)
         .Field("richText", &Text::richText)
         .Field("raycastTarget", &Text::raycastTarget);
 }

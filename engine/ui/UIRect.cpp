@@ -17,12 +17,13 @@ Rect UIRect::Place(const Rect& parent) const {
 
 Rect UIRect::ComputeRect(glm::vec2 canvasSize) const {
     // A canvas covers the screen; an element sits in the nearest element above it, or in the
-    // canvas when a canvas comes first.
+    // canvas's safe area when a canvas comes first.
     const Rect whole{0, 0, canvasSize.x, canvasSize.y};
     if (GetGameObject().GetComponent<Canvas>()) return whole;
     for (const Transform* t = GetTransform().GetParent(); t; t = t->GetParent()) {
         const GameObject& go = t->GetGameObject();
-        if (go.GetComponent<Canvas>()) break;
+        if (const Canvas* c = go.GetComponent<Canvas>())
+            return Place(ignoreSafeArea ? whole : c->GetSafeRect(canvasSize));
         if (const UIRect* r = go.GetComponent<UIRect>()) return Place(r->ComputeRect(canvasSize));
     }
     return Place(whole);
@@ -40,7 +41,9 @@ SKY_REGISTER(UIRect, sky::Component) {
         .Field("anchorMax", &UIRect::anchorMax)
         .Field("pivot", &UIRect::pivot)
         .Field("anchoredPosition", &UIRect::anchoredPosition)
-        .Field("sizeDelta", &UIRect::sizeDelta);
+        .Field("sizeDelta", &UIRect::sizeDelta)
+        .Field("ignoreSafeArea", &UIRect::ignoreSafeArea)
+        .Field("allowOverlap", &UIRect::allowOverlap);
 }
 
 }  // namespace sky

@@ -12,8 +12,9 @@ class Canvas;
 /// canvas at the top). Anchors are fractions of the parent rectangle; with both anchors equal the
 /// element has the size `sizeDelta` and its pivot sits `anchoredPosition` from the anchor point,
 /// with anchors apart the element stretches and `sizeDelta` adds to the anchored span. Layout units
-/// are the canvas's (see Canvas); an element on the canvas's own object covers the canvas. Rotation
-/// and scale of the transform are not applied.
+/// are the canvas's (see Canvas); an element on the canvas's own object covers the canvas, and the
+/// canvas's children are placed in its safe area unless they ignore it. Rotation and scale of the
+/// transform are not applied (an image's picture alone turns with its object, UiDrawList).
 class UIRect : public Component {
 public:
     /// The rectangle in layout units for a canvas of `canvasSize` units.
@@ -28,6 +29,11 @@ public:
     glm::vec2 pivot{0.5f, 0.5f};
     glm::vec2 anchoredPosition{0, 0};
     glm::vec2 sizeDelta{100, 100};
+    /// Placed in the whole screen, not the canvas's safe area (a backdrop, a marker on a world point).
+    bool ignoreSafeArea = false;
+    /// Designed to lie over or under other elements (a backing plate, a marker that follows the
+    /// world): the layout check does not count its overlaps, nor those of what it holds.
+    bool allowOverlap = false;
 
 private:
     /// This element's rectangle inside a parent rectangle.

@@ -46,6 +46,12 @@ void MissionManager::Awake() {
             std::max(0.f, std::max(pause.x, pause.y)));
     if (missionData.empty())
         Log::Warning("MissionManager: {}: no missions to offer", GetGameObject().GetPath());
+    if (!(goalShownFor >= 0) || !std::isfinite(goalShownFor)) {
+        Log::Error(
+            "MissionManager: {}: goalShownFor {} is not a number of seconds >= 0; the counter hides at once",
+            GetGameObject().GetPath(), goalShownFor);
+        goalShownFor = 0;
+    }
     UpdateMissionStats();
     InvokeMissions();
 }
@@ -172,6 +178,7 @@ void MissionManager::AcceptMission() {
         return;
     }
     activeMission_ = _currentMission;
+    StopRoutine(hideGoalRoutine_);
     if (entry->missionObject) _activeLevelObj = entry->missionObject->Instantiate();
     if (missionOfferWin) missionOfferWin->SetActive(false);
     const MissionGoal& goal = entry->mission->missionGoal;
@@ -225,11 +232,21 @@ void MissionManager::EnemyKilled() {
 
 void MissionManager::TaskComplete() {
     if (_offeredMission) _offeredMission->isActive = false;
-    if (hudWin) hudWin->SetActive(false);
+    if (goalShownFor > 0)
+        hideGoalRoutine_ = StartRoutine(HideGoalRoutine());
+    else if (hudWin)
+        hudWin->SetActive(false);
     if (GameManager::Ins)
         GameManager::Ins->LevelUp(2);
     else
         Log::Error("MissionManager: no GameManager to win the level");
+}
+
+Routine MissionManager::HideGoalRoutine() {
+    // The player sees the count reach its goal before the counter goes.
+    co_await Wait(goalShownFor);
+    hideGoalRoutine_ = {};
+    if (hudWin) hudWin->SetActive(false);
 }
 
 void MissionManager::MissionComplete() {
@@ -275,6 +292,7 @@ SKY_REGISTER(MissionManager, sky::Component) {
         .Field("txtPhoneTitle", &MissionManager::txtPhoneTitle)
         .Field("txtCurrentHud", &MissionManager::txtCurrentHud)
         .Field("txtRequiredHud", &MissionManager::txtRequiredHud)
+        .Field("goalShownFor", &MissionManager::goalShownFor)
         .Field("eventCutSceneStart", &MissionManager::eventCutSceneStart)
         .Field("eventCutSceneEnd", &MissionManager::eventCutSceneEnd)
         .Field("charIcons", &MissionManager::charIcons)

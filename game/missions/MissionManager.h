@@ -52,6 +52,9 @@ public:
     Ref<Text> txtTitle, txtDescription;
     Ref<Text> txtPhoneTitle;
     Ref<Text> txtCurrentHud, txtRequiredHud;
+    /// Scaled seconds the goal counter stays up with the finished count once the goal is reached;
+    /// 0 hides it at once.
+    float goalShownFor = 0;
     Ref<GameEvent> eventCutSceneStart, eventCutSceneEnd;
     /// Caller pictures, indexed by CallingIcon.
     std::vector<Ref<Sprite>> charIcons;
@@ -106,9 +109,11 @@ private:
     [[nodiscard]] MissionData* ActiveEntry();
     Routine OfferRoutine();
     Routine CutSceneRoutine(float timeout);
+    Routine HideGoalRoutine();
 
     int activeMission_ = -1;
     RoutineHandle offerRoutine_;
+    RoutineHandle hideGoalRoutine_;
 };
 
 }  // namespace sky::game

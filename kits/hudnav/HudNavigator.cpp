@@ -48,8 +48,11 @@ HudNavigator::Marker& HudNavigator::MarkerFor(HudWaypoint& waypoint) {
         if (m.waypoint.Get() == &waypoint) return m;
     GameObject& object = GameObject::Create("Marker " + waypoint.GetName(), &GetTransform());
     auto& rect = object.AddComponent<UIRect>();
-    // Anchored at the parent's bottom left, so the anchored position is the point itself.
+    // Anchored at the screen's bottom left, so the anchored position is the point itself; it
+    // follows the world, passing over the rest of the HUD by design.
     rect.anchorMin = rect.anchorMax = glm::vec2(0);
+    rect.ignoreSafeArea = true;
+    rect.allowOverlap = true;
     auto& image = object.AddComponent<Image>();
     image.raycastTarget = false;
     GameObject& labelObject = GameObject::Create("Distance", &object.GetTransform());
@@ -89,28 +92,34 @@ void HudNavigator::LateUpdate() {
     const Canvas* canvas = Canvas::FindRoot(GetGameObject());
     const float scale = canvas ? canvas->GetScaleFactor() : 1.f;
     const Rect area = GetAreaRect();
+    std::optional<Rect> playerOnScreen;
+    if (camera && player) playerOnScreen = camera->GetScreenRect(player->GetGameObject());
     for (HudWaypoint* waypoint : registry->GetWaypoints()) {
         Marker& marker = MarkerFor(*waypoint);
         if (camera)
-            Place(marker, *camera, area, scale);
+            Place(marker, *camera, area, scale, playerOnScreen);
         else
             marker.object->SetActive(false);
     }
 }
 
-void HudNavigator::Place(Marker& marker, const Camera& camera, const Rect& area, float scale) {
+void HudNavigator::Place(Marker& marker, const Camera& camera, const Rect& area, float scale,
+                         const std::optional<Rect>& playerOnScreen) {
     const HudWaypoint& waypoint = *marker.waypoint;
     const Transform& view = camera.GetTransform();
     const glm::vec3 target = waypoint.GetTargetPosition();
     const glm::vec3 from = player ? player->GetPosition() : view.GetPosition();
     const float distance = glm::distance(target, from);
-    const bool inRange = waypoint.range <= 0 || distance <= waypoint.range;
-    marker.object->SetActive(inRange);
-    if (!inRange) return;
+    if (waypoint.range > 0 && distance > waypoint.range) {
+        marker.object->SetActive(false);
+        return;
+    }
 
     const glm::vec2 screen = Screen::GetSize();
-    const float pad = std::clamp(edgePadding * scale, 0.f, 0.5f * std::min(screen.x, screen.y));
-    const glm::vec2 lo(pad), hi = screen - pad, centre = 0.5f * screen;
+    const Canvas* canvas = Canvas::FindRoot(GetGameObject());
+    const Rect safe = canvas && canvas->safeArea ? Screen::GetSafeArea() : Rect{0, 0, screen.x, screen.y};
+    const float pad = std::clamp(edgePadding * scale, 0.f, 0.5f * std::min(safe.width, safe.height));
+    const glm::vec2 lo = safe.GetMin() + pad, hi = safe.GetMax() - pad, centre = 0.5f * (lo + hi);
     const glm::vec3 projected = camera.WorldToScreenPoint(target);
     glm::vec2 point(projected);
     const bool inFront = projected.z > 0;
@@ -131,10 +140,29 @@ void HudNavigator::Place(Marker& marker, const Camera& camera, const Rect& area,
         point = centre + dir * reach;
     }
     marker.pinned = !onScreen;
+
+    // What the marker covers on screen, its label included, and how far that stays off the player.
+    Rect covers{point.x - markerSize.x * scale * 0.5f, point.y - markerSize.y * scale * 0.5f,
+                markerSize.x * scale, markerSize.y * scale};
+    if (waypoint.showDistance) {
+        const glm::vec2 c = point + labelOffset * scale, half = kLabelSize * scale * 0.5f;
+        const glm::vec2 low = glm::min(covers.GetMin(), c - half), high = glm::max(covers.GetMax(), c + half);
+        covers = {low.x, low.y, high.x - low.x, high.y - low.y};
+    }
+    float fade = 1;
+    if (playerOnScreen && playerClearance > 0) {
+        const glm::vec2 gap = glm::max(
+            glm::max(playerOnScreen->GetMin() - covers.GetMax(), covers.GetMin() - playerOnScreen->GetMax()),
+            glm::vec2(0));
+        fade = std::clamp(std::max(gap.x, gap.y) / (playerClearance * scale), 0.f, 1.f);
+    }
+    marker.object->SetActive(fade > 0);
+    if (fade <= 0) return;
     marker.rect->anchoredPosition = (point - area.GetMin()) / scale;
     marker.rect->sizeDelta = markerSize;
     marker.image->sprite = waypoint.icon;
     marker.image->color = waypoint.color;
+    marker.image->color.a *= fade;
 
     GameObject& labelObject = marker.label->GetGameObject();
     labelObject.SetActive(waypoint.showDistance);
@@ -143,6 +171,9 @@ void HudNavigator::Place(Marker& marker, const Camera& camera, const Rect& area,
     marker.label->text = fmt::format("{} m", std::lround(distance));
     marker.label->fontSize = fontSize;
     marker.label->color = labelColor;
+    marker.label->color.a *= fade;
+    marker.label->outlineColor = labelOutline;
+    marker.label->outlineColor.a *= fade;
 }
 
 void HudNavigator::OnDisable() {
@@ -166,6 +197,8 @@ SKY_REGISTER(HudNavigator, sky::Component) {
         .Field("labelOffset", &HudNavigator::labelOffset)
         .Field("fontSize", &HudNavigator::fontSize)
         .Field("labelColor", &HudNavigator::labelColor)
+        .Field("labelOutline", &HudNavigator::labelOutline)
+        .Field("playerClearance", &HudNavigator::playerClearance)
         .Op("SetPlayer", &HudNavigator::SetPlayer);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/vec2.hpp>
 
+#include <optional>
 #include <vector>
 
 #include "engine/foundation/Color.h"
@@ -23,9 +24,11 @@ class HudWaypoint;
 /// panel of it). Every LateUpdate each marker, a child object with an Image and, for waypoints
 /// that show their distance, a Text child, moves to its waypoint's point on the main camera's
 /// screen; off screen or behind the camera it sits on the screen edge, on the side the waypoint
-/// lies. Markers of waypoints farther from the player than their range are hidden. Distances are
-/// taken from the player, or from the camera while there is none. Markers read the camera as
-/// this LateUpdate finds it: a camera moved by a later LateUpdate shows them one frame behind.
+/// lies (inside the screen's safe area when the canvas keeps to it). Markers of waypoints farther
+/// from the player than their range are hidden, and so are markers over the player's figure on
+/// screen; near it they fade. Distances are taken from the player, or from the camera while there
+/// is none. Markers read the camera as this LateUpdate finds it: a camera moved by a later
+/// LateUpdate shows them one frame behind.
 class HudNavigator final : public Component {
 public:
     /// The transform distances are measured from (the game manager hands it the hero's).
@@ -49,6 +52,10 @@ public:
     int fontSize = 20;
     /// Colour of the distance labels.
     Color labelColor = Color::White();
+    /// Outline of the distance labels, so they read on any background.
+    Color labelOutline{0, 0, 0, 0.85f};
+    /// Markers closer than this to the player's figure on screen fade, in layout units.
+    float playerClearance = 60;
 
 protected:
     /// Creates, places and removes the markers for this frame's camera.
@@ -72,7 +79,8 @@ private:
     Marker& MarkerFor(HudWaypoint& waypoint);
     /// The rectangle, in screen pixels, that markers are laid out in (their parent's).
     [[nodiscard]] Rect GetAreaRect() const;
-    void Place(Marker& marker, const Camera& camera, const Rect& area, float scale);
+    void Place(Marker& marker, const Camera& camera, const Rect& area, float scale,
+               const std::optional<Rect>& playerOnScreen);
 
     std::vector<Marker> markers_;
 };

@@ -12,7 +12,8 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 
 def rect(anchor, pos, size, pivot=None):
-    """A UI rectangle anchored at one point of its parent (x, y in 0..1)."""
+    """A UI rectangle anchored at one point of its parent (x, y in 0..1); its pivot is that point
+    too unless given, so a corner element is placed from its own corner."""
     return {"type": "UIRect", "anchorMin": anchor, "anchorMax": anchor, "pivot": pivot or anchor,
             "anchoredPosition": pos, "sizeDelta": size}
 
@@ -29,6 +30,21 @@ def text(value, size=36, color="#FFFFFF", **extra):
     return {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": 4, **extra}
 
 
+def canvas(order=0, covers_play=False):
+    """A screen canvas whose elements keep to the safe area, clear of notches and rounded corners;
+    windows that stop play to be read may cover the hero."""
+    c = {"type": "Canvas", "safeArea": True}
+    if order:
+        c["sortingOrder"] = order
+    if covers_play:
+        c["coversPlay"] = True
+    return c
+
+
+# Labels that sit straight on the world keep a dark rim, so they read on a white wall as on asphalt.
+OUTLINE = "#000000D0"
+
+
 def bind(target, call, arg=None):
     b = {"target": target, "call": call}
     if arg is not None:
@@ -36,35 +52,61 @@ def bind(target, call, arg=None):
     return b
 
 
-def button(name, anchor, pos, size, sprite, label, on_click, extra_children=()):
+def button(name, anchor, pos, size, sprite, label, on_click, extra_children=(), font=34):
     return {"name": name,
-            "components": [rect(anchor, pos, size), image(sprite), {"type": "Button", "onClick": on_click}],
-            "children": [{"name": "Label", "components": [full_rect(), text(label, 34)]}, *extra_children]}
+            "components": [rect(anchor, pos, size, [0.5, 0.5]), image(sprite), {"type": "Button", "onClick": on_click}],
+            "children": [{"name": "Label", "components": [full_rect(), text(label, font, minFontSize=font * 2 // 3)]},
+                         *extra_children]}
 
 
 def window(name, title, title_color, children):
+    """An 800 x 600 panel in the middle of the screen (it fits the narrowest phone held upright),
+    its title across the top 260..170 units above the centre."""
     return {"name": name, "active": False,
             "components": [rect([0.5, 0.5], [0, 0], [800, 600]), image("Panel")],
-            "children": [{"name": "Title", "components": [rect([0.5, 1], [0, -70], [700, 90]),
-                                                          text(title, 64, title_color)]}, *children]}
+            "children": [{"name": "Title", "components": [rect([0.5, 1], [0, -40], [700, 90]),
+                                                          text(title, 64, title_color, minFontSize=40)]},
+                         *children]}
+
+
+def cash_label(name, y, color="#FFFFFF"):
+    """The amount a level paid, as the game writes it, shown as "+570 cash"."""
+    return {"name": name, "components": [rect([0.5, 0.5], [0, y], [600, 80]),
+                                         text("0", 64, color, prefix="+", suffix=" cash", minFontSize=40)]}
+
+
+def balance_label(y):
+    """The stored cash after the pay-out."""
+    return {"name": "TxtBalance", "components": [rect([0.5, 0.5], [0, y], [600, 44]),
+                                                 text("0", 34, "#D8D8D8", prefix="Balance "),
+                                                 {"type": "CashDisplay"}]}
 
 
 def hud():
     gm = "GameManager"
-    return {"name": "HUD", "components": [{"type": "Canvas"}, full_rect(), {"type": "HudNavigator"},
+    top_left = [0, 1]
+    return {"name": "HUD", "components": [canvas(), full_rect(), {"type": "HudNavigator"},
                                          {"type": "EquippedItemWatcher"}],
             "children": [
-                {"name": "HealthBack", "components": [rect([0, 1], [40, -40], [400, 28], [0, 1]), image("BarBack")]},
-                {"name": "HealthBar", "components": [rect([0, 1], [40, -40], [400, 28], [0, 1]),
+                # Top left: the hero's bars and the cash balance under them.
+                {"name": "HealthBack", "components": [rect(top_left, [0, 0], [400, 28]), image("BarBack")]},
+                {"name": "HealthBar", "components": [rect(top_left, [0, 0], [400, 28]),
                                                      image("BarHealth", imageType=1, fillMethod=0, fillAmount=1)]},
-                {"name": "StaminaBack", "components": [rect([0, 1], [40, -80], [400, 20], [0, 1]), image("BarBack")]},
-                {"name": "StaminaBar", "components": [rect([0, 1], [40, -80], [400, 20], [0, 1]),
+                {"name": "StaminaBack", "components": [rect(top_left, [0, -40], [400, 20]), image("BarBack")]},
+                {"name": "StaminaBar", "components": [rect(top_left, [0, -40], [400, 20]),
                                                       image("BarStamina", imageType=1, fillMethod=0, fillAmount=1)]},
-                button("BtnPause", [1, 1], [-70, -70], [96, 96], "PauseIcon", "", [bind(gm, "GameManager.Pause")]),
-                {"name": "WeaponIcon", "components": [rect([1, 0], [-180, 180], [120, 120]), image("IconHands")]},
+                {"name": "TxtCash", "components": [rect(top_left, [0, -72], [300, 44]),
+                                                   text("0", 34, "#7CFC8A", prefix="Cash ", alignment=3,
+                                                        outlineColor=OUTLINE),
+                                                   {"type": "CashDisplay"}]},
+                # Top right.
+                button("BtnPause", [1, 1], [-48, -48], [96, 96], "PauseIcon", "", [bind(gm, "GameManager.Pause")]),
+                # Bottom right, within reach of the right thumb: weapons, and driving above them.
+                {"name": "WeaponIcon", "components": [rect([1, 0], [-180, 180], [120, 120], [0.5, 0.5]),
+                                                      image("IconHands")]},
                 button("BtnNextWeapon", [1, 0], [-70, 180], [80, 80], "ButtonBlue", ">",
                        [bind(gm, "GameManager.ChangeWeapon", 1)]),
-                button("BtnPrevWeapon", [1, 0], [-310, 180], [80, 80], "ButtonBlue", "<",
+                button("BtnPrevWeapon", [1, 0], [-290, 180], [80, 80], "ButtonBlue", "<",
                        [bind(gm, "GameManager.ChangeWeapon", -1)]),
                 button("BtnGetIn", [1, 0], [-180, 320], [200, 80], "ButtonGreen", "Drive",
                        [bind("Traffic", "VehicleInputManager.GetIn")]),
@@ -73,33 +115,50 @@ def hud():
 
 def screens():
     gm = "GameManager"
-    return {"name": "Windows", "components": [{"type": "Canvas", "sortingOrder": 10}, full_rect()],
+    mid = [0.5, 0.5]
+    return {"name": "Windows", "components": [canvas(10, covers_play=True), full_rect()],
             "children": [
                 window("PauseWindow", "Paused", "#FFFFFF", [
-                    button("BtnResume", [0.5, 0.5], [0, 60], [360, 90], "ButtonGreen", "Resume",
+                    button("BtnResume", mid, [0, 60], [360, 90], "ButtonGreen", "Resume",
                            [bind(gm, "GameManager.Resume")]),
-                    button("BtnRestart", [0.5, 0.5], [0, -50], [360, 90], "ButtonBlue", "Restart",
+                    button("BtnRestart", mid, [0, -50], [360, 90], "ButtonBlue", "Restart",
                            [bind(gm, "GameManager.Restart")]),
-                    button("BtnHome", [0.5, 0.5], [0, -160], [360, 90], "ButtonRed", "Home",
+                    button("BtnHome", mid, [0, -160], [360, 90], "ButtonRed", "Home",
                            [bind(gm, "GameManager.Home")]),
                 ]),
                 window("SuccessWindow", "Mission Complete", "#FFD23F", [
-                    {"name": "TxtCash", "components": [rect([0.5, 0.5], [0, 110], [600, 90]), text("0", 72, "#7CFC8A")]},
-                    button("BtnContinue", [0.5, 0.5], [0, -20], [360, 90], "ButtonGreen", "Continue",
+                    cash_label("TxtCash", 115, "#7CFC8A"),
+                    balance_label(40),
+                    button("BtnContinue", mid, [0, -50], [360, 90], "ButtonGreen", "Continue",
                            [bind(gm, "GameManager.NextLevel")]),
-                    button("BtnRate", [0.5, 0.5], [-200, -140], [300, 80], "ButtonBlue", "Rate",
+                    button("BtnRate", mid, [-170, -170], [300, 80], "ButtonBlue", "Rate",
                            [bind(gm, "GameManager.Rate")]),
-                    button("BtnHome", [0.5, 0.5], [200, -140], [300, 80], "ButtonRed", "Home",
+                    button("BtnHome", mid, [170, -170], [300, 80], "ButtonRed", "Home",
                            [bind(gm, "GameManager.Home")]),
                 ]),
                 window("FailWindow", "Mission Failed", "#FF5A5A", [
-                    {"name": "TxtCash", "components": [rect([0.5, 0.5], [0, 110], [600, 90]), text("0", 72, "#FFFFFF")]},
-                    button("BtnRestart", [0.5, 0.5], [0, -20], [360, 90], "ButtonBlue", "Restart",
+                    cash_label("TxtCash", 115),
+                    balance_label(40),
+                    button("BtnRestart", mid, [0, -50], [360, 90], "ButtonBlue", "Restart",
                            [bind(gm, "GameManager.Restart")]),
-                    button("BtnHome", [0.5, 0.5], [0, -140], [360, 90], "ButtonRed", "Home",
+                    button("BtnHome", mid, [0, -170], [360, 90], "ButtonRed", "Home",
                            [bind(gm, "GameManager.Home")]),
                 ]),
             ]}
+
+
+def banner():
+    """The banner ad's place along the bottom, marked as an ad while no ad fills it."""
+    return {"name": "BannerCanvas", "components": [canvas(5), full_rect()],
+            "children": [{"name": "Banner", "components": [rect([0.5, 0], [0, 50], [728, 90], [0.5, 0.5]),
+                                                           image("Banner")],
+                          "children": [
+                              {"name": "Badge", "components": [rect([0, 0.5], [40, 0], [64, 40], [0.5, 0.5]),
+                                                               image("AdBadge")],
+                               "children": [{"name": "Label", "components": [full_rect(), text("AD", 26, "#FFD23F")]}]},
+                              {"name": "Label", "components": [rect([0.5, 0.5], [0, 0], [420, 50], [0.5, 0.5]),
+                                                               text("Advertisement", 30, "#3A2A00")]},
+                          ]}]}
 
 
 def window_handlers():
@@ -180,8 +239,7 @@ def scene():
         game_manager(),
         hud(),
         screens(),
-        {"name": "BannerCanvas", "components": [{"type": "Canvas", "sortingOrder": 5}, full_rect()],
-         "children": [{"name": "Banner", "components": [rect([0.5, 0], [0, 50], [728, 90]), image("Banner")]}]},
+        banner(),
         window_handlers(),
         {"name": "SoundPlayer", "template": "AudioPlayer"},
         {"name": "LevelInit", "components": [{"type": "LevelInit", "playMusic": False}]},

@@ -1,5 +1,5 @@
 """The checkpoint route with its HUD arrow, and the car-delivery level, for the Game scene."""
-from game_scene import bind, find, full_rect, image, rect, text
+from game_scene import OUTLINE, bind, canvas, find, full_rect, image, rect, text
 
 # A loop through the open streets: out of the plaza north, east along the top road, south to
 # the middle street and back west to finish at the plaza.
@@ -25,12 +25,16 @@ def route():
 
 
 def route_arrow():
+    # Top centre: the arrow turns toward the next checkpoint; its distance, rimmed in black,
+    # reads on any wall behind it.
     return [
         {"name": "RouteArrow", "components": [
-            rect([0.5, 1], [250, -70], [72, 96]), image("CheckpointArrow"),
+            # Turned about its middle, so it spins in place.
+            rect([0.5, 1], [0, -48], [72, 96], [0.5, 0.5]), image("CheckpointArrow", raycastTarget=False),
             {"type": "DirectionArrow", "source": "Hero", "arrowDistFrom": "Hero", "distance": True,
              "txtDist": "HUD/RouteDistance"}]},
-        {"name": "RouteDistance", "components": [rect([0.5, 1], [250, -145], [160, 44]), text("0", 34, "#FFC21A")]},
+        {"name": "RouteDistance", "components": [rect([0.5, 1], [0, -100], [160, 44]),
+                                                 text("0", 34, "#FFC21A", suffix=" m", outlineColor=OUTLINE)]},
     ]
 
 
@@ -49,15 +53,17 @@ def delivery():
                 "OfferMissionCanvas": "DeliveryCanvas/OfferMission", "CarSitobject": "MissionCar/CarSit",
                 "GaragePark": "Delivery/Garage"}]},
         ]},
-        {"name": "DeliveryCanvas", "components": [{"type": "Canvas", "sortingOrder": 8}, full_rect()],
+        # Under the goal counter, above the hero: the message shows while the player walks on.
+        {"name": "DeliveryCanvas", "components": [canvas(8), full_rect()],
          "children": [
              {"name": "OfferMission", "active": False,
-              "components": [rect([0.5, 0.5], [0, 120], [760, 260]), image("Panel")],
+              "components": [rect([0.5, 1], [0, -260], [700, 150]), image("Panel")],
               "children": [
-                  {"name": "Title", "components": [rect([0.5, 1], [0, -50], [700, 70]),
-                                                   text("Car Delivery", 56, "#FFC21A")]},
-                  {"name": "Message", "components": [rect([0.5, 0.5], [0, -30], [700, 120]),
-                                                     text("Drive this car into the green garage!", 36)]},
+                  {"name": "Title", "components": [rect([0.5, 1], [0, -15], [660, 52]),
+                                                   text("Car Delivery", 44, "#FFC21A", minFontSize=32)]},
+                  {"name": "Message", "components": [rect([0.5, 0], [0, 15], [660, 64]),
+                                                     text("Drive this car into the green garage!", 32,
+                                                          minFontSize=22)]},
               ]},
          ]},
     ]

@@ -28,43 +28,55 @@ def mission_entry(m):
 
 
 def phone():
+    # Top right under the pause button: clear of the hero however the phone is held, and of the
+    # route read-out at the top centre.
     return {"name": "PhonePopUp", "active": False,
-            "components": [rect([1, 0.5], [-40, 90], [460, 400], [1, 0.5]), image("Panel"),
+            "components": [rect([1, 1], [0, -160], [460, 360]), image("Panel"),
                            {"type": "AudioSource", "clip": "PhoneRing", "loop": True, "playOnAwake": True,
                             "volume": 0.6},
                            {"type": "RandomGreetingMsg", "txtMsg": "HUD/PhonePopUp/TxtGreeting",
                             "greetingMsg": GREETINGS}],
             "children": [
-                {"name": "CallerIcon", "components": [rect([0.5, 1], [0, -75], [110, 110]), image("CallerFemale1")]},
-                {"name": "TxtTitle", "components": [rect([0.5, 1], [0, -165], [420, 50]), text("", 38, "#FFD23F")]},
-                {"name": "TxtGreeting", "components": [rect([0.5, 1], [0, -220], [420, 40]), text("", 26)]},
-                button("BtnAnswer", [0.5, 0], [-105, 55], [190, 70], "ButtonGreen", "Answer",
+                {"name": "CallerIcon", "components": [rect([0.5, 1], [0, -20], [100, 100]), image("CallerFemale1")]},
+                {"name": "TxtTitle", "components": [rect([0.5, 1], [0, -130], [420, 48]),
+                                                    text("", 36, "#FFD23F", minFontSize=26)]},
+                {"name": "TxtGreeting", "components": [rect([0.5, 1], [0, -182], [420, 64]),
+                                                       text("", 26, minFontSize=20)]},
+                button("BtnAnswer", [0.5, 0], [-105, 50], [190, 70], "ButtonGreen", "Answer",
                        [bind(MM, "MissionManager.AcceptCall")]),
-                button("BtnDecline", [0.5, 0], [105, 55], [190, 70], "ButtonRed", "Decline",
+                button("BtnDecline", [0.5, 0], [105, 50], [190, 70], "ButtonRed", "Decline",
                        [bind(MM, "MissionManager.CloseMissionOfferWindow")]),
             ]}
 
 
 def goal_hud():
+    # Top centre, under the route arrow and its read-out: "Goal 03/03" reads as one line, the
+    # count right-aligned against the slash and the goal left-aligned after it.
     return {"name": "MissionHUD", "active": False,
-            "components": [rect([0.5, 1], [0, -60], [320, 90]), image("Panel")],
+            "components": [rect([0.5, 1], [0, -160], [320, 90]), image("Panel")],
             "children": [
-                {"name": "TxtGoal", "components": [rect([0, 0.5], [20, 0], [110, 70], [0, 0.5]), text("Goal", 30)]},
-                {"name": "TxtCurrent", "components": [rect([0.5, 0.5], [20, 0], [80, 70]), text("00", 44, "#7CFC8A")]},
-                {"name": "TxtSlash", "components": [rect([0.5, 0.5], [70, 0], [30, 70]), text("/", 44)]},
-                {"name": "TxtRequired", "components": [rect([0.5, 0.5], [120, 0], [80, 70]), text("00", 44)]},
+                {"name": "TxtGoal", "components": [rect([0.5, 0.5], [-90, 0], [100, 70], [0.5, 0.5]),
+                                                   text("Goal", 30)]},
+                {"name": "TxtCurrent", "components": [rect([0.5, 0.5], [10, 0], [80, 70], [0.5, 0.5]),
+                                                      text("00", 44, "#7CFC8A", alignment=5)]},
+                {"name": "TxtSlash", "components": [rect([0.5, 0.5], [65, 0], [30, 70], [0.5, 0.5]), text("/", 44)]},
+                {"name": "TxtRequired", "components": [rect([0.5, 0.5], [120, 0], [80, 70], [0.5, 0.5]),
+                                                       text("00", 44, alignment=3)]},
             ]}
 
 
 def offer_window():
     w = "Windows/MissionOfferWindow"
+    mid = [0.5, 0.5]
     return window("MissionOfferWindow", "Incoming Mission", "#FFD23F", [
-        {"name": "TxtTitle", "components": [rect([0.5, 0.5], [0, 130], [700, 80]), text("", 54)]},
-        {"name": "TxtDescription", "components": [rect([0.5, 0.5], [0, 10], [700, 160]), text("", 32)]},
-        button("BtnAccept", [0.5, 0.5], [-200, -190], [320, 90], "ButtonGreen", "Accept",
+        {"name": "TxtTitle", "components": [rect(mid, [0, 110], [700, 70]), text("", 48, minFontSize=32)]},
+        # Descriptions wrap inside the panel, shrinking a little when a long one needs it.
+        {"name": "TxtDescription", "components": [rect(mid, [0, -15], [700, 150]),
+                                                  text("", 32, "#E8E8E8", minFontSize=24)]},
+        button("BtnAccept", mid, [-170, -200], [320, 90], "ButtonGreen", "Accept",
                [bind(MM, "MissionManager.AcceptMission")]),
         # The window closes itself; the manager forgets the offer and schedules the next call.
-        button("BtnDecline", [0.5, 0.5], [200, -190], [320, 90], "ButtonRed", "Decline",
+        button("BtnDecline", mid, [170, -200], [320, 90], "ButtonRed", "Decline",
                [bind(w, "GameObject.SetActive", False), bind(MM, "MissionManager.CloseMissionOfferWindow")]),
     ])
 
@@ -79,6 +91,8 @@ def manager():
         "txtDescription": "Windows/MissionOfferWindow/TxtDescription",
         "txtPhoneTitle": "HUD/PhonePopUp/TxtTitle",
         "txtCurrentHud": "HUD/MissionHUD/TxtCurrent", "txtRequiredHud": "HUD/MissionHUD/TxtRequired",
+        # The finished count ("03/03") stays up a moment; the whole HUD goes half a second later.
+        "goalShownFor": 1.5,
         "eventCutSceneStart": "EventCutSceneStart", "eventCutSceneEnd": "EventCutSceneEnd",
         "charIcons": ["CallerFemale1", "CallerFemale2", "CallerMale1", "CallerMale2", "CallerMale3", "CallerMale4"],
         "imgIcon": "HUD/PhonePopUp/CallerIcon",

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/epsilon.hpp>
+#include <glm/trigonometric.hpp>
+
+#include <cmath>
+#include <optional>
 
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
@@ -110,6 +115,28 @@ TEST_F(CameraTest, RendererVisibilityFollowsTheFrustumOfEnabledCameras) {
     rear.AddComponent<Camera>();
     box->GetTransform().SetPosition({0, 2, -20});
     EXPECT_TRUE(box->IsVisible());
+}
+
+TEST_F(CameraTest, ScreenRectangleHoldsWhatAnObjectsRenderersDraw) {
+    // A unit box 10 m ahead: its near face, 9.5 m away, spans 0.5 / (9.5 tan 30) of half the screen's height.
+    box->GetTransform().SetPosition({0, 2, 0});
+    const float half = 0.5f / (9.5f * std::tan(glm::radians(30.f))) * 360;
+    std::optional<Rect> r = camera->GetScreenRect(box->GetGameObject());
+    ASSERT_TRUE(r);
+    EXPECT_NEAR(r->x, 640 - half, 0.05f);
+    EXPECT_NEAR(r->y, 360 - half, 0.05f);
+    EXPECT_NEAR(r->width, 2 * half, 0.05f);
+    EXPECT_NEAR(r->height, 2 * half, 0.05f);
+    // A renderer on a child counts; a disabled one does not.
+    MeshRenderer& hat = world.Make("Hat", &box->GetTransform()).AddComponent<MeshRenderer>();
+    hat.GetTransform().SetPosition({0, 4, 0});
+    EXPECT_GT(camera->GetScreenRect(box->GetGameObject())->GetMax().y, r->GetMax().y + 50);
+    hat.SetEnabled(false);
+    EXPECT_NEAR(camera->GetScreenRect(box->GetGameObject())->GetMax().y, r->GetMax().y, 0.05f);
+    // Behind the camera, or with nothing drawn, there is no rectangle.
+    box->GetTransform().SetPosition({0, 2, -20});
+    EXPECT_FALSE(camera->GetScreenRect(box->GetGameObject()));
+    EXPECT_FALSE(camera->GetScreenRect(world.Make("Empty")));
 }
 
 TEST_F(CameraTest, MainCameraIsTheFirstEnabledTaggedOne) {

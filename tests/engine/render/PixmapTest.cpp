@@ -36,6 +36,33 @@ TEST(PixmapTest, PatternsAreSampledFromTheBottomLeft) {
     EXPECT_EQ(g.GetPixel(0, 8), Color::Clear());
 }
 
+TEST(PixmapTest, ArrowsAreRimmedShapesOnNothingPointingUpOrDown) {
+    Pattern up;
+    up.kind = "arrowUp";
+    up.color2 = kBlue;
+    Pattern down = up;
+    down.kind = "arrowDown";
+    EXPECT_EQ(up.Validate(), "");
+    struct Case {
+        glm::vec2 uv;
+        Color shows;
+    };
+    const Case cases[] = {
+        {{0.5f, 0.8f}, kRed},            // the head
+        {{0.5f, 0.3f}, kRed},            // the shaft
+        {{0.5f, 0.02f}, kBlue},          // the rim at the shaft's end
+        {{0.5f, 0.97f}, kBlue},          // the rim at the tip
+        {{0.05f, 0.52f}, kBlue},         // the rim at a barb
+        {{0.1f, 0.3f}, Color::Clear()},  // beside the shaft
+        {{0.9f, 0.9f}, Color::Clear()},  // beside the tip
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(up.Sample(kRed, c.uv), c.shows) << c.uv.x << ", " << c.uv.y;
+        EXPECT_EQ(down.Sample(kRed, {c.uv.x, 1 - c.uv.y}), c.shows)
+            << "turned over: " << c.uv.x << ", " << c.uv.y;
+    }
+}
+
 TEST(PixmapTest, PngHoldsTheTopRowFirstAndIsOpaque) {
     Pixmap p(3, 2);
     p.SetPixel(0, 0, kRed);             // bottom left

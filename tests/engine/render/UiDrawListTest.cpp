@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/UIRect.h"
 #include "support/TestWorld.h"
 
@@ -207,6 +208,7 @@ TEST_F(UiDrawListTest, LabelsKeepTheirRunsInScreenPixels) {
     label.text = "<color=#FF0000>Hi</color> <b>there</b>";
     label.fontSize = 40;
     label.alignment = TextAnchor::MiddleRight;
+    label.outlineColor = {0, 0, 0, 0.5f};
     Element("Empty", *top).AddComponent<Text>();
     Build();
     ASSERT_EQ(list.GetItems().size(), 1u);
@@ -214,6 +216,7 @@ TEST_F(UiDrawListTest, LabelsKeepTheirRunsInScreenPixels) {
     EXPECT_EQ(item.kind, UiItemKind::Text);
     EXPECT_EQ(item.alignment, TextAnchor::MiddleRight);
     EXPECT_EQ(item.rect, (Rect{430, 245, 100, 50}));
+    EXPECT_EQ(item.outline, Color(0, 0, 0, 0.5f));
     ASSERT_EQ(item.count, 3u);
     const UiTextRun* runs = &list.GetRuns()[item.first];
     EXPECT_EQ(runs[0].text, "Hi");
@@ -222,6 +225,61 @@ TEST_F(UiDrawListTest, LabelsKeepTheirRunsInScreenPixels) {
     EXPECT_EQ(runs[1].color, label.color);
     EXPECT_TRUE(runs[2].bold);
     EXPECT_EQ(runs[2].text, "there");
+    // Laid out as drawn: one line against the right edge, in the middle of the rectangle's height.
+    const float width = TextLayout::MeasureWidth("Hi ", 20) + TextLayout::MeasureWidth("there", 20, true);
+    EXPECT_NEAR(runs[0].position.x, 530 - width, 1e-3f);
+    EXPECT_NEAR(runs[2].position.x, 530 - TextLayout::MeasureWidth("there", 20, true), 1e-3f);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(runs[i].position.y, 280);
+}
+
+TEST_F(UiDrawListTest, LongLabelsWrapInsideTheirRectangle) {
+    Text& label = Element("Description", *top).AddComponent<Text>();
+    label.text = "the quick brown fox jumps over";
+    label.fontSize = 20;
+    Build();
+    ASSERT_EQ(list.GetItems().size(), 1u);
+    const UiItem& item = list.GetItems()[0];
+    std::vector<float> tops;
+    for (uint32_t i = item.first; i < item.first + item.count; ++i) {
+        const UiTextRun& run = list.GetRuns()[i];
+        EXPECT_GE(run.position.x, item.rect.x);
+        EXPECT_LE(run.position.x + TextLayout::MeasureWidth(run.text, run.pixelSize),
+                  item.rect.GetMax().x + 0.5f)
+            << run.text;
+        tops.push_back(run.position.y);
+    }
+    ASSERT_EQ(tops.size(), 2u);
+    EXPECT_EQ(list.GetRuns()[item.first].text, "the quick brown");
+    EXPECT_FLOAT_EQ(tops[0] - tops[1], 10) << "the second line one font size below";
+}
+
+TEST_F(UiDrawListTest, AnImageTurnsWithItsObjectAboutItsPivot) {
+    Image& image = AddImage("Arrow", *top, kRed);
+    image.GetComponent<UIRect>()->pivot = {0, 0};
+    // Where the picture's bottom-right corner (uv 1, 0) is drawn.
+    auto corner = [&] {
+        Build();
+        for (const UiVertex& v : list.GetVertices())
+            if (v.uv == glm::vec2(1, 0)) return v.position;
+        return glm::vec2(-1);
+    };
+    // The pivot, its bottom left, sits in the middle of the screen (480, 270).
+    EXPECT_EQ(corner(), glm::vec2(580, 270));
+    struct Case {
+        glm::vec3 euler;
+        glm::vec2 at;
+    };
+    const Case cases[] = {
+        {{0, 0, 90}, {480, 370}},   // a quarter turn anticlockwise about the pivot
+        {{0, 180, 0}, {380, 270}},  // turned over: mirrored about the pivot
+    };
+    for (const Case& c : cases) {
+        image.GetTransform().SetLocalRotation(Transform::EulerToQuat(c.euler));
+        const glm::vec2 at = corner();
+        EXPECT_NEAR(at.x, c.at.x, 1e-3f);
+        EXPECT_NEAR(at.y, c.at.y, 1e-3f);
+    }
 }
 
 TEST_F(UiDrawListTest, ButtonsShowWhetherTheyTakeInputAndThePointer) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/foundation/Log.h"
 #include "engine/ui/Text.h"
 #include "support/TestWorld.h"
 
@@ -42,6 +43,56 @@ TEST(TextTest, RichTextIsKeptAndSplitIntoStyledRuns) {
     t.richText = false;
     t.text = "<b>x</b>";
     EXPECT_EQ(t.GetPlainText(), "<b>x</b>");
+}
+
+TEST(TextTest, PrefixAndSuffixFrameTheShownTextOnly) {
+    test::TestWorld world;
+    Text& t = world.Make("Cash").AddComponent<Text>();
+    t.text = "570";
+    t.prefix = "+";
+    t.suffix = " <b>cash</b>";
+    EXPECT_EQ(t.text, "570");
+    EXPECT_EQ(t.GetPlainText(), "+570 cash");
+    ASSERT_EQ(t.GetRuns().size(), 2u);
+    EXPECT_TRUE(t.GetRuns()[1].bold);
+}
+
+TEST(TextTest, BestFitShrinksByWholeSizesUntilTheTextFits) {
+    test::TestWorld world;
+    Text& t = world.Make("Offer").AddComponent<Text>();
+    t.text = "Take down ten of his guards";
+    t.fontSize = 26;
+    // Two lines' height at size 16; at 17 the 27 glyphs still take two lines, 34 units tall.
+    const Rect box{0, 0, 140, 32};
+    EXPECT_FALSE(t.Layout(box, 1).fits) << "no best fit without a smallest size";
+    t.minFontSize = 10;
+    const TextLayoutResult fitted = t.Layout(box, 1);
+    EXPECT_TRUE(fitted.fits);
+    EXPECT_EQ(fitted.lineCount, 2);
+    EXPECT_FLOAT_EQ(fitted.pieces.front().size, 16) << "the largest size that fits";
+    t.minFontSize = 20;
+    EXPECT_FALSE(t.Layout(box, 1).fits) << "stops at the smallest size allowed";
+
+    // Inline sizes shrink in step with the label's.
+    t.text = "ab <size=52>cd</size>";
+    t.minFontSize = 13;
+    const TextLayoutResult mixed = t.Layout({0, 0, 1000, 30}, 1);
+    ASSERT_EQ(mixed.pieces.size(), 2u);
+    EXPECT_FLOAT_EQ(mixed.pieces[0].size, 15);
+    EXPECT_FLOAT_EQ(mixed.pieces[1].size, 30);
+}
+
+TEST(TextTest, SizesThatCannotBeDrawnAreReplacedWithALogLine) {
+    test::TestWorld world;
+    GameObject& go = world.Make("Label");
+    go.SetActive(false);
+    Text& t = go.AddComponent<Text>();
+    t.fontSize = 0;
+    t.minFontSize = 30;
+    go.SetActive(true);
+    EXPECT_EQ(t.fontSize, 14);
+    EXPECT_EQ(t.minFontSize, 0);
+    EXPECT_TRUE(Log::Contains("Label"));
 }
 
 }  // namespace

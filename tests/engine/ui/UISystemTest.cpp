@@ -75,6 +75,26 @@ TEST_F(UISystemTest, AnchorsPivotsAndCanvasScalePlaceRectangles) {
                      {units.x - 50 - 20 - 200, units.y - 50 - 20 - 100, 200, 100}));
 }
 
+TEST_F(UISystemTest, ASafeCanvasPlacesItsElementsInTheSafeArea) {
+    // A phone held upright with a notch: 60 pixels clear at the top, 20 at the bottom, 10 a side.
+    Screen::SetSize(1080, 2340);
+    Screen::SetSafeArea({10, 20, 1060, 2260});
+    const float scale = hudCanvas->GetScaleFactor();
+    const Rect before = panelRect->GetScreenRect();
+    EXPECT_TRUE(Near(before, {50 * scale, 50 * scale, 1080 - 100 * scale, 2340 - 100 * scale}, 0.01f))
+        << "a canvas without the safe area ignores it";
+    hudCanvas->safeArea = true;
+    // The panel is inset 50 units from the safe area's edges now, and its children follow it.
+    EXPECT_TRUE(Near(panelRect->GetScreenRect(),
+                     {10 + 50 * scale, 20 + 50 * scale, 1060 - 100 * scale, 2260 - 100 * scale}, 0.01f));
+    const Rect p = pause->GetComponent<UIRect>()->GetScreenRect();
+    EXPECT_NEAR(p.GetMax().x, 1070 - 70 * scale, 0.01f);
+    EXPECT_NEAR(p.GetMax().y, 2280 - 70 * scale, 0.01f);
+    // An element may ask for the whole screen (a backdrop).
+    panelRect->ignoreSafeArea = true;
+    EXPECT_TRUE(Near(panelRect->GetScreenRect(), before));
+}
+
 TEST_F(UISystemTest, TopmostInteractableButtonUnderThePoint) {
     const glm::vec2 pauseAt = Centre(*pause), barAt = Centre(*bar);
     EXPECT_EQ(UISystem::FindButtonAt(pauseAt), pause);

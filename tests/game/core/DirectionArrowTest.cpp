@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/foundation/Log.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
 #include "game/core/DirectionArrow.h"
 #include "support/TestWorld.h"
 
@@ -53,6 +58,40 @@ TEST_F(DirectionArrowTest, AngleIsTakenInTheSourcesFrame) {
         EXPECT_NEAR(arrow->rot, c.rot, 1e-3f) << "target " << c.targetPos.x << "," << c.targetPos.z;
         const glm::quat want = Transform::EulerToQuat({0, 180, c.rot});
         EXPECT_NEAR(std::abs(glm::dot(image->GetTransform().GetLocalRotation(), want)), 1.f, 1e-5f);
+    }
+}
+
+TEST_F(DirectionArrowTest, ADownPointingArrowPictureIsDrawnPointingAtTheTarget) {
+    // The route arrow's picture points to its bottom edge: turned over and spun as above, the HUD
+    // shows its tip toward the target.
+    GameObject& canvas = world.Make("HUD");
+    canvas.AddComponent<Canvas>();
+    image->GetTransform().SetParent(&canvas.GetTransform());
+    image->GetGameObject().AddComponent<UIRect>().sizeDelta = {72, 96};
+    Sprite picture;
+    picture.pattern.kind = "arrowDown";
+    image->sprite = &picture;
+    struct Case {
+        glm::vec3 target;
+        glm::vec2 tip;
+    };
+    const Case cases[] = {
+        {{0, 0, 10}, {0, 1}}, {{10, 0, 0}, {1, 0}}, {{-10, 0, 0}, {-1, 0}}, {{0, 0, -10}, {0, -1}}};
+    for (const Case& c : cases) {
+        target->SetPosition(c.target);
+        world.Frames(1);
+        UiDrawList list;
+        list.Build();
+        ASSERT_EQ(list.GetItems().size(), 1u);
+        // The tip is the middle of the picture's bottom edge (v = 0).
+        glm::vec2 tip(0), centre(0);
+        for (const UiVertex& v : list.GetVertices()) {
+            centre += v.position / 4.f;
+            if (v.uv.y == 0) tip += v.position / 2.f;
+        }
+        const glm::vec2 towards = glm::normalize(tip - centre);
+        EXPECT_NEAR(towards.x, c.tip.x, 1e-4f) << "target " << c.target.x << ", " << c.target.z;
+        EXPECT_NEAR(towards.y, c.tip.y, 1e-4f) << "target " << c.target.x << ", " << c.target.z;
     }
 }
 

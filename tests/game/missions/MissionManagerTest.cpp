@@ -284,6 +284,31 @@ TEST_F(MissionManagerTest, TheLastKillWinsTheLevelAndLaterKillsCountAgainstStree
     EXPECT_EQ(success.GetInvokeCount(), 1);  // LevelUp(2): the success screen 3 s after the goal
 }
 
+TEST_F(MissionManagerTest, TheReachedGoalStaysOnTheCounterForAMomentWhenConfigured) {
+    MissionManager& mm = Build(1, [](MissionManager& m) { m.goalShownFor = 1.5f; });
+    Accept();
+    hud->SetActive(true);
+    for (int i = 0; i < 3; ++i)
+        mm.EnemyKilled();
+    EXPECT_EQ(current->text, "03");
+    EXPECT_TRUE(GameManager::levelUpInProgress);
+    EXPECT_TRUE(hud->IsActiveSelf()) << "the player sees 03/03";
+    world.Step(1.4);
+    EXPECT_TRUE(hud->IsActiveSelf());
+    world.Step(0.2);
+    EXPECT_FALSE(hud->IsActiveSelf());
+}
+
+TEST_F(MissionManagerTest, AGoalDelayThatIsNoTimeIsReportedAndHidesAtOnce) {
+    MissionManager& mm = Build(1, [](MissionManager& m) { m.goalShownFor = -2; });
+    EXPECT_TRUE(Log::Contains("goalShownFor -2"));
+    Accept();
+    hud->SetActive(true);
+    for (int i = 0; i < 3; ++i)
+        mm.EnemyKilled();
+    EXPECT_FALSE(hud->IsActiveSelf());
+}
+
 TEST_F(MissionManagerTest, KillsWithoutARunningMissionLowerTheEnemyCountToZeroAtMost) {
     MissionManager& mm = Build(5);
     traffic->currentEnemies = 2;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <glm/vec2.hpp>
 
-#include "engine/render/Camera.h"
 #include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "kits/hudnav/HudNavigator.h"
@@ -100,6 +102,44 @@ TEST_F(HudNavigatorTest, OffScreenOrBehindTheCameraTheMarkerSitsOnTheNearestEdge
     world.Frames(1);
     EXPECT_FALSE(navigator->IsPinned(w));
     EXPECT_LE(MarkerCentre(w).x, screen.x - Pad() + 1e-2f);
+}
+
+TEST_F(HudNavigatorTest, OnASafeCanvasMarkersKeepInsideTheSafeArea) {
+    navigator->GetComponent<Canvas>()->safeArea = true;
+    Screen::SetSafeArea({100, 50, 1000, 600});
+    HudWaypoint& w = Waypoint({100, 0, 10});
+    world.Frames(1);
+    EXPECT_NEAR(MarkerCentre(w).x, 1100 - Pad(), 1e-2);
+    w.GetTransform().SetPosition({0, 0, -10});
+    world.Frames(1);
+    EXPECT_NEAR(MarkerCentre(w).y, 50 + Pad(), 1e-2) << "straight behind: the safe area's bottom";
+    EXPECT_NEAR(MarkerCentre(w).x, 600, 1e-2) << "in the middle of the safe area";
+}
+
+TEST_F(HudNavigatorTest, MarkersOverThePlayersFigureHideAndFadeNearIt) {
+    // The hero stands 10 m ahead of the camera, a unit box on screen.
+    player->SetPosition({0, 0, 10});
+    world.Make("Body", player).AddComponent<MeshRenderer>();
+    HudWaypoint& w = Waypoint({0, 0, 10});
+    w.color = {1, 0.5f, 0, 1};
+    auto marker = [&] { return navigator->GetMarker(w); };
+    auto alpha = [&] { return marker()->GetComponent<Image>()->color.a; };
+    world.Frames(1);
+    EXPECT_FALSE(marker()->IsActiveSelf()) << "right over the hero";
+    w.GetTransform().SetPosition({5, 0, 10});
+    world.Frames(1);
+    ASSERT_TRUE(marker()->IsActiveSelf());
+    EXPECT_FLOAT_EQ(alpha(), 1) << "well clear of the hero";
+    EXPECT_EQ(Label(w).outlineColor, navigator->labelOutline);
+    // Just clear of the hero's figure, within the clearance: half faded, the label with it.
+    w.GetTransform().SetPosition({1.7f, 0, 10});
+    world.Frames(1);
+    ASSERT_TRUE(marker()->IsActiveSelf());
+    EXPECT_GT(alpha(), 0.1f);
+    EXPECT_LT(alpha(), 0.9f);
+    EXPECT_FLOAT_EQ(Label(w).color.a, alpha());
+    EXPECT_FLOAT_EQ(Label(w).outlineColor.a, navigator->labelOutline.a * alpha());
+    EXPECT_FLOAT_EQ(marker()->GetComponent<Image>()->color.r, 1) << "only faded, not tinted";
 }
 
 TEST_F(HudNavigatorTest, LabelShowsTheDistanceFromThePlayer) {
