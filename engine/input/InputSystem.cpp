@@ -21,6 +21,8 @@ InputSystem* InputSystem::Find() {
 }
 
 void InputSystem::ProcessInput() {
+    // Windows that are still up ask again this frame.
+    freePointerRequested_ = false;
     LatchKeys();
     mouseDelta_ = pendingDelta_;
     mousePosition_ = pendingPosition_;
