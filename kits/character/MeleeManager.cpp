@@ -19,6 +19,7 @@
 #include "kits/character/LockOn.h"
 #include "kits/character/StaminaController.h"
 #include "kits/character/Steering.h"
+#include "kits/character/ThirdPersonController.h"
 
 namespace sky::character {
 
@@ -40,6 +41,7 @@ void MeleeManager::Attack(const MeleeAttack& attack, double& readyAt) {
     if (stamina) stamina->ChangeStamina(-attack.staminaCost);
     readyAt = Time::GameTime() + attack.cooldown;
     aimTarget_ = ChooseAimTarget();
+    LungeAtAim();
     CharacterAnimator::SetTrigger(GetComponentInChildren<Animator>(), attack.trigger);
     if (hitDelay > 0) {
         ++pendingHits_;
@@ -64,6 +66,18 @@ GameObject* MeleeManager::ChooseAimTarget() const {
         if (glm::length(to) <= assistRange) return locked;
     }
     return lockOn->FindTargetInFront(assistRange, assistAngle);
+}
+
+void MeleeManager::LungeAtAim() {
+    const GameObject* target = aimTarget_.Get();
+    ThirdPersonController* controller = GetComponent<ThirdPersonController>();
+    if (!target || !controller) return;
+    glm::vec3 to = target->GetTransform().GetPosition() - GetTransform().GetPosition();
+    to.y = 0;
+    const float distance = glm::length(to);
+    // Far enough that the fist, hitRange ahead, would fall short of the target's middle.
+    if (distance <= hitRange || distance < 1e-3f) return;
+    controller->Push(to / distance * (distance - hitRange));
 }
 
 void MeleeManager::Hit(int damage) {

@@ -27,7 +27,8 @@ struct MeleeAttack {
 ///
 /// Aim: with a LockOn on the object, an attack goes for its locked target when that is within
 /// `assistRange`, else for the nearest target in front (LockOn::FindTargetInFront within
-/// `assistRange` and `assistAngle`): the character turns to it and the hit sphere is held at its
+/// `assistRange` and `assistAngle`): the character lunges toward it when it stands beyond the
+/// fist (through the ThirdPersonController's Push), turns to it, and the hit sphere is held at its
 /// height, so a blow thrown roughly at an enemy lands, a hovering one included.
 class MeleeManager final : public Component {
 public:
@@ -72,6 +73,8 @@ private:
     void Hit(int damage);
     /// The target this attack should aim at, by the rules above.
     [[nodiscard]] GameObject* ChooseAimTarget() const;
+    /// Closes the gap to the aim target, if any, when the fist would fall short of it.
+    void LungeAtAim();
 
     Ref<GameObject> aimTarget_;
     double punchReadyAt_ = 0;

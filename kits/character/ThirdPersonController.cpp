@@ -35,10 +35,10 @@ constexpr float kJumpGroundLock = 0.2f;
 constexpr float kGroundRayLift = 0.1f;
 /// Input shorter than this counts as none.
 constexpr float kDeadZone = 0.1f;
-/// A shove fades by this factor per second (down to a tenth in about a quarter second).
-constexpr float kKnockbackFade = 9;
+/// A shove's speed fades by this factor per second (to a tenth in about a quarter second).
+constexpr float kPushFade = 9;
 /// Shoves slower than this are over.
-constexpr float kKnockbackRest = 0.05f;
+constexpr float kPushRest = 0.05f;
 
 }  // namespace
 
@@ -55,10 +55,10 @@ void ThirdPersonController::Jump() {
     jumpRequest_ = true;
 }
 
-void ThirdPersonController::Knockback(const glm::vec3& velocity) {
-    if (!std::isfinite(velocity.x) || !std::isfinite(velocity.y) || !std::isfinite(velocity.z)) return;
-    knockback_ += glm::vec3(velocity.x, 0, velocity.z);
-    knockbackLift_ = std::max(knockbackLift_, velocity.y);
+void ThirdPersonController::Push(const glm::vec3& offset) {
+    if (!std::isfinite(offset.x) || !std::isfinite(offset.z)) return;
+    // A velocity fading at kPushFade per second covers velocity / kPushFade in all.
+    push_ += glm::vec3(offset.x, 0, offset.z) * kPushFade;
 }
 
 HealthController* ThirdPersonController::Health() const {
@@ -124,7 +124,7 @@ void ThirdPersonController::OnDamaged() {
     glm::vec3 away = GetTransform().GetPosition() - from;
     away.y = 0;
     if (glm::dot(away, away) < 1e-6f) return;
-    Knockback(glm::normalize(away) * hitKnockback);
+    Push(glm::normalize(away) * hitKnockback);
 }
 
 void ThirdPersonController::OnDestroy() {
@@ -187,8 +187,7 @@ void ThirdPersonController::FixedUpdate() {
     // Kinematic: someone else moves the character (climbing, seated in a vehicle).
     if (body->isKinematic) {
         grounded_ = sprinting_ = jumping_ = false;
-        knockback_ = glm::vec3(0);
-        knockbackLift_ = 0;
+        push_ = glm::vec3(0);
         return;
     }
     jumpGroundLock_ = std::max(0.f, jumpGroundLock_ - dt);
@@ -207,19 +206,15 @@ void ThirdPersonController::FixedUpdate() {
     glm::vec3 planar(v.x, 0, v.z);
     if (grounded_) {
         // On the ground a shove rides on the walking and fades; in the air it is momentum.
-        planar = target + knockback_;
-        knockback_ *= std::exp(-kKnockbackFade * dt);
+        planar = target + push_;
+        push_ *= std::exp(-kPushFade * dt);
     } else {
-        planar += (target - planar) * std::clamp(airControl * dt, 0.f, 1.f) + knockback_;
-        knockback_ = glm::vec3(0);
+        planar += (target - planar) * std::clamp(airControl * dt, 0.f, 1.f) + push_;
+        push_ = glm::vec3(0);
     }
     v.x = planar.x;
     v.z = planar.z;
-    if (glm::dot(knockback_, knockback_) < kKnockbackRest * kKnockbackRest) knockback_ = glm::vec3(0);
-    if (knockbackLift_ > 0) {
-        v.y = std::max(v.y, knockbackLift_);
-        knockbackLift_ = 0;
-    }
+    if (glm::dot(push_, push_) < kPushRest * kPushRest) push_ = glm::vec3(0);
 
     if (wantsJump && canMove && grounded_ && (!stamina || stamina->HasStamina(jumpStaminaCost))) {
         v.y = jumpForce;

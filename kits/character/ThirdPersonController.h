@@ -43,8 +43,8 @@ public:
     float sprintStaminaCost = 10;
     /// Configured: stamina per jump.
     float jumpStaminaCost = 15;
-    /// Configured: speed (units per second) a blow gives the character away from where it came
-    /// from; 0 leaves it standing.
+    /// Configured: how far (units) a blow shoves the character away from where it came from; 0
+    /// leaves it standing.
     float hitKnockback = 0;
     /// Movement input is ignored (the character still falls and turns to nothing).
     bool lockMovement = false;
@@ -55,9 +55,9 @@ public:
     void SetSprint(bool sprint);
     /// Asks for a jump at the next physics step; ignored unless on the ground.
     void Jump();
-    /// Shoves the character: the level part of `velocity` adds to its walking and dies away over
-    /// about a quarter of a second; an upward part lifts it once.
-    void Knockback(const glm::vec3& velocity);
+    /// Shoves the character about `offset` (its level part) on top of its walking, most of the
+    /// way within a quarter of a second; in the air it becomes momentum. Shoves add up.
+    void Push(const glm::vec3& offset);
 
     [[nodiscard]] int GetHealth() const;
     [[nodiscard]] int GetMaxHealth() const;
@@ -104,8 +104,7 @@ private:
     bool sprinting_ = false;
     bool jumping_ = false;
     float jumpGroundLock_ = 0;  // seconds after a jump during which the ground is not looked for
-    glm::vec3 knockback_{0};    // level shove still under way
-    float knockbackLift_ = 0;   // upward shove for the next physics step
+    glm::vec3 push_{0};         // velocity of the shove still under way
     bool reportedNoBody_ = false;
     Ref<HealthController> listenedHealth_;
     Event<GameObject*>::ListenerId damageListener_ = 0;

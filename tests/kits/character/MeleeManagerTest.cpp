@@ -130,6 +130,25 @@ TEST_F(MeleeManagerTest, WithALockOnABlowThrownRoughlyAtAnEnemyTurnsToItAndLands
     EXPECT_EQ(melee.GetAimTarget(), nullptr) << "an assist range of 0 never aims";
 }
 
+TEST_F(MeleeManagerTest, AnEnemyJustBeyondTheFistIsLungedAtAndStruck) {
+    front.GetGameObject().SetActive(false);
+    HealthController& ahead = MakeDummy("Ahead", {0, 0.9f, 2.6f});
+    ahead.GetGameObject().SetTag("Enemy");
+    world.Step(0.1);
+    melee.Punch();
+    world.Step(0.5);
+    EXPECT_EQ(ahead.GetCurrentHealth(), 100) << "out of the fist's reach without a lock-on";
+    EXPECT_NEAR(hero.GetTransform().GetPosition().z, 0, 0.01f);
+
+    hero.AddComponent<LockOn>();
+    melee.Punch();
+    world.Step(0.5);
+    EXPECT_EQ(ahead.GetCurrentHealth(), 100 - melee.punch.damage);
+    const float z = hero.GetTransform().GetPosition().z;
+    EXPECT_GT(z, 1) << "he closed in";
+    EXPECT_LT(z, 2.6f - 0.4f - 0.35f + 0.01f) << "up to the target, not into it";
+}
+
 TEST_F(MeleeManagerTest, DisablingMidSwingDropsThePendingHit) {
     melee.Punch();
     melee.SetEnabled(false);

@@ -224,7 +224,7 @@ TEST_F(ThirdPersonControllerTest, ABlowShovesTheHeroAwayFromItsSourceBrieflyAndT
     auto& animator = hero.AddComponent<Animator>();
     animator.controller = &controller;
     auto& health = *hero.GetComponent<HealthController>();
-    tpc.hitKnockback = 4;
+    tpc.hitKnockback = 0.45f;
     const glm::vec3 start = hero.GetTransform().GetPosition();
 
     // A shot landing on his right (+X) pushes him left, a little, and he comes to rest.
