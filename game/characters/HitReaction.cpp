@@ -58,8 +58,13 @@ void HitReaction::Hurt() {
     if (!collected_) CollectRenderers();
     flashLeft_ = std::max(flashTime, 1e-3f);
     SetGlow(1);
+    // The killing blow (health at 0, its death about to be told) flashes only.
     const auto* health = GetComponent<character::HealthController>();
-    if (!health || health->IsDead()) return;
+    if (!health || health->GetCurrentHealth() <= 0) {
+        barLeft_ = 0;
+        ShowBar(false);
+        return;
+    }
     barLeft_ = barTime;
     ShowBar(true);
     glm::vec3 from;

@@ -24,7 +24,7 @@ public:
     Color flashColor{1, 0.25f, 0.1f, 1};
     float flashTime = 0.18f;
     /// Configured: distance and seconds of the slide a blow gives (0: none).
-    float knockback = 0.5f;
+    float knockback = 0.35f;
     float knockbackTime = 0.15f;
     /// Configured: the bar's root (hidden until a blow) and its fill, scaled along x from the left.
     Ref<GameObject> healthBar;
