@@ -61,10 +61,8 @@ bool WindowInput::WindowsUp() {
 }
 
 void WindowInput::Poll() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event))
-        Handle(event);
-    // The game's windows get the pointer while they are up; once they are gone it goes back.
+    // The game's windows get the pointer while they are up, before this frame's clicks are read
+    // (a click queued as a window opened is for the window); once they are gone it goes back.
     const bool windows = WindowsUp();
     if (captured_ && windows) {
         SetPointerCaptured(false);
@@ -72,6 +70,9 @@ void WindowInput::Poll() {
     } else if (freedForWindows_ && !windows) {
         SetPointerCaptured(true);
     }
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        Handle(event);
 }
 
 void WindowInput::Handle(const SDL_Event& event) {

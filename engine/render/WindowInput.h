@@ -42,8 +42,8 @@ public:
     /// Takes the pointer for looking around (when allowed), or gives it back.
     void SetPointerCaptured(bool captured);
     [[nodiscard]] bool IsPointerCaptured() const { return captured_; }
-    /// Handles every pending SDL event, then frees the pointer while the game's windows are up
-    /// (and takes it back when they are gone, if they found it captured).
+    /// Frees the pointer while the game's windows are up (and takes it back when they are gone,
+    /// if they found it captured), then handles every pending SDL event.
     void Poll();
     /// Handles one event.
     void Handle(const SDL_Event& event);

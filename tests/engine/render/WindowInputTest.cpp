@@ -179,13 +179,24 @@ TEST_F(WindowInputTest, ClicksGoToTheHudOrTakeThePointerOrToTheGame) {
 
 TEST_F(WindowInputTest, AWindowAskingForThePointerGetsItAndOnlyItsControlsAnswer) {
     input.SetPointerCaptured(true);
-    // A pop-up with buttons asks every frame it is up; the time scale stays at 1.
+    // A pop-up with buttons asks every frame it is up; the time scale stays at 1. A click already
+    // queued when it opened is read with the pointer free: no punch.
     Input::RequestFreePointer();
+    SDL_Event queued{};
+    queued.type = SDL_MOUSEBUTTONDOWN;
+    queued.button.button = SDL_BUTTON_LEFT;
+    queued.button.x = 900;
+    queued.button.y = 500;
+    ASSERT_EQ(SDL_PushEvent(&queued), 1);
     input.Poll();
     EXPECT_FALSE(input.IsPointerCaptured());
+    world.Frames(1);
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    Mouse(900, 500, false);
+    // Still up in the next frame (it asks again): a fresh click beside it goes nowhere either.
+    Input::RequestFreePointer();
     Mouse(900, 500, true);
     Mouse(900, 500, false);
-    Input::RequestFreePointer();
     world.Frames(1);
     EXPECT_FALSE(input.IsPointerCaptured()) << "a click beside the window does not take the pointer";
     EXPECT_FALSE(Input::GetMouseButton(0)) << "nor punch";
