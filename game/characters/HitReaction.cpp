@@ -3,8 +3,11 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/Register.h"
@@ -21,6 +24,12 @@ constexpr const char* kEmission = "_EmissionColor";
 }  // namespace
 
 void HitReaction::Start() {
+    for (auto [name, value] : {std::pair{"flashTime", &flashTime}, std::pair{"knockback", &knockback},
+                               std::pair{"knockbackTime", &knockbackTime}, std::pair{"barTime", &barTime}}) {
+        if (std::isfinite(*value) && *value >= 0) continue;
+        Log::Error("{}: HitReaction.{} must be 0 or more (got {}); using 0", GetGameObject().GetPath(), name, *value);
+        *value = 0;
+    }
     if (healthFill) {
         fillScale_ = healthFill->GetLocalScale();
         fillPosition_ = healthFill->GetLocalPosition();

@@ -38,7 +38,7 @@ public:
     [[nodiscard]] bool IsFlashing() const { return flashLeft_ > 0; }
 
 protected:
-    /// Remembers the bar's full width and hides it.
+    /// Checks the configured values, remembers the bar's full width and hides it.
     void Start() override;
     /// Fades the glow, moves the slide, keeps the bar in step with the health.
     void Update() override;

@@ -2,7 +2,10 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/Register.h"
@@ -21,6 +24,11 @@ bool Alive(const GameObject& enemy) {
 }  // namespace
 
 void KillTargetMarker::Start() {
+    if (!std::isfinite(refreshTime) || refreshTime < 0) {
+        Log::Error("{}: KillTargetMarker.refreshTime must be 0 or more seconds (got {}); using 0.25",
+                   GetGameObject().GetPath(), refreshTime);
+        refreshTime = 0.25f;
+    }
     if (!site) site = GetTransform().GetParent();
     Refresh();
 }

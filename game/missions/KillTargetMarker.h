@@ -21,6 +21,7 @@ public:
     void Refresh();
 
 protected:
+    /// Checks the refresh time, takes the parent as the site when none is set, and marks a target.
     void Start() override;
     /// Follows the target and chooses again when the time comes or the target dies.
     void LateUpdate() override;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "kits/character/HealthController.h"
@@ -74,6 +77,21 @@ TEST_F(HitReactionTest, TheKillingBlowFlashesButNeitherShovesNorKeepsTheBar) {
     world.Step(0.3);
     EXPECT_NEAR(glm::distance(enemy.GetTransform().GetPosition(), before), 0, 1e-4f);
     EXPECT_FALSE(reaction.healthBar->IsActiveSelf());
+}
+
+TEST(HitReactionSettingsTest, NegativeTimesAndDistancesAreReportedAndTurnedOff) {
+    test::TestWorld world;
+    GameObject& enemy = world.Make("Enemy");
+    auto& health = enemy.AddComponent<character::HealthController>();
+    auto& reaction = enemy.AddComponent<HitReaction>();
+    reaction.knockback = -1;
+    reaction.barTime = std::nanf("");
+    world.Frames(1);
+    EXPECT_EQ(Log::ErrorCount(), 2);
+    health.TakeDamage(10, nullptr, {0, 0, -1});
+    reaction.Hurt();
+    world.Step(0.3);
+    EXPECT_EQ(enemy.GetTransform().GetPosition(), glm::vec3(0)) << "no knock-back";
 }
 
 }  // namespace
