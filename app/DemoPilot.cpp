@@ -28,6 +28,8 @@ constexpr float kReplanTime = 0.5f;
 constexpr float kReplanMove = 2;
 // Corners closer than this count as reached.
 constexpr float kCornerReached = 1;
+// Targets farther than this are run to (while stamina lasts); nearer ones are walked up to.
+constexpr float kRunDistance = 10;
 
 float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -49,6 +51,7 @@ float DemoPilot::Steer(const glm::vec3& target, float stopDistance) {
     Input::InjectMouseDelta({turn / perPixel, 0});
     const bool walk = distance > stopDistance && std::abs(error) < kWalkCone;
     Hold(KeyCode::W, walking_, walk);
+    Hold(KeyCode::LeftShift, running_, walk && distance > kRunDistance);
     CheckBlocked(position, walk);
     return distance;
 }
@@ -61,8 +64,16 @@ glm::vec3 DemoPilot::NextCorner(const glm::vec3& heroPosition, const glm::vec3& 
         replanIn_ = kReplanTime;
     }
     if (way_.status == NavMeshPathStatus::PathInvalid) return target;
-    for (const glm::vec3& corner : way_.corners)
-        if (FlatDistance(corner, heroPosition) > kCornerReached) return corner;
+    // The first corner not yet reached or passed: a corner counts as passed once the hero is
+    // nearer the one after it than the corner itself is (he cut it, or ran past it since the plan).
+    const std::vector<glm::vec3>& corners = way_.corners;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        if (FlatDistance(corners[i], heroPosition) <= kCornerReached) continue;
+        if (i + 1 < corners.size() &&
+            FlatDistance(corners[i + 1], heroPosition) < FlatDistance(corners[i + 1], corners[i]))
+            continue;
+        return corners[i];
+    }
     return target;
 }
 
@@ -102,6 +113,7 @@ void DemoPilot::Punch() {
 
 void DemoPilot::Release() {
     Hold(KeyCode::W, walking_, false);
+    Hold(KeyCode::LeftShift, running_, false);
     Hold(KeyCode::Mouse0, punching_, false);
     Hold(sidestepKey_, sidestepping_, false);
     sidestepLeft_ = 0;

@@ -7,13 +7,14 @@
 namespace sky {
 
 /// Plays the hero with injected input only, as a player would: finds the way through the streets
-/// (a player knows the city), turns the camera with the mouse, walks with W, steps aside with A or
-/// D when something blocks the way, punches with the left mouse button.
+/// (a player knows the city), turns the camera with the mouse, walks with W and runs with Shift
+/// toward far targets, steps aside with A or D when something blocks the way, punches with the
+/// left mouse button.
 class DemoPilot {
 public:
     /// One frame of steering toward `target` along the streets: turns toward the next corner of
-    /// the way and walks while the target is farther than `stopDistance`. Returns the straight
-    /// distance from the hero to the target, or a negative value with no hero.
+    /// the way and walks while the target is farther than `stopDistance`, running while it is far.
+    /// Returns the straight distance from the hero to the target, or a negative value with no hero.
     float Steer(const glm::vec3& target, float stopDistance);
     /// Alternates the punch button: pressed one frame, released the next.
     void Punch();
@@ -29,6 +30,7 @@ private:
     void CheckBlocked(const glm::vec3& heroPosition, bool walking);
 
     bool walking_ = false;
+    bool running_ = false;
     bool punching_ = false;
     bool sidestepping_ = false;
     KeyCode sidestepKey_ = KeyCode::D;

@@ -103,6 +103,15 @@ float Input::GetAxisRaw(std::string_view name) {
     return in ? in->GetAxisRaw(name) : 0.f;
 }
 
+void Input::RequestFreePointer() {
+    if (InputSystem* in = Writer()) in->RequestFreePointer();
+}
+
+bool Input::IsFreePointerRequested() {
+    const InputSystem* in = Reader();
+    return in && in->IsFreePointerRequested();
+}
+
 void Input::InjectKey(KeyCode key, bool down) {
     if (InputSystem* in = Writer()) in->InjectKey(key, down);
 }

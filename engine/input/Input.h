@@ -41,6 +41,11 @@ public:
     [[nodiscard]] static float GetAxis(std::string_view name);
     /// Unsmoothed axis value.
     [[nodiscard]] static float GetAxisRaw(std::string_view name);
+    /// A window with buttons is up: the pointer should be free (shown, not looking around) and
+    /// its clicks the HUD's. Asked every frame for as long as it holds.
+    static void RequestFreePointer();
+    /// Whether a free pointer was asked for since the last input phase.
+    [[nodiscard]] static bool IsFreePointerRequested();
 
     // Injection: the window's events, scenario steps, tests (see InputSystem for the frame rules).
     static void InjectKey(KeyCode key, bool down);

@@ -14,6 +14,8 @@ const bool kRegistered = ModuleCatalog::Add<InputSystem>(ModuleOrder::kInput);
 }  // namespace
 
 void InputSystem::ProcessInput() {
+    // Windows that are still up ask again this frame.
+    freePointerRequested_ = false;
     LatchKeys();
     mouseDelta_ = pendingDelta_;
     mousePosition_ = pendingPosition_;

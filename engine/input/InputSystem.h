@@ -53,6 +53,10 @@ public:
     void InjectTouch(int fingerId, glm::vec2 position, TouchPhase phase);
     /// Releases every key and finger at once, with up edges next frame (focus lost).
     void ReleaseAll();
+    /// A window of the game wants the pointer free this frame (see Input::RequestFreePointer);
+    /// the next input phase forgets it.
+    void RequestFreePointer() { freePointerRequested_ = true; }
+    [[nodiscard]] bool IsFreePointerRequested() const { return freePointerRequested_; }
 
     /// Key axes move towards their target by this much per second, and snap to 0 on reversal.
     static constexpr float kAxisSensitivity = 3;
@@ -91,6 +95,7 @@ private:
     std::vector<Touch> touches_;
     std::vector<TouchEvent> pendingTouches_;
     std::vector<TouchEvent> laterTouches_;
+    bool freePointerRequested_ = false;
     float horizontal_ = 0;
     float vertical_ = 0;
     mutable std::vector<std::string> reportedAxes_;

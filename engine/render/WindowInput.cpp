@@ -50,25 +50,30 @@ void WindowInput::SetCaptureAllowed(bool allowed) {
 }
 
 void WindowInput::SetPointerCaptured(bool captured) {
-    freedByPause_ = false;
+    freedForWindows_ = false;
     if (captured && !captureAllowed_) return;
     if (captured == captured_) return;
     captured_ = captured;
     if (window_) window_->SetPointerCaptured(captured);
 }
 
+bool WindowInput::WindowsUp() {
+    return Time::TimeScale() < kPausedTimeScale || Input::IsFreePointerRequested();
+}
+
 void WindowInput::Poll() {
+    // The game's windows get the pointer while they are up, before this frame's clicks are read
+    // (a click queued as a window opened is for the window); once they are gone it goes back.
+    const bool windows = WindowsUp();
+    if (captured_ && windows) {
+        SetPointerCaptured(false);
+        freedForWindows_ = true;
+    } else if (freedForWindows_ && !windows) {
+        SetPointerCaptured(true);
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event))
         Handle(event);
-    // A pause gives the pointer to the game's windows; resuming takes it back.
-    const bool paused = Time::TimeScale() < kPausedTimeScale;
-    if (captured_ && paused) {
-        SetPointerCaptured(false);
-        freedByPause_ = true;
-    } else if (freedByPause_ && !paused) {
-        SetPointerCaptured(true);
-    }
 }
 
 void WindowInput::Handle(const SDL_Event& event) {
@@ -187,8 +192,10 @@ void WindowInput::HandleButton(const SDL_MouseButtonEvent& event) {
             return;
         }
     }
-    // A click on the world takes the pointer back for looking around, unless the game is paused.
-    if (!hit && captureAllowed_ && Time::TimeScale() >= kPausedTimeScale) {
+    // While windows are up only their controls answer: a click beside them is no punch.
+    if (WindowsUp()) return;
+    // A click on the world takes the pointer back for looking around.
+    if (!hit && captureAllowed_) {
         SetPointerCaptured(true);
         return;
     }

@@ -22,8 +22,10 @@ class Window;
 /// - keys by KeyFromSdl; F11 switches fullscreen; Escape also gives the pointer back;
 /// - while the pointer is captured its motion is looking around (Mouse X / Mouse Y) and its
 ///   buttons are Mouse0..2; a free pointer points (position only, no looking) and its clicks go
-///   to the HUD (UISystem::ClickAt, slider drags); a click on the world captures it again unless
-///   the game is paused (time scale near 0); a pause frees it until the game resumes;
+///   to the HUD (UISystem::ClickAt, slider drags); a click on the world captures it again, except
+///   while the game's windows are up: a pause (time scale near 0) or a window asking for the
+///   pointer (Input::RequestFreePointer) frees it until they are gone, and meanwhile a click off
+///   the HUD's controls goes nowhere;
 /// - fingers are touches (and a touch-down also clicks the HUD under it);
 /// - losing focus releases every key; closing the window quits the runtime.
 /// Screen points are pixels from the bottom left, as the Input layer reads them.
@@ -40,8 +42,8 @@ public:
     /// Takes the pointer for looking around (when allowed), or gives it back.
     void SetPointerCaptured(bool captured);
     [[nodiscard]] bool IsPointerCaptured() const { return captured_; }
-    /// Handles every pending SDL event, then frees the pointer if the game has paused (and takes
-    /// it back when a game that paused with it captured resumes).
+    /// Frees the pointer while the game's windows are up (and takes it back when they are gone,
+    /// if they found it captured), then handles every pending SDL event.
     void Poll();
     /// Handles one event.
     void Handle(const SDL_Event& event);
@@ -64,11 +66,13 @@ private:
     void Point(glm::vec2 position);
     void DragSlider(glm::vec2 position);
     void ReleaseEverything();
+    /// A pause or a window with buttons is up: the pointer belongs to the HUD.
+    [[nodiscard]] static bool WindowsUp();
 
     Window* window_;
     bool captureAllowed_ = false;
     bool captured_ = false;
-    bool freedByPause_ = false;
+    bool freedForWindows_ = false;
     bool hasPointer_ = false;
     glm::vec2 pointer_{0};
     /// Mouse buttons 0..2 whose press went to the game (so their release does too).

@@ -1,15 +1,24 @@
 #include "game/characters/ProjectileImpact.h"
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Register.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "engine/core/Register.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/characters/ProjectilePool.h"
 #include "kits/character/CharacterQueries.h"
 #include "kits/character/HealthController.h"
 
 namespace sky::game {
+namespace {
+
+/// How far back along its flight a shot counts as coming from.
+constexpr float kSourceBacktrack = 2;
+
+}  // namespace
 
 void ProjectileImpact::OnEnable() {
     spent_ = false;
@@ -36,8 +45,16 @@ void ProjectileImpact::Hit(Collider& other) {
         (other.CompareTag(ownerTag) || other.GetTransform().GetRoot().GetGameObject().CompareTag(ownerTag)))
         return;
     spent_ = true;
-    if (character::HealthController* health = character::CharacterQueries::HealthOf(other))
-        if (health->GetGameObject().CompareTag(targetTag)) health->TakeDamage(damage, nullptr);
+    character::HealthController* health = character::CharacterQueries::HealthOf(other);
+    if (!health || !health->GetGameObject().CompareTag(targetTag)) return;
+    // The shot came from back along its flight: a step behind where it struck (it may have sunk
+    // into the target within its last physics step).
+    glm::vec3 from = GetTransform().GetPosition();
+    if (const Rigidbody* body = GetComponent<Rigidbody>()) {
+        const glm::vec3 v = body->GetVelocity();
+        if (glm::dot(v, v) > 1e-6f) from -= glm::normalize(v) * kSourceBacktrack;
+    }
+    health->TakeDamage(damage, nullptr, from);
 }
 
 SKY_REGISTER(ProjectileImpact, sky::Component) {

@@ -11,7 +11,8 @@ namespace sky::game {
 
 /// What an enemy projectile does on impact: the first solid collider it meets that is not of the
 /// shooter's kind stops it; when that collider is part of something with the target tag and a
-/// health, the health loses `damage`. Unspent projectiles expire after `lifeTime`. A spent or
+/// health, the health loses `damage`, dealt from back along the shot's flight (so the target
+/// knows which way it was hit). Unspent projectiles expire after `lifeTime`. A spent or
 /// expired projectile leaves at the end of the frame: back to its pool when it came from one,
 /// otherwise destroyed.
 class ProjectileImpact final : public Component {

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/foundation/Log.h"
-#include "engine/core/Time.h"
 #include "engine/core/Register.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/foundation/Log.h"
 
 namespace sky::character {
 
@@ -45,6 +46,12 @@ void HealthController::Update() {
 }
 
 void HealthController::ChangeHealth(int amount) {
+    // A change made directly comes from nowhere in particular.
+    if (amount < 0) hasSource_ = false;
+    Apply(amount);
+}
+
+void HealthController::Apply(int amount) {
     if (dead_ || amount == 0) return;
     const int before = currentHealth_;
     currentHealth_ = std::clamp(currentHealth_ + amount, 0, maxHealth);
@@ -63,13 +70,31 @@ void HealthController::ChangeHealth(int amount) {
 }
 
 void HealthController::TakeDamage(int damage, GameObject* attacker) {
+    if (attacker)
+        TakeDamage(damage, attacker, attacker->GetTransform().GetPosition());
+    else
+        Damage(damage, nullptr, nullptr);
+}
+
+void HealthController::TakeDamage(int damage, GameObject* attacker, const glm::vec3& from) {
+    Damage(damage, attacker, &from);
+}
+
+void HealthController::Damage(int damage, GameObject* attacker, const glm::vec3* from) {
     if (dead_ || damage <= 0) return;
     lastAttacker_ = attacker;
-    ChangeHealth(-damage);
+    hasSource_ = from != nullptr;
+    if (from) lastSource_ = *from;
+    Apply(-damage);
+}
+
+bool HealthController::GetLastDamageSource(glm::vec3& from) const {
+    if (hasSource_) from = lastSource_;
+    return hasSource_;
 }
 
 void HealthController::TakeDamage(int damage) {
-    TakeDamage(damage, nullptr);
+    Damage(damage, nullptr, nullptr);
 }
 
 void HealthController::ResetHealth() {

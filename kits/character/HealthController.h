@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/vec3.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/events/Event.h"
@@ -26,8 +28,11 @@ public:
 
     /// Adds `amount` (negative: damage), clamped to 0..maxHealth; nothing while dead.
     void ChangeHealth(int amount);
-    /// Takes `damage` points from `attacker` (may be null); negative damage is ignored.
+    /// Takes `damage` points from `attacker` (may be null); negative damage is ignored. The blow
+    /// counts as coming from the attacker's position.
     void TakeDamage(int damage, GameObject* attacker);
+    /// TakeDamage dealt from the world point `from` (where a shot struck, say), for hit reactions.
+    void TakeDamage(int damage, GameObject* attacker, const glm::vec3& from);
     /// TakeDamage without a known attacker, for scene bindings.
     void TakeDamage(int damage);
     /// Back to full health and alive again.
@@ -38,6 +43,8 @@ public:
     [[nodiscard]] bool IsDead() const { return dead_; }
     /// Who dealt the latest damage, if known and still alive.
     [[nodiscard]] GameObject* GetLastAttacker() const { return lastAttacker_.Get(); }
+    /// Where the latest damage came from, when known: writes it to `from` and answers true.
+    bool GetLastDamageSource(glm::vec3& from) const;
 
 protected:
     /// Checks the configured values and fills the health.
@@ -46,12 +53,18 @@ protected:
     void Update() override;
 
 private:
+    void Damage(int damage, GameObject* attacker, const glm::vec3* from);
+    /// ChangeHealth without touching the damage source.
+    void Apply(int amount);
+
     int currentHealth_ = 100;
     bool dead_ = false;
     float recoveryDelayLeft_ = 0;
     // Fractions of a point regained so far; health itself stays whole.
     float recovered_ = 0;
     Ref<GameObject> lastAttacker_;
+    glm::vec3 lastSource_{0};
+    bool hasSource_ = false;
 };
 
 }  // namespace sky::character

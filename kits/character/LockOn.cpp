@@ -1,6 +1,10 @@
 #include "kits/character/LockOn.h"
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
@@ -16,13 +20,43 @@ void LockOn::SetLockOn(bool on) {
     if (!lockedOn_) SetTarget(nullptr);
 }
 
-bool LockOn::IsValidTarget(const GameObject& candidate) const {
+bool LockOn::IsLockable(const GameObject& candidate) const {
     if (&candidate == &GetGameObject() || !candidate.IsActiveInHierarchy() || candidate.IsDestroying())
         return false;
     if (!candidate.CompareTag(targetTag)) return false;
     const HealthController* health = candidate.GetComponentInChildren<HealthController>();
-    if (health && health->IsDead()) return false;
-    return glm::distance(candidate.GetTransform().GetPosition(), GetTransform().GetPosition()) <= range;
+    return !health || !health->IsDead();
+}
+
+bool LockOn::IsValidTarget(const GameObject& candidate) const {
+    return IsLockable(candidate) &&
+           glm::distance(candidate.GetTransform().GetPosition(), GetTransform().GetPosition()) <= range;
+}
+
+GameObject* LockOn::FindTargetInFront(float maxDistance, float maxAngle) const {
+    const Transform& self = GetTransform();
+    const glm::vec3 here = self.GetPosition();
+    glm::vec3 facing = self.GetForward();
+    facing.y = 0;
+    if (glm::dot(facing, facing) < 1e-6f) return nullptr;
+    facing = glm::normalize(facing);
+    const float minCos = std::cos(glm::radians(std::clamp(maxAngle, 0.f, 180.f)));
+    GameObject* best = nullptr;
+    float bestDistance = 0;
+    for (GameObject* candidate : GameObject::FindGameObjectsWithTag(targetTag)) {
+        if (!IsLockable(*candidate)) continue;
+        glm::vec3 to = candidate->GetTransform().GetPosition() - here;
+        to.y = 0;
+        const float d = glm::length(to);
+        if (d > maxDistance) continue;
+        // Standing on top of us counts as in front: there is no direction to be wrong about.
+        if (d > 1e-3f && glm::dot(to / d, facing) < minCos) continue;
+        if (!best || d < bestDistance) {
+            best = candidate;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 void LockOn::Update() {

@@ -22,12 +22,18 @@ public:
     [[nodiscard]] bool IsLockedOn() const { return lockedOn_; }
     /// The current target, or null.
     [[nodiscard]] GameObject* GetTarget() const { return target_.Get(); }
+    /// The nearest living object with the target tag whose level distance is at most
+    /// `maxDistance` and whose direction lies within `maxAngle` degrees of the character's facing
+    /// (either side), whether or not the lock is on; null when there is none. Melee aims with it.
+    [[nodiscard]] GameObject* FindTargetInFront(float maxDistance, float maxAngle) const;
 
 protected:
     void Update() override;
     void OnDisable() override;
 
 private:
+    /// Alive, active, tagged, not ourselves: could be locked on at any distance.
+    [[nodiscard]] bool IsLockable(const GameObject& candidate) const;
     [[nodiscard]] bool IsValidTarget(const GameObject& candidate) const;
     void SetTarget(GameObject* target);
 

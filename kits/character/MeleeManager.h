@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/events/Event.h"
 #include "engine/physics/Physics.h"
@@ -23,6 +24,12 @@ struct MeleeAttack {
 /// Bare-handed combat: Punch and Kick start an attack (animator trigger, stamina) and, at the
 /// hit moment `hitDelay` later, a sphere in front of the character damages the health of every
 /// other object it touches, once per target per attack.
+///
+/// Aim: with a LockOn on the object, an attack goes for its locked target when that is within
+/// `assistRange`, else for the nearest target in front (LockOn::FindTargetInFront within
+/// `assistRange` and `assistAngle`): the character lunges toward it when it stands beyond the
+/// fist (through the ThirdPersonController's Push), turns to it, and the hit sphere is held at its
+/// height, so a blow thrown roughly at an enemy lands, a hovering one included.
 class MeleeManager final : public Component {
 public:
     /// Configured: the two attacks.
@@ -38,6 +45,12 @@ public:
     float hitHeight = 1;
     /// Configured: layers that can be hit.
     int hitLayers = Physics::kAllLayers;
+    /// Configured: how far (level distance) an attack looks for a target to aim at; 0 never aims.
+    float assistRange = 3;
+    /// Configured: degrees either side of the facing in which a target counts as in front.
+    float assistAngle = 70;
+    /// Configured: how far the hit sphere may be raised or lowered to meet the target's middle.
+    float assistReach = 0.8f;
     /// Invoked for every target damaged, with the target's object (the one carrying its health).
     Event<GameObject*> onHit;
 
@@ -47,6 +60,8 @@ public:
     void Kick();
     /// True between the start of an attack and its hit.
     [[nodiscard]] bool IsAttacking() const { return pendingHits_ > 0; }
+    /// What the attack under way aims at, or null (none under way, or nothing to aim at).
+    [[nodiscard]] GameObject* GetAimTarget() const { return IsAttacking() ? aimTarget_.Get() : nullptr; }
 
 protected:
     /// Drops a pending hit.
@@ -56,7 +71,12 @@ private:
     void Attack(const MeleeAttack& attack, double& readyAt);
     Routine HitLater(float delay, int damage);
     void Hit(int damage);
+    /// The target this attack should aim at, by the rules above.
+    [[nodiscard]] GameObject* ChooseAimTarget() const;
+    /// Closes the gap to the aim target, if any, when the fist would fall short of it.
+    void LungeAtAim();
 
+    Ref<GameObject> aimTarget_;
     double punchReadyAt_ = 0;
     double kickReadyAt_ = 0;
     int pendingHits_ = 0;

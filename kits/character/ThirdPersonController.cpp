@@ -21,6 +21,7 @@
 #include "kits/character/GenericAction.h"
 #include "kits/character/HealthController.h"
 #include "kits/character/LockOn.h"
+#include "kits/character/MeleeManager.h"
 #include "kits/character/StaminaController.h"
 #include "kits/character/Steering.h"
 
@@ -34,6 +35,10 @@ constexpr float kJumpGroundLock = 0.2f;
 constexpr float kGroundRayLift = 0.1f;
 /// Input shorter than this counts as none.
 constexpr float kDeadZone = 0.1f;
+/// A shove's speed fades by this factor per second (to a tenth in about a quarter second).
+constexpr float kPushFade = 9;
+/// Shoves slower than this are over.
+constexpr float kPushRest = 0.05f;
 
 }  // namespace
 
@@ -48,6 +53,12 @@ void ThirdPersonController::SetSprint(bool sprint) {
 
 void ThirdPersonController::Jump() {
     jumpRequest_ = true;
+}
+
+void ThirdPersonController::Push(const glm::vec3& offset) {
+    if (!std::isfinite(offset.x) || !std::isfinite(offset.z)) return;
+    // A velocity fading at kPushFade per second covers velocity / kPushFade in all.
+    push_ += glm::vec3(offset.x, 0, offset.z) * kPushFade;
 }
 
 HealthController* ThirdPersonController::Health() const {
@@ -99,10 +110,21 @@ void ThirdPersonController::Start() {
     listenedHealth_ = health;
     damageListener_ =
         health->onReceiveDamage.AddListener([self = Ref<ThirdPersonController>(this)](GameObject*) {
-            if (self && self->IsActiveAndEnabled())
-                CharacterAnimator::SetTrigger(self->GetComponentInChildren<Animator>(),
-                                              CharacterAnimator::kTakeDamage);
+            if (self && self->IsActiveAndEnabled()) self->OnDamaged();
         });
+}
+
+void ThirdPersonController::OnDamaged() {
+    const HealthController* health = Health();
+    // The killing blow plays the fall, not a flinch that would follow it.
+    if (health && health->GetCurrentHealth() > 0)
+        CharacterAnimator::SetTrigger(GetComponentInChildren<Animator>(), CharacterAnimator::kTakeDamage);
+    glm::vec3 from;
+    if (hitKnockback <= 0 || !health || !health->GetLastDamageSource(from)) return;
+    glm::vec3 away = GetTransform().GetPosition() - from;
+    away.y = 0;
+    if (glm::dot(away, away) < 1e-6f) return;
+    Push(glm::normalize(away) * hitKnockback);
 }
 
 void ThirdPersonController::OnDestroy() {
@@ -165,6 +187,7 @@ void ThirdPersonController::FixedUpdate() {
     // Kinematic: someone else moves the character (climbing, seated in a vehicle).
     if (body->isKinematic) {
         grounded_ = sprinting_ = jumping_ = false;
+        push_ = glm::vec3(0);
         return;
     }
     jumpGroundLock_ = std::max(0.f, jumpGroundLock_ - dt);
@@ -181,12 +204,17 @@ void ThirdPersonController::FixedUpdate() {
     const glm::vec3 target = dir * (sprinting_ ? runSpeed : walkSpeed);
     glm::vec3 v = body->GetVelocity();
     glm::vec3 planar(v.x, 0, v.z);
-    if (grounded_)
-        planar = target;
-    else
-        planar += (target - planar) * std::clamp(airControl * dt, 0.f, 1.f);
+    if (grounded_) {
+        // On the ground a shove rides on the walking and fades; in the air it is momentum.
+        planar = target + push_;
+        push_ *= std::exp(-kPushFade * dt);
+    } else {
+        planar += (target - planar) * std::clamp(airControl * dt, 0.f, 1.f) + push_;
+        push_ = glm::vec3(0);
+    }
     v.x = planar.x;
     v.z = planar.z;
+    if (glm::dot(push_, push_) < kPushRest * kPushRest) push_ = glm::vec3(0);
 
     if (wantsJump && canMove && grounded_ && (!stamina || stamina->HasStamina(jumpStaminaCost))) {
         v.y = jumpForce;
@@ -198,9 +226,12 @@ void ThirdPersonController::FixedUpdate() {
     }
     body->SetVelocity(v);
 
-    // Face the locked-on target while strafing, else the way the input goes.
+    // Face what a blow under way aims at, else the locked-on target while strafing, else the way
+    // the input goes.
+    const MeleeManager* melee = GetComponent<MeleeManager>();
     const LockOn* lockOn = GetComponent<LockOn>();
-    const GameObject* lockTarget = lockOn && lockOn->IsActiveAndEnabled() ? lockOn->GetTarget() : nullptr;
+    const GameObject* lockTarget = melee && melee->IsActiveAndEnabled() ? melee->GetAimTarget() : nullptr;
+    if (!lockTarget && lockOn && lockOn->IsActiveAndEnabled()) lockTarget = lockOn->GetTarget();
     glm::vec3 facing = magnitude > kDeadZone ? dir : glm::vec3(0);
     if (lockTarget && !IsDead())
         facing = lockTarget->GetTransform().GetPosition() - GetTransform().GetPosition();
@@ -245,6 +276,7 @@ SKY_REGISTER(ThirdPersonController, sky::Component) {
         .Field("groundCheckDistance", &ThirdPersonController::groundCheckDistance)
         .Field("sprintStaminaCost", &ThirdPersonController::sprintStaminaCost)
         .Field("jumpStaminaCost", &ThirdPersonController::jumpStaminaCost)
+        .Field("hitKnockback", &ThirdPersonController::hitKnockback)
         .Field("lockMovement", &ThirdPersonController::lockMovement)
         .ReadOnly("health", &ThirdPersonController::GetHealth)
         .ReadOnly("maxHealth", &ThirdPersonController::GetMaxHealth)

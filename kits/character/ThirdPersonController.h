@@ -43,6 +43,9 @@ public:
     float sprintStaminaCost = 10;
     /// Configured: stamina per jump.
     float jumpStaminaCost = 15;
+    /// Configured: how far (units) a blow shoves the character away from where it came from; 0
+    /// leaves it standing.
+    float hitKnockback = 0;
     /// Movement input is ignored (the character still falls and turns to nothing).
     bool lockMovement = false;
 
@@ -52,6 +55,9 @@ public:
     void SetSprint(bool sprint);
     /// Asks for a jump at the next physics step; ignored unless on the ground.
     void Jump();
+    /// Shoves the character about `offset` (its level part) on top of its walking, most of the
+    /// way within a quarter of a second; in the air it becomes momentum. Shoves add up.
+    void Push(const glm::vec3& offset);
 
     [[nodiscard]] int GetHealth() const;
     [[nodiscard]] int GetMaxHealth() const;
@@ -84,6 +90,8 @@ protected:
 
 private:
     void CheckGround();
+    /// The blow just taken pushes the character away from its source.
+    void OnDamaged();
     [[nodiscard]] glm::vec3 FeetPosition() const;
     [[nodiscard]] bool CanMove() const;
     [[nodiscard]] HealthController* Health() const;
@@ -96,6 +104,7 @@ private:
     bool sprinting_ = false;
     bool jumping_ = false;
     float jumpGroundLock_ = 0;  // seconds after a jump during which the ground is not looked for
+    glm::vec3 push_{0};         // velocity of the shove still under way
     bool reportedNoBody_ = false;
     Ref<HealthController> listenedHealth_;
     Event<GameObject*>::ListenerId damageListener_ = 0;

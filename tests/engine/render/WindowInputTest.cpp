@@ -154,14 +154,16 @@ TEST_F(WindowInputTest, ClicksGoToTheHudOrTakeThePointerOrToTheGame) {
     EXPECT_TRUE(Input::GetMouseButtonUp(1));
     EXPECT_EQ(clicks, 1);
 
-    // Paused: the pointer is given back and a click on the world stays a click.
+    // Paused: the pointer is given back, and a click beside the pause window's buttons goes
+    // nowhere (neither a punch nor back to looking around).
     Time::SetTimeScale(0.001f);
     input.Poll();
     EXPECT_FALSE(input.IsPointerCaptured());
     Mouse(900, 500, true);
     world.Frames(1);
     EXPECT_FALSE(input.IsPointerCaptured());
-    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    Mouse(900, 500, false);
     // Resuming takes the pointer back for looking around.
     Time::SetTimeScale(1);
     input.Poll();
@@ -173,6 +175,42 @@ TEST_F(WindowInputTest, ClicksGoToTheHudOrTakeThePointerOrToTheGame) {
     Time::SetTimeScale(1);
     input.Poll();
     EXPECT_FALSE(input.IsPointerCaptured());
+}
+
+TEST_F(WindowInputTest, AWindowAskingForThePointerGetsItAndOnlyItsControlsAnswer) {
+    input.SetPointerCaptured(true);
+    // A pop-up with buttons asks every frame it is up; the time scale stays at 1. A click already
+    // queued when it opened is read with the pointer free: no punch.
+    Input::RequestFreePointer();
+    SDL_Event queued{};
+    queued.type = SDL_MOUSEBUTTONDOWN;
+    queued.button.button = SDL_BUTTON_LEFT;
+    queued.button.x = 900;
+    queued.button.y = 500;
+    ASSERT_EQ(SDL_PushEvent(&queued), 1);
+    input.Poll();
+    EXPECT_FALSE(input.IsPointerCaptured());
+    world.Frames(1);
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    Mouse(900, 500, false);
+    // Still up in the next frame (it asks again): a fresh click beside it goes nowhere either.
+    Input::RequestFreePointer();
+    Mouse(900, 500, true);
+    Mouse(900, 500, false);
+    world.Frames(1);
+    EXPECT_FALSE(input.IsPointerCaptured()) << "a click beside the window does not take the pointer";
+    EXPECT_FALSE(Input::GetMouseButton(0)) << "nor punch";
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    Mouse(1800, 50, true);
+    Mouse(1800, 50, false);
+    EXPECT_EQ(clicks, 1) << "its buttons answer";
+    // A frame passes without the window asking: it has closed, and looking around comes back.
+    world.Frames(1);
+    input.Poll();
+    EXPECT_TRUE(input.IsPointerCaptured());
+    Mouse(900, 500, true);
+    world.Frames(1);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
 }
 
 TEST_F(WindowInputTest, SlidersFollowADrag) {

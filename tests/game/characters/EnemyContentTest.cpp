@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "EnemyTestKit.h"
-#include "engine/foundation/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/foundation/Log.h"
 #include "engine/navigation/NavigationWorld.h"
+#include "game/characters/HitReaction.h"
 #include "game/characters/LootManager.h"
 #include "game/characters/RandomNPC.h"
 #include "game/core/DestroySceneObject.h"
@@ -95,7 +96,13 @@ TEST_P(EnemyContentTest, TheTemplateCarriesEverythingAnEnemyNeeds) {
 
     auto* health = enemy.GetComponent<character::HealthController>();
     ASSERT_NE(health, nullptr);
-    EXPECT_EQ(Calls(health->onReceiveDamage), std::vector<std::string>{"HurtEnemy"});
+    EXPECT_EQ(Calls(health->onReceiveDamage), (std::vector<std::string>{"HurtEnemy", "Hurt"}));
+    // Blows show: the reaction has a health bar over the head, hidden until the first blow.
+    auto* reaction = enemy.GetComponent<HitReaction>();
+    ASSERT_NE(reaction, nullptr);
+    ASSERT_TRUE(reaction->healthBar && reaction->healthFill);
+    EXPECT_TRUE(reaction->healthFill->IsChildOf(reaction->healthBar->GetTransform()));
+    EXPECT_FALSE(reaction->healthBar->IsActiveSelf());
     EXPECT_EQ(Calls(health->onDead), (std::vector<std::string>{"Kill_Enemy", "EnemyKilled"}));
     EXPECT_EQ(health->onDead.bindings[1].anyOf, TypeRegistry::Get().Find("MissionManager"));
     EXPECT_NE(enemy.GetComponent<DestroySceneObject>(), nullptr);

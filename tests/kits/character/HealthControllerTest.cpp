@@ -103,6 +103,33 @@ TEST(HealthControllerTest, ChangesClampToTheRangeAndEventsCarryTheObjectAndValue
     EXPECT_EQ(health.GetCurrentHealth(), 50);
 }
 
+TEST(HealthControllerTest, ABlowRemembersWhereItCameFromUntilHealthIsChangedDirectly) {
+    test::TestWorld world;
+    auto& health = world.Make("Enemy").AddComponent<HealthController>();
+    GameObject& attacker = world.Make("Hero");
+    attacker.GetTransform().SetPosition({3, 0, 4});
+    glm::vec3 from(0);
+    EXPECT_FALSE(health.GetLastDamageSource(from)) << "nothing has struck yet";
+
+    health.TakeDamage(5, &attacker);
+    ASSERT_TRUE(health.GetLastDamageSource(from));
+    EXPECT_EQ(from, glm::vec3(3, 0, 4)) << "an attacker's blow comes from where he stands";
+    health.TakeDamage(5, &attacker, {1, 2, 1});
+    ASSERT_TRUE(health.GetLastDamageSource(from));
+    EXPECT_EQ(from, glm::vec3(1, 2, 1)) << "a shot from where it struck";
+    EXPECT_EQ(health.GetLastAttacker(), &attacker);
+
+    // Healing leaves the source alone; a blow from nowhere and a direct change forget it.
+    health.ChangeHealth(3);
+    EXPECT_TRUE(health.GetLastDamageSource(from));
+    health.TakeDamage(5);
+    EXPECT_FALSE(health.GetLastDamageSource(from));
+    health.TakeDamage(5, nullptr, {0, 0, 0});
+    health.ChangeHealth(-5);
+    EXPECT_FALSE(health.GetLastDamageSource(from));
+    EXPECT_EQ(health.GetCurrentHealth(), 100 - 5 * 4 + 3 - 5);
+}
+
 TEST(HealthControllerTest, SceneBindingsOfTheHealthEventsReachTheirOperations) {
     sky::test::ContentFolder content;
     content.AddScene("Street", R"({"objects": [

@@ -61,6 +61,41 @@ TEST_F(LockOnTest, LocksTheNearestLivingEnemyInRangeAndTheHeroFacesIt) {
     EXPECT_FALSE(lockOn.IsLockedOn());
 }
 
+TEST_F(LockOnTest, TheTargetInFrontIsTheNearestLivingEnemyWithinTheConeAndReach) {
+    // The hero faces +Z. Each case adds one dummy to the fixture's (near at 45 degrees right, 5.7
+    // away; far at 45 degrees left, 8.5 away) and asks within 6 units and 60 degrees.
+    struct Case {
+        const char* what;
+        glm::vec3 at;
+        const char* tag;
+        bool dead;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a nearer enemy ahead wins", {0, 0.9f, 2}, "Enemy", false, "Extra"},
+        {"one ahead but beyond reach leaves the near one", {0, 0.9f, 6.5f}, "Enemy", false, "Near"},
+        {"one right behind is not in front", {0, 0.9f, -1}, "Enemy", false, "Near"},
+        {"one at 80 degrees is outside the cone", {2, 0.9f, 0.35f}, "Enemy", false, "Near"},
+        {"a dead one is passed over", {0, 0.9f, 2}, "Enemy", true, "Near"},
+        {"so is one without the target tag", {0, 0.9f, 2}, "Untagged", false, "Near"},
+        {"height does not count: one hovering above the hero's head ahead", {0, 2.5f, 1.5f}, "Enemy", false,
+         "Extra"},
+    };
+    for (const Case& c : cases) {
+        HealthController& extra = MakeDummy("Extra", c.at);
+        extra.GetGameObject().SetTag(c.tag);
+        if (c.dead) extra.ChangeHealth(-100);
+        const GameObject* found = lockOn.FindTargetInFront(6, 60);
+        EXPECT_EQ(found ? found->GetName() : "none", c.expected) << c.what;
+        Destroy(&extra.GetGameObject());
+        world.Frames(1);
+    }
+    EXPECT_FALSE(lockOn.IsLockedOn()) << "asking does not lock on";
+    near.ChangeHealth(-100);
+    EXPECT_EQ(lockOn.FindTargetInFront(6, 60), nullptr) << "far is out of reach";
+    EXPECT_EQ(lockOn.FindTargetInFront(10, 60), &far.GetGameObject());
+}
+
 TEST_F(LockOnTest, TheHeadTurnsTowardTheTargetWithinItsLimitsAndBackWhenLost) {
     track.target = &near.GetTransform();  // 45 degrees to the right, a little below the eyes
     world.Step(0.5);

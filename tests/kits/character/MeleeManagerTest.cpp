@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include <cmath>
 #include <vector>
 
 #include "CharacterTestKit.h"
 #include "engine/input/Input.h"
 #include "kits/character/HealthController.h"
+#include "kits/character/LockOn.h"
 #include "kits/character/StaminaController.h"
 #include "support/Builders.h"
 #include "support/TestWorld.h"
@@ -89,6 +94,63 @@ TEST_F(MeleeManagerTest, NoAttackWithoutStaminaWhileDeadOrDisabled) {
     melee.Punch();
     EXPECT_EQ(front.GetCurrentHealth(), 100);
     EXPECT_TRUE(hits.empty());
+}
+
+TEST_F(MeleeManagerTest, WithALockOnABlowThrownRoughlyAtAnEnemyTurnsToItAndLands) {
+    front.GetGameObject().SetActive(false);
+    // 60 degrees to the right, and one hovering above the fist's reach ahead: a plain punch
+    // straight ahead misses both.
+    HealthController& side = MakeDummy("Side", {1.3f, 0.9f, 0.75f});
+    HealthController& hover = MakeDummy("Hover", {0, 2.2f, 1.1f});
+    hover.GetComponent<BoxCollider>()->SetSize({0.6f, 0.6f, 0.6f});
+    for (HealthController* enemy : {&side, &hover, &behind})
+        enemy->GetGameObject().SetTag("Enemy");
+    world.Step(0.1);
+    melee.Punch();
+    world.Step(0.5);
+    EXPECT_TRUE(hits.empty()) << "without a lock-on nothing aims the blow";
+
+    hero.AddComponent<LockOn>();
+    world.Step(melee.punch.cooldown);
+    melee.Punch();
+    EXPECT_EQ(melee.GetAimTarget(), &hover.GetGameObject()) << "the nearest in front (level distance)";
+    world.Step(0.5);
+    EXPECT_EQ(hover.GetCurrentHealth(), 100 - melee.punch.damage);
+    EXPECT_EQ(side.GetCurrentHealth(), 100);
+    EXPECT_EQ(melee.GetAimTarget(), nullptr);
+
+    hover.ChangeHealth(-100);
+    melee.Punch();
+    world.Step(0.5);
+    EXPECT_EQ(side.GetCurrentHealth(), 100 - melee.punch.damage);
+    const glm::vec3 facing = hero.GetTransform().GetForward();
+    EXPECT_NEAR(glm::degrees(std::atan2(facing.x, facing.z)), 60, 3) << "he turned to the blow";
+    EXPECT_EQ(behind.GetCurrentHealth(), 100) << "the one behind is never aimed at";
+
+    side.ResetHealth();
+    melee.assistRange = 0;
+    world.Step(melee.punch.cooldown);
+    melee.Punch();
+    EXPECT_EQ(melee.GetAimTarget(), nullptr) << "an assist range of 0 never aims";
+}
+
+TEST_F(MeleeManagerTest, AnEnemyJustBeyondTheFistIsLungedAtAndStruck) {
+    front.GetGameObject().SetActive(false);
+    HealthController& ahead = MakeDummy("Ahead", {0, 0.9f, 2.6f});
+    ahead.GetGameObject().SetTag("Enemy");
+    world.Step(0.1);
+    melee.Punch();
+    world.Step(0.5);
+    EXPECT_EQ(ahead.GetCurrentHealth(), 100) << "out of the fist's reach without a lock-on";
+    EXPECT_NEAR(hero.GetTransform().GetPosition().z, 0, 0.01f);
+
+    hero.AddComponent<LockOn>();
+    melee.Punch();
+    world.Step(0.5);
+    EXPECT_EQ(ahead.GetCurrentHealth(), 100 - melee.punch.damage);
+    const float z = hero.GetTransform().GetPosition().z;
+    EXPECT_GT(z, 1) << "he closed in";
+    EXPECT_LT(z, 2.6f - 0.4f - 0.35f + 0.01f) << "up to the target, not into it";
 }
 
 TEST_F(MeleeManagerTest, DisablingMidSwingDropsThePendingHit) {

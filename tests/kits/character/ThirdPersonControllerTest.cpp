@@ -222,5 +222,43 @@ TEST_F(ThirdPersonControllerTest, DrivesOnlyTheAnimatorParametersItsControllerHa
     EXPECT_TRUE(Log::Captured().empty()) << Log::Captured().front().text;
 }
 
+TEST_F(ThirdPersonControllerTest, ABlowShovesTheHeroAwayFromItsSourceBrieflyAndTheKillingBlowIsNoFlinch) {
+    AnimatorController controller;
+    std::string error;
+    ASSERT_TRUE(testkit::MakeIdleController(controller, {{"TakeDamage", AnimatorParameterType::Trigger, 0}}, error))
+        << error;
+    auto& animator = hero.AddComponent<Animator>();
+    animator.controller = &controller;
+    auto& health = *hero.GetComponent<HealthController>();
+    tpc.hitKnockback = 0.45f;
+    const glm::vec3 start = hero.GetTransform().GetPosition();
+
+    // A shot landing on his right (+X) pushes him left, a little, and he comes to rest.
+    health.TakeDamage(10, nullptr, start + glm::vec3(0.4f, 1, 0));
+    EXPECT_TRUE(animator.GetBool("TakeDamage"));
+    animator.ResetTrigger("TakeDamage");
+    world.Step(0.3);
+    const glm::vec3 shoved = Flat(hero.GetTransform().GetPosition() - start);
+    EXPECT_LT(shoved.x, -0.3f);
+    EXPECT_NEAR(shoved.z, 0, 0.05f);
+    world.Step(0.5);
+    const float rest = hero.GetTransform().GetPosition().x;
+    EXPECT_NEAR(rest - start.x, shoved.x, 0.25f) << "a shove, not a slide";
+    world.Step(0.5);
+    EXPECT_NEAR(hero.GetTransform().GetPosition().x, rest, 1e-3f);
+
+    // No source, no shove; with hitKnockback 0, no shove either.
+    health.TakeDamage(10);
+    tpc.hitKnockback = 0;
+    health.TakeDamage(10, nullptr, start);
+    world.Step(0.3);
+    EXPECT_NEAR(hero.GetTransform().GetPosition().x, rest, 1e-3f);
+
+    animator.ResetTrigger("TakeDamage");
+    health.TakeDamage(1000, nullptr, start);
+    EXPECT_TRUE(tpc.IsDead());
+    EXPECT_FALSE(animator.GetBool("TakeDamage")) << "the killing blow plays the fall, not a flinch";
+}
+
 }  // namespace
 }  // namespace sky::character
