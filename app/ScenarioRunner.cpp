@@ -20,7 +20,7 @@
 #include "engine/foundation/Log.h"
 #include "engine/foundation/Random.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Window.h"
+#include "engine/platform/Window.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
 

@@ -17,8 +17,8 @@
 #include "engine/platform/AudioDevice.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Window.h"
-#include "engine/render/WindowInput.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/WindowInput.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
 

@@ -5,14 +5,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/UiRenderer.h"
-#include "engine/render/Window.h"
+#include "engine/render/RenderSurface.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/render/gl/Gl.h"
 
 namespace sky {
 
-RenderSystem::RenderSystem(Window& window)
-    : window_(window), world_(std::make_unique<WorldRenderer>()), ui_(std::make_unique<UiRenderer>(window)) {}
+RenderSystem::RenderSystem(RenderSurface& surface)
+    : surface_(surface), world_(std::make_unique<WorldRenderer>()), ui_(std::make_unique<UiRenderer>(surface)) {}
 
 RenderSystem::~RenderSystem() = default;
 
@@ -35,17 +35,17 @@ std::optional<Pixmap> RenderSystem::TakeCapture() {
 
 void RenderSystem::Render() {
     const auto start = std::chrono::steady_clock::now();
-    const glm::ivec2 size = window_.GetDrawableSize();
+    const glm::ivec2 size = surface_.GetDrawableSize();
     // A minimised window has nothing to draw into.
     if (size.x <= 0 || size.y <= 0) return;
     world_->Draw(RenderWorld::TryGet(), Camera::GetMain(), size);
     uiList_.Build();
     ui_->Draw(uiList_);
     if (captureRequested_) {
-        capture_ = window_.ReadPixels();
+        capture_ = surface_.ReadPixels();
         captureRequested_ = false;
     }
-    window_.Present();
+    surface_.Present();
     if (waitForGpu_) glFinish();
     lastDraw_.drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     lastDraw_.drawCalls = world_->GetDrawCalls() + ui_->GetDrawCalls();

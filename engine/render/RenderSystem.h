@@ -12,7 +12,7 @@
 namespace sky {
 
 class UiRenderer;
-class Window;
+class RenderSurface;
 class WorldRenderer;
 
 /// Window mode's drawing, in the frame's drawing phase (after LateUpdate, never inside the
@@ -21,7 +21,7 @@ class WorldRenderer;
 class RenderSystem final : public RuntimeModule {
 public:
     /// Draws into `window`, which must outlive the module (and its context stay current).
-    explicit RenderSystem(Window& window);
+    explicit RenderSystem(RenderSurface& surface);
     ~RenderSystem() override;
 
     /// False when a shader or the HUD backend failed to start (already logged).
@@ -41,7 +41,7 @@ public:
     void SetWaitForGpu(bool on) { waitForGpu_ = on; }
 
 private:
-    Window& window_;
+    RenderSurface& surface_;
     std::unique_ptr<WorldRenderer> world_;
     std::unique_ptr<UiRenderer> ui_;
     UiDrawList uiList_;

@@ -2,7 +2,6 @@
 
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
-#include <imgui_impl_sdl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +11,7 @@
 #include "engine/foundation/Log.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/render/UiFont.h"
-#include "engine/render/Window.h"
+#include "engine/render/RenderSurface.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TextLayout.h"
@@ -29,7 +28,7 @@ ImU32 ToImGui(const Color& c) {
 
 }  // namespace
 
-UiRenderer::UiRenderer(Window& window) : window_(window), sprites_(false, kMaxSpritePixels) {
+UiRenderer::UiRenderer(RenderSurface& surface) : surface_(surface), sprites_(false, kMaxSpritePixels) {
     IMGUI_CHECKVERSION();
     context_ = ImGui::CreateContext(font_.GetAtlas());
     ImGui::SetCurrentContext(context_);
@@ -38,13 +37,10 @@ UiRenderer::UiRenderer(Window& window) : window_(window), sprites_(false, kMaxSp
     io.LogFilename = nullptr;
     // The game owns the pointer (captured while looking around): ImGui leaves the cursor alone.
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
-    if (!ImGui_ImplSDL2_InitForOpenGL(window_.GetSdlWindow(), window_.GetGlContext())) {
-        Log::Error("UI: Dear ImGui's SDL backend did not start");
-        return;
-    }
+    if (!surface_.StartUi()) return;
     if (!ImGui_ImplOpenGL3_Init(std::string(GlProgram::kDesktopVersion).c_str())) {
         Log::Error("UI: Dear ImGui's OpenGL backend did not start (no OpenGL 3 functions found)");
-        ImGui_ImplSDL2_Shutdown();
+        surface_.StopUi();
         return;
     }
     ready_ = true;
@@ -54,7 +50,7 @@ UiRenderer::~UiRenderer() {
     ImGui::SetCurrentContext(context_);
     if (ready_) {
         ImGui_ImplOpenGL3_Shutdown();
-        ImGui_ImplSDL2_Shutdown();
+        surface_.StopUi();
     }
     ImGui::DestroyContext(context_);
 }
@@ -65,12 +61,12 @@ void UiRenderer::Draw(const UiDrawList& list) {
     if (!ready_) return;
     ImGui::SetCurrentContext(context_);
     ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
+    surface_.NewUiFrame();
     // Two frames within one tick of SDL's counter would give ImGui a zero step, which it refuses.
     ImGui::GetIO().DeltaTime = std::max(ImGui::GetIO().DeltaTime, 1e-4f);
     ImGui::NewFrame();
     const ImGuiIO& io = ImGui::GetIO();
-    pixelHeight_ = static_cast<float>(window_.GetDrawableSize().y);
+    pixelHeight_ = static_cast<float>(surface_.GetDrawableSize().y);
     pointsPerPixel_ = io.DisplayFramebufferScale.y > 0 ? 1.f / io.DisplayFramebufferScale.y : 1.f;
 
     ImGui::SetNextWindowPos(ImVec2(0, 0));

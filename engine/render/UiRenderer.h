@@ -9,7 +9,7 @@ namespace sky {
 
 class UiDrawList;
 struct UiItem;
-class Window;
+class RenderSurface;
 
 /// Draws a UiDrawList over the world with Dear ImGui: everything goes into the draw list of one
 /// invisible window covering the screen, no ImGui widgets. Sprites become small textures drawn
@@ -17,7 +17,7 @@ class Window;
 class UiRenderer {
 public:
     /// Starts ImGui on the window's OpenGL context (which must stay current).
-    explicit UiRenderer(Window& window);
+    explicit UiRenderer(RenderSurface& surface);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
@@ -34,7 +34,7 @@ private:
     void DrawShape(ImDrawList& drawList, const UiDrawList& list, const UiItem& item);
     void DrawText(ImDrawList& drawList, const UiDrawList& list, const UiItem& item);
 
-    Window& window_;
+    RenderSurface& surface_;
     UiFont font_;
     ImGuiContext* context_ = nullptr;
     bool ready_ = false;

@@ -13,7 +13,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Texture.h"
-#include "engine/render/Window.h"
+#include "engine/platform/Window.h"
 #include "engine/render/gl/Gl.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/foundation/Log.h"
-#include "engine/render/Window.h"
+#include "engine/platform/Window.h"
 #include "engine/render/gl/GlProgram.h"
 #include "support/GlRequirement.h"
 #include "support/TestWorld.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Pixmap.h"
+#include "engine/render/RenderSurface.h"
 
 struct SDL_Window;
 
@@ -32,21 +32,18 @@ struct WindowSettings {
     bool hidden = false;
 };
 
-/// The SDL window and its OpenGL 3.3 core context, current on the thread that opened it.
-/// Keeps the Screen's size equal to its drawable size in pixels, so one is open at a time.
-class Window {
+/// The SDL window and its OpenGL 3.3 core context, current on the thread that opened it, and the
+/// SDL side of the HUD's Dear ImGui. Keeps the Screen's size equal to its drawable size in pixels,
+/// so one is open at a time.
+class Window final : public RenderSurface {
 public:
     /// Opens a window; nullptr with the reason in `error` (no display, no OpenGL 3.3).
     [[nodiscard]] static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
-    ~Window();
+    ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    /// The SDL window and its OpenGL context (an SDL_GLContext), for ImGui's backends.
-    [[nodiscard]] SDL_Window* GetSdlWindow() const { return window_; }
-    [[nodiscard]] void* GetGlContext() const { return context_; }
-    /// Size of the picture in pixels.
-    [[nodiscard]] glm::ivec2 GetDrawableSize() const;
+    [[nodiscard]] glm::ivec2 GetDrawableSize() const override;
     /// Pixels per screen unit (2 on a typical high-DPI display).
     [[nodiscard]] glm::vec2 GetPixelScale() const;
     /// True on SDL's offscreen driver: nobody sees the window.
@@ -66,10 +63,11 @@ public:
     void SetPointerCaptured(bool on);
     /// Sets the Screen's size to the drawable size (after opening and after every resize).
     void UpdateScreenSize() const;
-    /// Reads the picture drawn so far this frame, before Present (resolving multisampling).
-    [[nodiscard]] Pixmap ReadPixels() const;
-    /// Shows the frame's picture.
-    void Present();
+    [[nodiscard]] Pixmap ReadPixels() const override;
+    void Present() override;
+    bool StartUi() override;
+    void StopUi() override;
+    void NewUiFrame() override;
 
 private:
     Window() = default;

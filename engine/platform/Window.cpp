@@ -1,7 +1,8 @@
-#include "engine/render/Window.h"
+#include "engine/platform/Window.h"
 
 #include <SDL.h>
 #include <fmt/format.h>
+#include <imgui_impl_sdl.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Screen.h"
+#include "engine/foundation/Log.h"
 #include "engine/render/gl/Gl.h"
 
 namespace sky {
@@ -182,6 +184,20 @@ Pixmap Window::ReadPixels() const {
 
 void Window::Present() {
     SDL_GL_SwapWindow(window_);
+}
+
+bool Window::StartUi() {
+    if (ImGui_ImplSDL2_InitForOpenGL(window_, context_)) return true;
+    Log::Error("UI: Dear ImGui's SDL backend did not start");
+    return false;
+}
+
+void Window::StopUi() {
+    ImGui_ImplSDL2_Shutdown();
+}
+
+void Window::NewUiFrame() {
+    ImGui_ImplSDL2_NewFrame();
 }
 
 }  // namespace sky

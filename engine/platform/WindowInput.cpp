@@ -1,4 +1,4 @@
-#include "engine/render/WindowInput.h"
+#include "engine/platform/WindowInput.h"
 
 #include <SDL.h>
 
@@ -9,7 +9,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/SdlKeys.h"
 #include "engine/core/Screen.h"
-#include "engine/render/Window.h"
+#include "engine/platform/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIRect.h"

@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/core/Screen.h"
-#include "engine/render/WindowInput.h"
+#include "engine/platform/WindowInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
