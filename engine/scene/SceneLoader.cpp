@@ -260,6 +260,8 @@ bool SceneLoader::Stage(const json& doc, const std::string& file, Scene& scene, 
         return false;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it) {
+        // A generated scene says where it comes from.
+        if (it.key() == "generated" && it->is_string()) continue;
         if (it.key() != "objects") {
             ctx.FailAt(it.key(), fmt::format("unknown scene property \"{}\"", it.key()));
             error = ctx.Error();

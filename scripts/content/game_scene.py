@@ -7,66 +7,11 @@ screen buttons) consistent. Edit here, run it, commit both.
 import importlib.util
 import json
 import pathlib
+import sys
+
+from scene_kit import OUTLINE, bind, button, canvas, full_rect, image, rect, text, window
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-
-
-def rect(anchor, pos, size, pivot=None):
-    """A UI rectangle anchored at one point of its parent (x, y in 0..1); its pivot is that point
-    too unless given, so a corner element is placed from its own corner."""
-    return {"type": "UIRect", "anchorMin": anchor, "anchorMax": anchor, "pivot": pivot or anchor,
-            "anchoredPosition": pos, "sizeDelta": size}
-
-
-def full_rect():
-    return {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
-
-
-def image(sprite, **extra):
-    return {"type": "Image", "sprite": sprite, **extra}
-
-
-def text(value, size=36, color="#FFFFFF", **extra):
-    return {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": 4, **extra}
-
-
-def canvas(order=0, covers_play=False):
-    """A screen canvas whose elements keep to the safe area, clear of notches and rounded corners;
-    windows that stop play to be read may cover the hero."""
-    c = {"type": "Canvas", "safeArea": True}
-    if order:
-        c["sortingOrder"] = order
-    if covers_play:
-        c["coversPlay"] = True
-    return c
-
-
-# Labels that sit straight on the world keep a dark rim, so they read on a white wall as on asphalt.
-OUTLINE = "#000000D0"
-
-
-def bind(target, call, arg=None):
-    b = {"target": target, "call": call}
-    if arg is not None:
-        b["arg"] = arg
-    return b
-
-
-def button(name, anchor, pos, size, sprite, label, on_click, extra_children=(), font=34):
-    return {"name": name,
-            "components": [rect(anchor, pos, size, [0.5, 0.5]), image(sprite), {"type": "Button", "onClick": on_click}],
-            "children": [{"name": "Label", "components": [full_rect(), text(label, font, minFontSize=font * 2 // 3)]},
-                         *extra_children]}
-
-
-def window(name, title, title_color, children):
-    """An 800 x 600 panel in the middle of the screen (it fits the narrowest phone held upright),
-    its title across the top 260..170 units above the centre."""
-    return {"name": name, "active": False,
-            "components": [rect([0.5, 0.5], [0, 0], [800, 600]), image("Panel")],
-            "children": [{"name": "Title", "components": [rect([0.5, 1], [0, -40], [700, 90]),
-                                                          text(title, 64, title_color, minFontSize=40)]},
-                         *children]}
 
 
 def cash_label(name, y, color="#FFFFFF"):
@@ -256,16 +201,21 @@ def scene():
     return {"objects": objects}
 
 
-def find(objects, path):
-    """The object description at "A/B/C" among `objects`, for scene parts that adjust others."""
-    head, _, rest = path.partition("/")
-    for o in objects:
-        if o.get("name") == head:
-            return find(o.get("children", []), rest) if rest else o
-    raise KeyError(path)
+GENERATED = "by scripts/content/game_scene.py and its scene_parts/: edit those and run it, never this file"
+
+
+def render():
+    return json.dumps({"generated": GENERATED, **scene()}, indent=1) + "\n"
 
 
 if __name__ == "__main__":
     out = ROOT / "content" / "scenes" / "Game.json"
-    out.write_text(json.dumps(scene(), indent=1) + "\n")
+    if sys.argv[1:] == ["--check"]:
+        # CI: the checked-in scene must be exactly what the generator writes.
+        if out.read_text() != render():
+            print(f"{out.relative_to(ROOT)} differs from what scripts/content/game_scene.py writes: "
+                  "run the script and commit the result")
+            sys.exit(1)
+        sys.exit(0)
+    out.write_text(render())
     print(f"wrote {out.relative_to(ROOT)}")

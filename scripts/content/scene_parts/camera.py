@@ -1,6 +1,6 @@
 """The hero camera's manners in the Game scene: it pulls in before walls, never sits inside a car
 or a person, trails the hero a little, backs off while he runs and fades what still blocks him."""
-from game_scene import find
+from scene_kit import find
 
 # Layers (content/layers.json): 0 Default (ground, buildings), 9 Enemy, 10 Vehicle, 11 Human.
 SOLID = 1 << 0

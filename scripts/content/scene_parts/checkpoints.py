@@ -1,5 +1,5 @@
 """The checkpoint route with its HUD arrow, and the car-delivery level, for the Game scene."""
-from game_scene import OUTLINE, bind, canvas, find, full_rect, image, rect, text
+from scene_kit import OUTLINE, bind, canvas, find, full_rect, image, rect, text
 
 # A loop through the open streets: out of the plaza north, east along the top road, south to
 # the middle street and back west to finish at the plaza.

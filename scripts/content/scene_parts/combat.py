@@ -1,6 +1,6 @@
 """How a fight reads in the Game scene: the hero's hurt on the HUD and in the sound player, and
 his death, which loses the level once his fall has played."""
-from game_scene import bind, find, full_rect, image, rect
+from scene_kit import bind, find, full_rect, image, rect
 
 # LevelFail's own wait: the fall plays out before the HUD goes and the failure tone sounds; the
 # failure screen follows 3 s later.

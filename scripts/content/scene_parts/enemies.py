@@ -1,6 +1,6 @@
 """Enemies in the Game scene: street enemies made around the hero by the traffic creator's game
 step, and a drone hive north of the plaza."""
-from game_scene import find
+from scene_kit import find
 
 # What the street step picks from; the manager's maxEnemy (5) caps how many are out at once.
 STREET_ENEMIES = ["EnemyRobot", "EnemyDrone"]

@@ -1,6 +1,6 @@
 """Phone-call missions in the Game scene: the mission manager and its five story missions, the
 ringing phone, the offer window, the goal counter and the cutscene camera."""
-from game_scene import bind, button, find, full_rect, image, rect, text, window
+from scene_kit import bind, button, find, full_rect, image, rect, text, window
 
 MM = "MissionManager"
 

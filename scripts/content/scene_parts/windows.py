@@ -1,6 +1,6 @@
 """Keys for the Game scene's windows and pop-ups (Enter or Y accepts, Backspace or N declines; the
 pointer stays free while one is up), and the failure screen clearing the phone and the offer."""
-from game_scene import bind, find
+from scene_kit import bind, find
 
 # Window, its accept button, its decline button (None: nothing to decline).
 SHORTCUTS = [
