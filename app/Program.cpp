@@ -40,7 +40,7 @@ RuntimeOptions ToRuntimeOptions(const ProgramOptions& o) {
 int Program::RunHeadless(const ProgramOptions& options) {
     Runtime runtime(ToRuntimeOptions(options));
     std::string error;
-    if (!runtime.GetSceneManager().ReadBuildOrder(error) || !runtime.GetSceneManager().LoadNow(0, error)) {
+    if (!runtime.GetSceneManager().StartUp(0, error)) {
         Log::Error("skyhook: {}", error);
         return 2;
     }

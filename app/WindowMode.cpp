@@ -78,7 +78,7 @@ int WindowMode::Run(const ProgramOptions& options) {
                      window->GetRendererName().c_str(), kHeadlessHint);
         return 2;
     }
-    if (!runtime.GetSceneManager().ReadBuildOrder(error) || !runtime.GetSceneManager().LoadNow(0, error)) {
+    if (!runtime.GetSceneManager().StartUp(0, error)) {
         Log::Error("skyhook: {}", error);
         return 2;
     }

@@ -2,15 +2,21 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/reflect/Codec.h"
 
 namespace sky {
 namespace {
 
+constexpr const char* kBuiltInIdentifier = "com.skyhook.city";
+
 struct AppState {
-    std::string identifier;
+    std::string identifier = kBuiltInIdentifier;
     bool loaded = false;
     bool systemLinks = false;
     std::vector<std::string> opened;
@@ -21,25 +27,63 @@ AppState& S() {
     return s;
 }
 
+/// A package name: two or more dot-separated parts of letters, digits and '_', each starting with a
+/// letter (it goes into store links as it is).
+bool IsIdentifier(std::string_view id) {
+    if (id.empty() || id.size() > 255) return false;
+    int parts = 0;
+    size_t start = 0;
+    while (start <= id.size()) {
+        const size_t dot = std::min(id.find('.', start), id.size());
+        const std::string_view part = id.substr(start, dot - start);
+        if (part.empty() || !std::isalpha(static_cast<unsigned char>(part[0]))) return false;
+        for (char c : part)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+        ++parts;
+        start = dot + 1;
+    }
+    return parts >= 2;
+}
+
 }  // namespace
 
 const std::string& Application::GetIdentifier() {
     AppState& s = S();
     if (!s.loaded) {
         s.loaded = true;
-        s.identifier = "com.skyhook.city";
-        if (Runtime* rt = Runtime::TryGet()) {
-            nlohmann::json doc;
-            std::string error;
-            const auto file = rt->GetAssets().ContentDir() / "application.json";
-            if (Assets::ParseFile(file, doc, error) && doc.is_object() && doc.contains("identifier") &&
-                doc["identifier"].is_string())
-                s.identifier = doc["identifier"].get<std::string>();
-            else
-                Log::Error("Application: {}", error.empty() ? file.string() + ": at /identifier: expected a text" : error);
-        }
+        std::string error;
+        if (Runtime* rt = Runtime::TryGet(); rt && !Load(rt->GetAssets().ContentDir() / "application.json", error))
+            Assets::Report(error);
     }
     return s.identifier;
+}
+
+bool Application::Load(const std::filesystem::path& file, std::string& error) {
+    AppState& s = S();
+    s.loaded = true;
+    s.identifier = kBuiltInIdentifier;
+    nlohmann::json doc;
+    if (!Assets::ParseFile(file, doc, error)) return false;
+    LoadContext ctx(file.string());
+    std::string identifier;
+    if (!doc.is_object()) {
+        ctx.Fail("expected an object with an \"identifier\"");
+    } else if (!doc.contains("identifier")) {
+        ctx.FailAt("identifier", "missing");
+    } else {
+        for (auto it = doc.begin(); ctx.Ok() && it != doc.end(); ++it)
+            if (it.key() != "identifier")
+                ctx.FailAt(it.key(), fmt::format("unknown key \"{}\" (only \"identifier\")", it.key()));
+        LoadScope scope(ctx, "identifier");
+        if (ctx.Ok() && Codec<std::string>::Read(doc["identifier"], identifier, ctx) && !IsIdentifier(identifier))
+            ctx.Fail(fmt::format("\"{}\" is not a package name such as \"com.example.game\"", identifier));
+    }
+    if (!ctx.Ok()) {
+        error = ctx.Error();
+        return false;
+    }
+    s.identifier = std::move(identifier);
+    return true;
 }
 
 void Application::OpenURL(std::string_view url) {

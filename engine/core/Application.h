@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,9 @@ class Application {
 public:
     /// The application's own identifier (its package name), from content/application.json.
     [[nodiscard]] static const std::string& GetIdentifier();
+    /// Reads {"identifier": "com.example.game"}; false with `error` = "file: at /place: reason"
+    /// when the file is missing or wrong (the built-in identifier stays).
+    static bool Load(const std::filesystem::path& file, std::string& error);
     /// Opens a store or web link with the system (window mode); every request is logged and kept.
     /// Only market:, https: and http: links are opened.
     static void OpenURL(std::string_view url);

@@ -197,7 +197,8 @@ NavigationWorld* NavigationWorld::TryGet() {
 
 bool NavigationWorld::SetSettings(const NavigationSettings& settings) {
     LoadContext ctx("navigation settings");
-    if (!settings.Validate(ctx)) {
+    settings.Validate(ctx);
+    if (!ctx.Ok()) {
         Log::Error("{}", ctx.Error());
         return false;
     }

@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/reflect/Register.h"
 
@@ -63,12 +65,8 @@ glm::vec2 Material::GetTextureScale(std::string_view name) const {
     return glm::vec2(1);
 }
 
-bool Material::OnLoaded(std::string& error) {
-    if (shader.empty()) {
-        error = "at /shader: the shader name is empty";
-        return false;
-    }
-    return true;
+void Material::Validate(LoadContext& ctx) {
+    if (shader.empty()) ctx.FailAt("shader", "the shader name is empty");
 }
 
 SKY_RECORD(TextureSlot) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/reflect/EnumBounds.h"
 
 namespace sky {
 
@@ -20,6 +21,7 @@ enum class TextAnchor {
     LowerCenter = 7,
     LowerRight = 8
 };
+SKY_ENUM_RANGE(TextAnchor, UpperLeft, LowerRight)
 
 /// A stretch of text in one style, from rich-text markup.
 struct TextRun {

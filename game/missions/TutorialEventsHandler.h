@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/events/Event.h"
 #include "engine/input/KeyCode.h"
+#include "engine/reflect/EnumBounds.h"
 
 namespace sky::game {
 
@@ -36,5 +37,7 @@ public:
     /// Trigger kind only: a contact carrying triggerTag invokes OnTrigger.
     void OnTriggerEnter(Collider& other) override;
 };
+
+SKY_ENUM_RANGE(TutorialEventsHandler::Events, Drag, Complete)
 
 }  // namespace sky::game

@@ -28,12 +28,8 @@ bool CameraBrain::IsBlending() const {
     return blending_ && current_ && current_.Get() == GetActiveCamera();
 }
 
-void CameraBrain::Awake() {
-    if (!std::isfinite(defaultBlend) || defaultBlend < 0) {
-        Log::Error("CameraBrain \"{}\": defaultBlend {} is not a time in seconds; using 0 (cut)",
-                   GetGameObject().GetPath(), defaultBlend);
-        defaultBlend = 0;
-    }
+void CameraBrain::Validate(LoadContext& ctx) {
+    if (!(defaultBlend >= 0)) ctx.FailAt("defaultBlend", fmt::format("{} is not a time in seconds", defaultBlend));
 }
 
 void CameraBrain::OnEnable() {

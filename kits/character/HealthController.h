@@ -38,9 +38,11 @@ public:
     [[nodiscard]] bool IsDead() const { return dead_; }
     /// Who dealt the latest damage, if known and still alive.
     [[nodiscard]] GameObject* GetLastAttacker() const { return lastAttacker_.Get(); }
+    /// Checks the configured values read from a file (the loader calls it before Awake).
+    void Validate(LoadContext& ctx) override;
 
 protected:
-    /// Checks the configured values and fills the health.
+    /// Fills the health.
     void Awake() override;
     /// Counts the recovery delay down, then regenerates whole points.
     void Update() override;

@@ -13,11 +13,8 @@ glm::vec3 HudWaypoint::GetTargetPosition() const {
     return GetTransform().GetPosition() + offset;
 }
 
-void HudWaypoint::Awake() {
-    if (std::isfinite(range) && range >= 0) return;
-    Log::Error("HudWaypoint \"{}\": range {} is not a distance; showing it at any distance",
-               GetGameObject().GetPath(), range);
-    range = 0;
+void HudWaypoint::Validate(LoadContext& ctx) {
+    if (!(range >= 0)) ctx.FailAt("range", fmt::format("{} is not a distance", range));
 }
 
 void HudWaypoint::OnEnable() {

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/core/Log.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace sky::test {
 
@@ -37,6 +38,14 @@ TestWorld::~TestWorld() { runtime_.reset(); }
 void WriteFile(const std::filesystem::path& path, std::string_view text) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ConfigError(std::string_view type, std::string_view fields) {
+    const std::string text = fmt::format(R"({{"name": "Test", "components": [{{"type": "{}"{}{}}}]}})", type,
+                                         fields.empty() ? "" : ", ", fields);
+    std::string error;
+    if (SceneLoader::CheckTemplate(nlohmann::json::parse(text), "Test.json", error)) return {};
+    return error;
 }
 
 }  // namespace sky::test

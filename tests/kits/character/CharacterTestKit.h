@@ -7,6 +7,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/reflect/LoadContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -64,7 +65,10 @@ inline bool MakeIdleController(AnimatorController& controller, std::vector<Anima
     layer.name = "Base";
     layer.states.push_back(AnimatorState{"Idle", 1, 1, true});
     controller.layers.push_back(layer);
-    return controller.OnLoaded(error);
+    LoadContext ctx("test controller");
+    const bool ok = controller.Prepare(ctx);
+    error = ctx.Error();
+    return ok;
 }
 
 /// A static target with health: a box collider on the object itself.
