@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/ContentCheck.h"
 #include "app/Demo.h"
 #include "app/ScenarioRunner.h"
 #include "app/WindowMode.h"
@@ -79,6 +80,11 @@ int Program::Main(int argc, char** argv) {
     demo->add_option("--time-limit", timeLimit, "Seconds of game time to win the mission in")
         ->check(CLI::PositiveNumber);
 
+    CLI::App* check = app.add_subcommand("check-content", "Load every scene, template and data asset without playing; "
+                                                          "print every problem (exit 2 when there is one)");
+    std::filesystem::path checkDir;
+    check->add_option("dir", checkDir, "Content folder (default: --content-dir or the built-in one)");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -93,6 +99,7 @@ int Program::Main(int argc, char** argv) {
 
     if (run->parsed()) return ScenarioRunner::Run(scenario, options, report);
     if (demo->parsed()) return Demo::Run(options, timeLimit);
+    if (check->parsed()) return ContentCheck::Run(checkDir.empty() ? options.contentDir : checkDir);
     if (options.headless) {
         if (!options.frames && !options.seconds) options.frames = 600;
         return RunHeadless(options);
