@@ -122,13 +122,14 @@ struct Codec<AnimatorParameter> {
                     if (!d->is_boolean()) return ctx.Fail("expected true or false");
                     p.defaultValue = d->get<bool>() ? 1.f : 0.f;
                     break;
-                case AnimatorParameterType::Int:
-                    if (!d->is_number_integer()) return ctx.Fail("expected an integer");
-                    p.defaultValue = static_cast<float>(d->get<int>());
+                case AnimatorParameterType::Int: {
+                    int value = 0;
+                    if (!Codec<int>::Read(*d, value, ctx)) return false;
+                    p.defaultValue = static_cast<float>(value);
                     break;
+                }
                 case AnimatorParameterType::Float:
-                    if (!d->is_number()) return ctx.Fail("expected a number");
-                    p.defaultValue = d->get<float>();
+                    if (!Codec<float>::Read(*d, p.defaultValue, ctx)) return false;
                     break;
             }
         }

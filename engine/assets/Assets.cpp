@@ -80,7 +80,7 @@ bool Assets::ParseFile(const fs::path& file, nlohmann::json& out, std::string& e
     // Values nested past the limit are dropped while parsing, so depth costs no memory or stack.
     bool tooDeep = false;
     auto depthCheck = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth <= DataLimits::kMaxJsonDepth) return true;
+        if (depth < DataLimits::kMaxJsonDepth) return true;
         tooDeep = true;
         return false;
     };
