@@ -1,7 +1,5 @@
 #include "kits/cameras/CameraBrain.h"
 
-#include <cmath>
-
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/Register.h"
 #include "kits/cameras/VirtualCameraSystem.h"

@@ -1,8 +1,5 @@
 #include "kits/hudnav/HudWaypoint.h"
 
-#include <cmath>
-
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/Register.h"
 #include "kits/hudnav/WaypointRegistry.h"

@@ -1,9 +1,6 @@
 #include "kits/vehicle/TrafficManager.h"
 
-#include <algorithm>
-
 #include "engine/assets/Template.h"
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/Register.h"
 #include "kits/vehicle/RoadPath.h"
