@@ -31,6 +31,28 @@ std::string LineAndColumn(const std::string& text, size_t byte) {
     return fmt::format("line {}, column {}", line, col);
 }
 
+/// True when arrays and objects in JSON text nest more than `limit` levels (text in strings skipped).
+bool NestedDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 Assets::Assets(fs::path contentDir) : contentDir_(std::move(contentDir)) { Index(); }
@@ -77,15 +99,13 @@ bool Assets::ParseFile(const fs::path& file, nlohmann::json& out, std::string& e
     std::stringstream buffer;
     buffer << in.rdbuf();
     const std::string text = buffer.str();
-    // Values nested past the limit are dropped while parsing, so depth costs no memory or stack.
-    bool tooDeep = false;
-    auto depthCheck = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth < DataLimits::kMaxJsonDepth) return true;
-        tooDeep = true;
+    // Checked before parsing, so a file of brackets costs neither memory nor time.
+    if (NestedDeeperThan(text, DataLimits::kMaxJsonDepth)) {
+        error = fmt::format("{}: values nested more than {} levels deep", file.string(), DataLimits::kMaxJsonDepth);
         return false;
-    };
+    }
     try {
-        out = nlohmann::json::parse(text, depthCheck);
+        out = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         // nlohmann's text repeats the position; keep only what it read and why it stopped.
         std::string what = e.what();
@@ -105,10 +125,6 @@ bool Assets::ParseFile(const fs::path& file, nlohmann::json& out, std::string& e
             what = fmt::format("the number {} is too large", token);
         }
         error = fmt::format("{}: {}: {}", file.string(), place, what);
-        return false;
-    }
-    if (tooDeep) {
-        error = fmt::format("{}: values nested more than {} levels deep", file.string(), DataLimits::kMaxJsonDepth);
         return false;
     }
     return true;
@@ -162,10 +178,6 @@ Asset* Assets::Load(std::string_view name, const TypeInfo* expected) {
 Asset* Assets::TryLoad(std::string_view name, const TypeInfo* expected, std::string& error) {
     const TypeInfo* templateType = TypeRegistry::Get().Of<Template>();
     auto check = [&](Asset* a) -> Asset* {
-        if (!a) {
-            error = fmt::format("asset \"{}\" could not be loaded", name);
-            return nullptr;
-        }
         const TypeInfo* t = TypeRegistry::Get().TypeOf(*a);
         if (expected && (!t || !t->IsA(*expected))) {
             error = fmt::format("asset \"{}\" is a {}, not a {}", name, t ? t->name : "?", expected->name);

@@ -127,11 +127,13 @@ bool ReadNumber(const nlohmann::json& j, double limit, double& out, LoadContext&
 
 bool ReadFloats(const nlohmann::json& j, float* out, size_t n, LoadContext& ctx) {
     if (!j.is_array() || j.size() != n) return ctx.Fail(fmt::format("expected an array of {} numbers", n));
+    constexpr double kLimit = DataLimits::kWorldExtent;
     for (size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) return ctx.Fail(fmt::format("expected an array of {} numbers", n));
-        LoadScope scope(ctx, i);
-        double v = 0;
-        if (!ReadNumber(j[i], DataLimits::kWorldExtent, v, ctx)) return false;
+        // The place is only built for a message: vectors are the bulk of a scene.
+        const auto v = j[i].get<double>();
+        if (!(std::abs(v) <= kLimit))
+            return ctx.FailAt(std::to_string(i), fmt::format("{} is out of range (-{:g} to {:g})", v, kLimit, kLimit));
         out[i] = static_cast<float>(v);
     }
     return true;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
@@ -102,11 +103,14 @@ public:
         return go;
     }
 
-    /// Reads every pending component's fields, then lets each component check its configuration
-    /// once, all of it in (a template's own values and the overrides set over them); false on the
+    /// Reads every pending component's fields; each component checks its configuration once, when
+    /// all of its own values are in (a template's and the overrides set over them). False on the
     /// first error.
     bool ReadPendingFields() {
-        std::vector<std::pair<Ref<Component>, size_t>> lastEntry;  // component, its last description
+        std::unordered_map<const Component*, size_t> lastEntry;
+        lastEntry.reserve(pending_.size());
+        for (size_t i = 0; i < pending_.size(); ++i)
+            if (const Component* c = pending_[i].component.Get()) lastEntry[c] = i;
         for (size_t i = 0; i < pending_.size(); ++i) {
             PendingFields& p = pending_[i];
             Component* c = p.component.Get();
@@ -117,17 +121,7 @@ public:
                 error_ = ctx.Error();
                 return false;
             }
-            auto seen = std::find_if(lastEntry.begin(), lastEntry.end(),
-                                     [c](const auto& e) { return e.first.Get() == c; });
-            if (seen == lastEntry.end())
-                lastEntry.emplace_back(c, i);
-            else
-                seen->second = i;
-        }
-        for (const auto& [component, index] : lastEntry) {
-            Component* c = component.Get();
-            if (!c) continue;
-            LoadContext ctx = ContextOf(pending_[index]);
+            if (lastEntry[c] != i) continue;
             c->Validate(ctx);
             if (!ctx.Ok()) {
                 error_ = ctx.Error();

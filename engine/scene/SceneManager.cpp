@@ -45,7 +45,7 @@ bool SceneManager::ReadBuildOrder(std::string& error) {
         for (size_t i = 0; ctx.Ok() && i < order.size(); ++i) {
             LoadScope item(ctx, i);
             if (!IsSceneName(order[i]))
-                ctx.Fail(fmt::format("\"{}\" is not a scene name (letters, digits, _ and -)", order[i]));
+                ctx.Fail(fmt::format("\"{}\" is not a scene name (letters, digits, spaces, _ and -)", order[i]));
             else if (std::find(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(i), order[i]) !=
                      order.begin() + static_cast<std::ptrdiff_t>(i))
                 ctx.Fail(fmt::format("\"{}\" is listed twice", order[i]));
