@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <type_traits>
 
+#include "app/ContentCheck.h"
 #include "app/Demo.h"
 #include "app/LayoutCheck.h"
 #include "app/ScenarioRunner.h"
@@ -66,7 +67,7 @@ RuntimeOptions ToRuntimeOptions(const ProgramOptions& o) {
 int Program::RunHeadless(const ProgramOptions& options) {
     Runtime runtime(ToRuntimeOptions(options));
     std::string error;
-    if (!runtime.GetSceneManager().ReadBuildOrder(error) || !runtime.GetSceneManager().LoadNow(0, error)) {
+    if (!runtime.GetSceneManager().StartUp(0, error)) {
         Log::Error("skyhook: {}", error);
         return 2;
     }
@@ -115,6 +116,11 @@ std::optional<int> Program::Parse(int argc, const char* const* argv, Invocation&
     CLI::App* checkLayout = app.add_subcommand(
         "check-layout", "Show every screen of every scene at four screen shapes and check that all fits");
 
+    CLI::App* check = app.add_subcommand("check-content", "Load every scene, template and data asset without playing; "
+                                                          "print every problem (exit 2 when there is one)");
+    std::filesystem::path checkDir;
+    check->add_option("dir", checkDir, "Content folder (default: --content-dir or the built-in one)");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -133,6 +139,9 @@ std::optional<int> Program::Parse(int argc, const char* const* argv, Invocation&
         if (app.count("--log-level") == 0) options.logLevel = "warning";
     } else if (checkLayout->parsed()) {
         out.mode = Invocation::Mode::CheckLayout;
+    } else if (check->parsed()) {
+        out.mode = Invocation::Mode::CheckContent;
+        out.checkDir = checkDir.empty() ? options.contentDir : checkDir;
     } else if (options.headless) {
         out.mode = Invocation::Mode::Headless;
         if (!options.frames && !options.seconds) options.frames = 600;

@@ -7,9 +7,9 @@
 #include <limits>
 
 #include "app/ScenarioMember.h"
+#include "engine/assets/Application.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Application.h"
 #include "engine/core/Codec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

@@ -11,14 +11,16 @@
 #include <string>
 
 #include "app/Program.h"
+#include "engine/assets/Application.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
 #include "engine/foundation/Log.h"
 #include "engine/platform/AudioDevice.h"
-#include "engine/render/FrameStats.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/platform/SystemLinks.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowInput.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
 
@@ -94,13 +96,14 @@ int WindowMode::Run(const ProgramOptions& options) {
     RenderSystem& render = *renderer;
     render.SetWaitForGpu(options.stats);
     std::string error;
-    if (!runtime.GetSceneManager().ReadBuildOrder(error) || !runtime.GetSceneManager().LoadNow(0, error)) {
+    if (!runtime.GetSceneManager().StartUp(0, error)) {
         Log::Error("skyhook: {}", error);
         return 2;
     }
     WindowInput input(window.get());
     if (!shooting) {
         AudioSystem::Get().SetOutput(AudioDevice::Open());
+        Application::SetLinkOpener(&SystemLinks::Open);
         input.SetCaptureAllowed(true);
         input.SetPointerCaptured(true);
     }

@@ -8,8 +8,9 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimatorController.h"
-#include "engine/foundation/Log.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Register.h"
+#include "engine/foundation/Log.h"
 
 namespace sky {
 namespace {
@@ -82,10 +83,10 @@ const AnimatorController* Animator::Sync() const {
     layers_.clear();
     if (!c) return nullptr;
     if (!c->IsReady()) {
-        std::string error;
-        if (!c->OnLoaded(error)) {
-            Log::Error("Animator on \"{}\": controller \"{}\" is not valid: {}", GetGameObject().GetPath(),
-                       c->GetName(), error);
+        // Loaded controllers were prepared by the loader; one built in code is checked here.
+        LoadContext ctx(fmt::format("animator controller \"{}\" of \"{}\"", c->GetName(), GetGameObject().GetPath()));
+        if (!c->Prepare(ctx)) {
+            Assets::Report(ctx.Error());
             return nullptr;
         }
     }

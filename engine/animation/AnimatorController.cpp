@@ -63,18 +63,17 @@ bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
     return false;
 }
 
-/// Records the first fault found while checking a controller.
+/// Records the first fault found while checking a controller at its place ("/layers/{}/...").
 class Checker {
 public:
-    explicit Checker(std::string& error) : error_(error) {}
+    explicit Checker(LoadContext& ctx) : ctx_(ctx) {}
     template <class... A>
     bool Fail(fmt::format_string<A...> place, std::string_view reason, A&&... a) {
-        error_ = fmt::format("at {}: {}", fmt::format(place, std::forward<A>(a)...), reason);
-        return false;
+        return ctx_.FailAt(fmt::format(place, std::forward<A>(a)...).substr(1), reason);
     }
 
 private:
-    std::string& error_;
+    LoadContext& ctx_;
 };
 
 }  // namespace
@@ -123,13 +122,14 @@ struct Codec<AnimatorParameter> {
                     if (!d->is_boolean()) return ctx.Fail("expected true or false");
                     p.defaultValue = d->get<bool>() ? 1.f : 0.f;
                     break;
-                case AnimatorParameterType::Int:
-                    if (!d->is_number_integer()) return ctx.Fail("expected an integer");
-                    p.defaultValue = static_cast<float>(d->get<int>());
+                case AnimatorParameterType::Int: {
+                    int value = 0;
+                    if (!Codec<int>::Read(*d, value, ctx)) return false;
+                    p.defaultValue = static_cast<float>(value);
                     break;
+                }
                 case AnimatorParameterType::Float:
-                    if (!d->is_number()) return ctx.Fail("expected a number");
-                    p.defaultValue = d->get<float>();
+                    if (!Codec<float>::Read(*d, p.defaultValue, ctx)) return false;
                     break;
             }
         }
@@ -155,8 +155,8 @@ struct Codec<AnimatorParameter> {
     static std::string Name() { return "animator parameter"; }
 };
 
-bool AnimatorController::OnLoaded(std::string& error) {
-    Checker check(error);
+bool AnimatorController::Prepare(LoadContext& ctx) {
+    Checker check(ctx);
     ready_ = false;
     parameterByHash_.clear();
     for (size_t i = 0; i < parameters.size(); ++i) {

@@ -143,14 +143,17 @@ public:
     /// At least one layer.
     std::vector<AnimatorLayer> layers;
 
-    /// Checks and resolves names; the error names the JSON place ("at /layers/0/...: why").
-    bool OnLoaded(std::string& error) override;
+    /// Checks the data and resolves its names into indexes; false with the fault (its place under
+    /// the controller, "/layers/0/...") recorded in `ctx`. A controller built in code calls it too.
+    bool Prepare(LoadContext& ctx);
+    /// The loader's check: Prepare.
+    void Validate(LoadContext& ctx) override { Prepare(ctx); }
 
     /// Index of the parameter with that name hash, or -1.
     [[nodiscard]] int FindParameter(int nameHash) const;
     /// Index of the state with that name hash in a layer, or -1 (also for a bad layer).
     [[nodiscard]] int FindState(int layer, int nameHash) const;
-    /// True once OnLoaded has accepted the data (a controller built in code calls it too).
+    /// True once Prepare has accepted the data.
     [[nodiscard]] bool IsReady() const { return ready_; }
 
 private:

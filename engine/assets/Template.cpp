@@ -1,7 +1,8 @@
 #include "engine/assets/Template.h"
 
-#include "engine/foundation/Log.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Register.h"
+#include "engine/foundation/Log.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace sky {
@@ -9,14 +10,16 @@ namespace sky {
 GameObject* Template::Instantiate(Transform* parent) {
     std::string error;
     GameObject* go = SceneLoader::BuildTemplate(description_, file_, parent, std::nullopt, error);
-    if (!go) Log::Error("Template {}: {}", GetName(), error);
+    // Reported once however often copies are asked for; no copy is made.
+    if (!go) Assets::Report(error);
     return go;
 }
 
 GameObject* Template::Instantiate(const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
     std::string error;
     GameObject* go = SceneLoader::BuildTemplate(description_, file_, parent, SceneLoader::Pose{position, rotation}, error);
-    if (!go) Log::Error("Template {}: {}", GetName(), error);
+    // Reported once however often copies are asked for; no copy is made.
+    if (!go) Assets::Report(error);
     return go;
 }
 

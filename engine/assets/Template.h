@@ -13,7 +13,8 @@ class Transform;
 /// An object template: a stored object tree from which copies are created.
 class Template final : public Asset {
 public:
-    /// A copy at the template's own pose, under `parent` (or a root of the active scene).
+    /// A copy at the template's own pose, under `parent` (or a root of the active scene); nullptr
+    /// when the description cannot be built (reported once, nothing is left behind).
     GameObject* Instantiate(Transform* parent = nullptr);
     /// A copy at a world position and rotation.
     GameObject* Instantiate(const glm::vec3& position, const glm::quat& rotation, Transform* parent = nullptr);

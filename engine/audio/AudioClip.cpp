@@ -42,37 +42,30 @@ const std::shared_ptr<const std::vector<float>>& AudioClip::GetSamples() const {
     return samples_;
 }
 
-std::string AudioClip::Validate() const {
-    if (!(length > 0)) return fmt::format("at /length: missing or not above 0 seconds (got {})", length);
-    if (length > kMaxLength)
-        return fmt::format("at /length: {} s; a clip lasts at most {} s", length, kMaxLength);
+void AudioClip::Validate(LoadContext& ctx) {
+    auto fail = [&ctx](std::string_view place, std::string reason) { ctx.FailAt(place, reason); };
+    if (!(length > 0)) return fail("length", fmt::format("missing or not above 0 seconds (got {})", length));
+    if (length > kMaxLength) return fail("length", fmt::format("{} s; a clip lasts at most {} s", length, kMaxLength));
     if (!(tone.frequency >= 0 && tone.frequency <= 20000))
-        return fmt::format("at /tone/frequency: {} Hz; 0 to 20000", tone.frequency);
-    if (!(tone.to >= 0 && tone.to <= 20000)) return fmt::format("at /tone/to: {} Hz; 0 to 20000", tone.to);
+        return fail("tone/frequency", fmt::format("{} Hz; 0 to 20000", tone.frequency));
+    if (!(tone.to >= 0 && tone.to <= 20000)) return fail("tone/to", fmt::format("{} Hz; 0 to 20000", tone.to));
     if (tone.to > 0 && tone.frequency == 0)
-        return "at /tone/frequency: missing (a slide needs its starting pitch)";
+        return fail("tone/frequency", "missing (a slide needs its starting pitch)");
     if (!KnownWave(tone.wave))
-        return fmt::format("at /tone/wave: unknown wave \"{}\" (sine, square, triangle, saw)", tone.wave);
-    if (!(noise >= 0 && noise <= 1)) return fmt::format("at /noise: {}; 0 to 1", noise);
-    if (tone.frequency == 0 && noise == 0)
-        return "at /tone: missing \"frequency\" (a clip needs a tone or noise)";
+        return fail("tone/wave", fmt::format("unknown wave \"{}\" (sine, square, triangle, saw)", tone.wave));
+    if (!(noise >= 0 && noise <= 1)) return fail("noise", fmt::format("{}; 0 to 1", noise));
+    if (tone.frequency == 0 && noise == 0) return fail("tone", "missing \"frequency\" (a clip needs a tone or noise)");
     const std::pair<const char*, float> times[] = {
-        {"attack", envelope.attack}, {"decay", envelope.decay}, {"release", envelope.release}};
+        {"envelope/attack", envelope.attack}, {"envelope/decay", envelope.decay}, {"envelope/release", envelope.release}};
     for (const auto& [key, value] : times)
-        if (!(value >= 0)) return fmt::format("at /envelope/{}: {} s; 0 or more", key, value);
+        if (!(value >= 0)) return fail(key, fmt::format("{} s; 0 or more", value));
     if (!(envelope.sustain >= 0 && envelope.sustain <= 1))
-        return fmt::format("at /envelope/sustain: {}; 0 to 1", envelope.sustain);
+        return fail("envelope/sustain", fmt::format("{}; 0 to 1", envelope.sustain));
     const float total = envelope.attack + envelope.decay + envelope.release;
     if (total > length)
-        return fmt::format("at /envelope: attack + decay + release = {} s, longer than the clip ({} s)",
-                           total, length);
-    if (!(volume >= 0 && volume <= 1)) return fmt::format("at /volume: {}; 0 to 1", volume);
-    return {};
-}
-
-bool AudioClip::OnLoaded(std::string& error) {
-    error = Validate();
-    return error.empty();
+        return fail("envelope",
+                    fmt::format("attack + decay + release = {} s, longer than the clip ({} s)", total, length));
+    if (!(volume >= 0 && volume <= 1)) return fail("volume", fmt::format("{}; 0 to 1", volume));
 }
 
 std::vector<float> AudioClip::Synthesize() const {

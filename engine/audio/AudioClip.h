@@ -44,9 +44,8 @@ public:
     [[nodiscard]] int GetSampleCount() const;
     /// The synthesized samples, made on the first call.
     [[nodiscard]] const std::shared_ptr<const std::vector<float>>& GetSamples() const;
-    /// Empty when the description can be synthesized, else "at /place: reason".
-    [[nodiscard]] std::string Validate() const;
-    bool OnLoaded(std::string& error) override;
+    /// Checks that the description read from the file can be synthesized.
+    void Validate(LoadContext& ctx) override;
 
     /// Seconds; required.
     float length = 0;

@@ -6,10 +6,8 @@
 
 namespace sky {
 
-bool AudioMixerGroup::OnLoaded(std::string& error) {
-    if (volume >= 0 && volume <= 1) return true;
-    error = fmt::format("at /volume: {}; 0 to 1", volume);
-    return false;
+void AudioMixerGroup::Validate(LoadContext& ctx) {
+    if (!(volume >= 0 && volume <= 1)) ctx.FailAt("volume", fmt::format("{}; 0 to 1", volume));
 }
 
 SKY_REGISTER(AudioMixerGroup, sky::Asset) {

@@ -11,7 +11,8 @@ class AudioMixerGroup final : public Asset {
 public:
     /// Volume factor of the group: 0 when muted.
     [[nodiscard]] float GetGain() const { return mute ? 0.f : volume; }
-    bool OnLoaded(std::string& error) override;
+    /// Checks the values read from the file (the loader calls it once they are all in).
+    void Validate(LoadContext& ctx) override;
 
     float volume = 1;
     bool mute = false;

@@ -11,9 +11,6 @@ class Asset : public Object {
 public:
     [[nodiscard]] const std::string& GetName() const { return name_; }
 
-    /// Called once after the asset's fields have been read; false (with `error` set) rejects it.
-    virtual bool OnLoaded(std::string& /*error*/) { return true; }
-
 private:
     friend class Assets;
     std::string name_;

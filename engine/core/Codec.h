@@ -5,17 +5,24 @@
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "engine/core/Asset.h"
-#include "engine/foundation/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/DataLimits.h"
+#include "engine/core/EnumBounds.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
 #include "engine/core/LoadContext.h"
+#include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/foundation/Color.h"
 
 namespace sky {
 
@@ -47,14 +54,20 @@ struct Codec<bool> {
     static std::string Name() { return "bool"; }
 };
 
+/// Reads a JSON integer that fits in [min, max]; a float, a text or a number past the range is an error.
+bool ReadInteger(const nlohmann::json& j, int64_t min, int64_t max, int64_t& out, LoadContext& ctx);
+/// Reads a finite JSON number of magnitude at most `limit`.
+bool ReadNumber(const nlohmann::json& j, double limit, double& out, LoadContext& ctx);
+
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static bool Read(const nlohmann::json& j, T& out, LoadContext& ctx) {
-        if (!j.is_number_integer()) return ctx.Fail("expected an integer");
-        const auto v = j.get<int64_t>();
-        if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-            v > static_cast<int64_t>(std::numeric_limits<T>::max()))
-            return ctx.Fail("integer out of range");
+        // Unsigned 64-bit values past int64 are not needed by anything read from files.
+        constexpr int64_t kMax = std::numeric_limits<T>::max() > static_cast<uint64_t>(INT64_MAX)
+                                     ? INT64_MAX
+                                     : static_cast<int64_t>(std::numeric_limits<T>::max());
+        int64_t v = 0;
+        if (!ReadInteger(j, static_cast<int64_t>(std::numeric_limits<T>::min()), kMax, v, ctx)) return false;
         out = static_cast<T>(v);
         return true;
     }
@@ -62,12 +75,24 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
     static std::string Name() { return "int"; }
 };
 
-/// Small enumerations are stored as integers.
+/// Enumerations are stored as integers and must be one of the values their SKY_ENUM_RANGE or
+/// SKY_ENUM_FLAGS declares, so an index past a table never gets in.
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static_assert(requires { SkyEnumBounds(T{}); },
+                  "an enumeration read from files declares its values with SKY_ENUM_RANGE or SKY_ENUM_FLAGS");
     static bool Read(const nlohmann::json& j, T& out, LoadContext& ctx) {
-        if (!j.is_number_integer()) return ctx.Fail("expected an integer (enumeration value)");
-        out = static_cast<T>(j.get<int>());
+        constexpr EnumBounds bounds = SkyEnumBounds(T{});
+        if (!j.is_number_integer()) return ctx.Fail(fmt::format("expected an integer ({} value)", bounds.name));
+        int64_t v = 0;
+        if (!ReadInteger(j, INT64_MIN, INT64_MAX, v, ctx)) return false;
+        if (!bounds.Contains(v)) {
+            return bounds.flags ? ctx.Fail(fmt::format("{} is not a set of {} flags (bits of {})", v, bounds.name,
+                                                       bounds.flags))
+                                : ctx.Fail(fmt::format("{} is not a {} value ({} to {})", v, bounds.name,
+                                                       bounds.first, bounds.last));
+        }
+        out = static_cast<T>(v);
         return true;
     }
     static nlohmann::json Write(T v) { return static_cast<int>(v); }
@@ -77,8 +102,9 @@ struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static bool Read(const nlohmann::json& j, T& out, LoadContext& ctx) {
-        if (!j.is_number()) return ctx.Fail("expected a number");
-        out = j.get<T>();
+        double v = 0;
+        if (!ReadNumber(j, DataLimits::kMaxNumber, v, ctx)) return false;
+        out = static_cast<T>(v);
         return true;
     }
     static nlohmann::json Write(T v) { return v; }
@@ -89,14 +115,17 @@ template <>
 struct Codec<std::string> {
     static bool Read(const nlohmann::json& j, std::string& out, LoadContext& ctx) {
         if (!j.is_string()) return ctx.Fail("expected a text");
-        out = j.get<std::string>();
+        const auto& text = j.get_ref<const std::string&>();
+        if (text.size() > DataLimits::kMaxTextLength)
+            return ctx.Fail(fmt::format("a text of {} bytes; at most {}", text.size(), DataLimits::kMaxTextLength));
+        out = text;
         return true;
     }
     static nlohmann::json Write(const std::string& v) { return v; }
     static std::string Name() { return "string"; }
 };
 
-/// Reads a JSON array of exactly N numbers.
+/// Reads a JSON array of exactly N numbers, each within the world extent.
 bool ReadFloats(const nlohmann::json& j, float* out, size_t n, LoadContext& ctx);
 
 template <glm::length_t N>
@@ -131,6 +160,8 @@ template <class T>
 struct Codec<std::vector<T>> {
     static bool Read(const nlohmann::json& j, std::vector<T>& out, LoadContext& ctx) {
         if (!j.is_array()) return ctx.Fail("expected an array");
+        if (j.size() > DataLimits::kMaxListLength)
+            return ctx.Fail(fmt::format("{} elements; at most {}", j.size(), DataLimits::kMaxListLength));
         std::vector<T> items(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             LoadScope scope(ctx, i);
@@ -199,7 +230,10 @@ bool Codec<T, E>::Read(const nlohmann::json& j, T& out, LoadContext& ctx) {
     const TypeInfo* type = TypeRegistry::Get().Of<T>();
     if (!type) return ctx.Fail("this field's record type is not registered");
     if (!j.is_object()) return ctx.Fail("expected an object with the fields of " + type->name);
-    return ReadFields(*type, &out, j, ctx);
+    if (!ReadFields(*type, &out, j, ctx)) return false;
+    // A record with rules of its own checks them once its fields are in.
+    if constexpr (requires { out.Validate(ctx); }) out.Validate(ctx);
+    return ctx.Ok();
 }
 
 template <class T, class E>

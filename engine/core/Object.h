@@ -4,6 +4,8 @@
 
 namespace sky {
 
+class LoadContext;
+
 /// Base of everything a weak handle can point at: scene objects, components and data assets.
 /// Each live object owns a slot in a process-wide table; the slot's generation changes when the
 /// object dies, so handles to it read empty from then on.
@@ -13,6 +15,10 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    /// Checks values read from a file, once they are all in (components of scenes and templates,
+    /// data assets); reports each fault with `ctx.FailAt(field, reason)`, which rejects the load.
+    virtual void Validate(LoadContext& /*ctx*/) {}
 
     [[nodiscard]] uint32_t Slot() const { return slot_; }
     [[nodiscard]] uint32_t Generation() const { return generation_; }

@@ -47,15 +47,14 @@ Color Pattern::Sample(const Color& color, glm::vec2 uv) const {
     return color;
 }
 
-std::string Pattern::Validate() const {
+void Pattern::Validate(LoadContext& ctx) const {
     if (kind != "solid" && kind != "checker" && kind != "stripes" && kind != "gradient" && kind != "circle" &&
         kind != "arrowUp" && kind != "arrowDown")
-        return fmt::format(
-            "at /pattern/kind: unknown pattern \"{}\" (solid, checker, stripes, gradient, circle, arrowUp, "
-            "arrowDown)",
-            kind);
-    if (cells < 1) return fmt::format("at /pattern/cells: {} cells; at least 1", cells);
-    return {};
+        ctx.FailAt("kind", fmt::format("unknown pattern \"{}\" (solid, checker, stripes, gradient, circle, "
+                                       "arrowUp, arrowDown)",
+                                       kind));
+    else if (cells < 1 || cells > 4096)
+        ctx.FailAt("cells", fmt::format("{} cells; 1 to 4096", cells));
 }
 
 SKY_RECORD(Pattern) {

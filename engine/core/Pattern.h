@@ -7,6 +7,8 @@
 
 namespace sky {
 
+class LoadContext;
+
 /// A procedural picture for textures and sprites, so content needs no image files:
 /// "solid" (the base colour), "checker", "stripes" (horizontal bands), "gradient" (base colour at
 /// the bottom to `color2` at the top), "circle" (a disc of the base colour on `color2`), or
@@ -20,8 +22,8 @@ struct Pattern {
 
     /// Colour at `uv` (0..1 on both axes, origin bottom left) for the base colour `color`.
     [[nodiscard]] Color Sample(const Color& color, glm::vec2 uv) const;
-    /// Empty when valid, else the reason (the kind or the cell count is wrong).
-    [[nodiscard]] std::string Validate() const;
+    /// Checks the kind and the cell count read from a file (the codec calls it).
+    void Validate(LoadContext& ctx) const;
 };
 
 }  // namespace sky

@@ -3,10 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
-#include "engine/foundation/Log.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Codec.h"
+#include "engine/core/Transform.h"
+#include "engine/foundation/Log.h"
 
 namespace sky {
 
@@ -105,11 +106,35 @@ nlohmann::json WriteFields(const TypeInfo& type, const void* self) {
     return out;
 }
 
+bool ReadInteger(const nlohmann::json& j, int64_t min, int64_t max, int64_t& out, LoadContext& ctx) {
+    if (!j.is_number_integer()) return ctx.Fail("expected an integer");
+    if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(max))
+        return ctx.Fail(fmt::format("{} is out of range ({} to {})", j.get<uint64_t>(), min, max));
+    const auto v = j.get<int64_t>();
+    if (v < min || v > max) return ctx.Fail(fmt::format("{} is out of range ({} to {})", v, min, max));
+    out = v;
+    return true;
+}
+
+bool ReadNumber(const nlohmann::json& j, double limit, double& out, LoadContext& ctx) {
+    if (!j.is_number()) return ctx.Fail("expected a number");
+    const auto v = j.get<double>();
+    if (!std::isfinite(v) || std::abs(v) > limit)
+        return ctx.Fail(fmt::format("{} is out of range (-{:g} to {:g})", v, limit, limit));
+    out = v;
+    return true;
+}
+
 bool ReadFloats(const nlohmann::json& j, float* out, size_t n, LoadContext& ctx) {
     if (!j.is_array() || j.size() != n) return ctx.Fail(fmt::format("expected an array of {} numbers", n));
+    constexpr double kLimit = DataLimits::kWorldExtent;
     for (size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) return ctx.Fail(fmt::format("expected an array of {} numbers", n));
-        out[i] = j[i].get<float>();
+        // The place is only built for a message: vectors are the bulk of a scene.
+        const auto v = j[i].get<double>();
+        if (!(std::abs(v) <= kLimit))
+            return ctx.FailAt(std::to_string(i), fmt::format("{} is out of range (-{:g} to {:g})", v, kLimit, kLimit));
+        out[i] = static_cast<float>(v);
     }
     return true;
 }

@@ -111,14 +111,19 @@ bool ArgFromJson(const nlohmann::json& j, ArgKind kind, LoadContext& ctx, Arg& o
             if (!j.is_boolean()) return ctx.Fail("expected true or false");
             out = j.get<bool>();
             return true;
-        case ArgKind::Int:
-            if (!j.is_number()) return ctx.Fail("expected an integer");
-            out = j.get<int>();
+        case ArgKind::Int: {
+            // A whole number written as 2.0 is taken too; anything past an int is refused.
+            double v = 0;
+            if (!ReadNumber(j, static_cast<double>(INT32_MAX), v, ctx)) return false;
+            out = static_cast<int>(v);
             return true;
-        case ArgKind::Float:
-            if (!j.is_number()) return ctx.Fail("expected a number");
-            out = j.get<float>();
+        }
+        case ArgKind::Float: {
+            float v = 0;
+            if (!Codec<float>::Read(j, v, ctx)) return false;
+            out = v;
             return true;
+        }
         case ArgKind::String:
             if (!j.is_string()) return ctx.Fail("expected a text");
             out = j.get<std::string>();

@@ -52,7 +52,8 @@ std::string_view KeyName(KeyCode key) {
 
 bool Codec<KeyCode>::Read(const nlohmann::json& j, KeyCode& out, LoadContext& ctx) {
     if (j.is_number_integer()) {
-        const int v = j.get<int>();
+        int64_t v = 0;
+        if (!ReadInteger(j, INT64_MIN, INT64_MAX, v, ctx)) return false;
         if (v < 0 || v >= kKeyCodeCount) return ctx.Fail(fmt::format("no key has the number {}", v));
         out = static_cast<KeyCode>(v);
         return true;

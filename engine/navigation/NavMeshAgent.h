@@ -3,11 +3,13 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumBounds.h"
 
 namespace sky {
 
 /// How hard an agent steers around other agents (more samples cost more time).
 enum class NavAvoidance { None = 0, Low = 1, Medium = 2, Good = 3, High = 4 };
+SKY_ENUM_RANGE(NavAvoidance, None, High)
 
 /// Walks its object over the navmesh: the crowd moves it towards its destination and places the
 /// transform at the mesh point raised by `baseOffset`. Moving the transform from outside moves the

@@ -2,6 +2,7 @@
 #include <glm/vec3.hpp>
 
 #include <vector>
+#include "engine/core/EnumBounds.h"
 
 namespace sky {
 
@@ -14,6 +15,7 @@ enum class NavMeshPathStatus {
     /// No path: the start is off the mesh, or there is no mesh.
     PathInvalid = 2,
 };
+SKY_ENUM_RANGE(NavMeshPathStatus, PathComplete, PathInvalid)
 
 /// Corners of a path on the navmesh, start first.
 struct NavMeshPath {

@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumBounds.h"
 #include "engine/navigation/NavMeshBaker.h"
 
 namespace sky {
 
 /// What a navmesh source hands to the bake.
 enum class NavMeshSourceShape { Box = 0, Triangles = 1 };
+SKY_ENUM_RANGE(NavMeshSourceShape, Box, Triangles)
 
 /// Geometry for the navmesh bake, in this object's space and placed by its world transform at
 /// bake time. Upward faces of walkable sources become mesh; everything else only blocks.

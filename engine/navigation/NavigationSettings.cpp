@@ -23,7 +23,7 @@ bool NotNegative(LoadContext& ctx, const char* key, float value) {
 
 }  // namespace
 
-bool NavigationSettings::Validate(LoadContext& ctx) const {
+void NavigationSettings::Validate(LoadContext& ctx) const {
     if (!Positive(ctx, "agentRadius", agentRadius) || !Positive(ctx, "agentHeight", agentHeight) ||
         !NotNegative(ctx, "agentMaxClimb", agentMaxClimb) || !Positive(ctx, "cellSize", cellSize) ||
         !Positive(ctx, "cellHeight", cellHeight) || !NotNegative(ctx, "minRegionArea", minRegionArea) ||
@@ -33,30 +33,27 @@ bool NavigationSettings::Validate(LoadContext& ctx) const {
         !NotNegative(ctx, "detailSampleMaxError", detailSampleMaxError) ||
         !Positive(ctx, "maxAgentRadius", maxAgentRadius) || !Positive(ctx, "queryExtents", queryExtents.x) ||
         !Positive(ctx, "queryExtents", queryExtents.y) || !Positive(ctx, "queryExtents", queryExtents.z))
-        return false;
+        return;
     if (!(agentMaxSlope >= 0 && agentMaxSlope < 90))
-        return ctx.FailAt("agentMaxSlope", fmt::format("{} must be 0 to under 90 degrees", agentMaxSlope));
-    if (tileSize < 16 || tileSize > 1024)
-        return ctx.FailAt("tileSize", fmt::format("{} must be 16 to 1024 cells", tileSize));
-    if (bakeThreads < 0 || bakeThreads > 256)
-        return ctx.FailAt("bakeThreads", fmt::format("{} must be 0 (every core) to 256", bakeThreads));
-    if (maxAgents < 1 || maxAgents > 65536)
-        return ctx.FailAt("maxAgents", fmt::format("{} must be 1 to 65536", maxAgents));
-    if (partition != NavPartition::Watershed && partition != NavPartition::Monotone)
-        return ctx.FailAt("partition", fmt::format("{} must be 0 (watershed) or 1 (monotone)",
-                                                   static_cast<int>(partition)));
-    if (areaNames.size() > kAreaCount)
-        return ctx.FailAt("areaNames",
-                          fmt::format("{} names given for {} areas", areaNames.size(), kAreaCount));
-    if (areaCosts.size() > kAreaCount)
-        return ctx.FailAt("areaCosts",
-                          fmt::format("{} costs given for {} areas", areaCosts.size(), kAreaCount));
-    for (size_t i = 0; i < areaCosts.size(); ++i) {
+        ctx.FailAt("agentMaxSlope", fmt::format("{} must be 0 to under 90 degrees", agentMaxSlope));
+    else if (tileSize < 16 || tileSize > 1024)
+        ctx.FailAt("tileSize", fmt::format("{} must be 16 to 1024 cells", tileSize));
+    else if (bakeThreads < 0 || bakeThreads > 256)
+        ctx.FailAt("bakeThreads", fmt::format("{} must be 0 (every core) to 256", bakeThreads));
+    else if (maxAgents < 1 || maxAgents > 65536)
+        ctx.FailAt("maxAgents", fmt::format("{} must be 1 to 65536", maxAgents));
+    else if (partition != NavPartition::Watershed && partition != NavPartition::Monotone)
+        ctx.FailAt("partition",
+                   fmt::format("{} must be 0 (watershed) or 1 (monotone)", static_cast<int>(partition)));
+    else if (areaNames.size() > kAreaCount)
+        ctx.FailAt("areaNames", fmt::format("{} names given for {} areas", areaNames.size(), kAreaCount));
+    else if (areaCosts.size() > kAreaCount)
+        ctx.FailAt("areaCosts", fmt::format("{} costs given for {} areas", areaCosts.size(), kAreaCount));
+    for (size_t i = 0; ctx.Ok() && i < areaCosts.size(); ++i) {
         if (std::isfinite(areaCosts[i]) && areaCosts[i] >= 1) continue;
         LoadScope scope(ctx, "areaCosts");
-        return ctx.FailAt(std::to_string(i), fmt::format("cost {} must be 1 or more", areaCosts[i]));
+        ctx.FailAt(std::to_string(i), fmt::format("cost {} must be 1 or more", areaCosts[i]));
     }
-    return true;
 }
 
 bool NavigationSettings::Load(const std::filesystem::path& file, NavigationSettings& out,
@@ -68,7 +65,7 @@ bool NavigationSettings::Load(const std::filesystem::path& file, NavigationSetti
     if (!Assets::ParseFile(file, doc, error)) return false;
     LoadContext ctx(file.string());
     NavigationSettings read;
-    if (!Codec<NavigationSettings>::Read(doc, read, ctx) || !read.Validate(ctx)) {
+    if (!Codec<NavigationSettings>::Read(doc, read, ctx)) {
         error = ctx.Error();
         return false;
     }

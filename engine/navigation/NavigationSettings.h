@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "engine/core/EnumBounds.h"
 
 namespace sky {
 
@@ -13,6 +14,7 @@ class LoadContext;
 /// polygons, monotone bakes faster with long thin ones. (Recast's layer partition is left out: it
 /// merges regions of different areas.)
 enum class NavPartition { Watershed = 0, Monotone = 1 };
+SKY_ENUM_RANGE(NavPartition, Watershed, Monotone)
 
 /// Baking and query settings of the navigation mesh; read from content/navigation.json when the
 /// file exists (JSON keys = field names), otherwise these defaults.
@@ -60,8 +62,8 @@ struct NavigationSettings {
     /// Path cost per unit length of areas 0, 1, 2 ... in order; areas past the list cost 1.
     std::vector<float> areaCosts{1.0f, 1.0f, 2.0f};
 
-    /// Checks the values; false with the first bad one recorded in `ctx`.
-    bool Validate(LoadContext& ctx) const;
+    /// Checks the values, recording the first bad one in `ctx` (the codec calls it after reading).
+    void Validate(LoadContext& ctx) const;
     /// Reads `file` over the defaults. A missing file is fine (true, defaults); a malformed one
     /// gives false with `error` = "file: at /place: reason" and leaves `out` at the defaults.
     static bool Load(const std::filesystem::path& file, NavigationSettings& out, std::string& error);

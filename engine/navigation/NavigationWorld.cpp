@@ -18,15 +18,15 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
-#include "engine/foundation/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/LoadContext.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/foundation/Log.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshBaker.h"
 #include "engine/navigation/NavMeshSource.h"
-#include "engine/core/LoadContext.h"
 
 namespace sky {
 namespace {
@@ -181,7 +181,8 @@ NavigationWorld::~NavigationWorld() = default;
 
 bool NavigationWorld::SetSettings(const NavigationSettings& settings) {
     LoadContext ctx("navigation settings");
-    if (!settings.Validate(ctx)) {
+    settings.Validate(ctx);
+    if (!ctx.Ok()) {
         Log::Error("{}", ctx.Error());
         return false;
     }

@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/assets/Assets.h"
+#include "engine/core/Codec.h"
 #include "engine/foundation/Log.h"
 
 namespace sky {
@@ -86,99 +89,101 @@ uint32_t LayerTable::GetCollisionMask(int layer) const {
 }
 
 bool LayerTable::Load(const std::filesystem::path& file) {
-    const std::string where = file.string();
     nlohmann::json doc;
     std::string error;
     if (!Assets::ParseFile(file, doc, error)) {
-        Log::Error("{}", error);
+        Assets::Report(error);
         return false;
     }
-    if (!doc.is_object()) {
-        Log::Error("{}: expected an object with \"layers\" and \"ignore\"", where);
-        return false;
-    }
+    LoadContext ctx(file.string());
     // Everything is checked first so a bad file changes nothing.
-    std::vector<std::pair<int, std::string>> names;
+    std::array<std::string, kCount> names = names_;
     std::vector<std::pair<int, int>> ignores;
     std::vector<std::pair<int, uint32_t>> onlyWith;
-    for (const auto& [key, value] : doc.items()) {
-        if (key != "layers" && key != "ignore" && key != "collidesOnlyWith") {
-            Log::Error("{}: at /{}: unknown key (expected \"layers\", \"ignore\" or \"collidesOnlyWith\")",
-                       where, key);
-            return false;
-        }
-    }
-    if (doc.contains("layers")) {
-        const auto& layers = doc["layers"];
-        if (!layers.is_object()) {
-            Log::Error("{}: at /layers: expected an object of layer index to name", where);
-            return false;
-        }
-        for (const auto& [key, value] : layers.items()) {
-            int layer = -1;
-            if (!ParseLayer(key, layer)) {
-                Log::Error("{}: at /layers/{}: not a layer index from 0 to 31", where, key);
-                return false;
-            }
-            if (!value.is_string() || value.get<std::string>().empty()) {
-                Log::Error("{}: at /layers/{}: expected a non-empty name", where, key);
-                return false;
-            }
-            if (IsBuiltIn(layer) && value.get<std::string>() != names_[static_cast<size_t>(layer)]) {
-                Log::Error("{}: at /layers/{}: layer {} is the built-in \"{}\" and keeps its name", where,
-                           key, layer, names_[static_cast<size_t>(layer)]);
-                return false;
-            }
-            names.emplace_back(layer, value.get<std::string>());
-        }
-    }
-    if (doc.contains("ignore")) {
-        const auto& list = doc["ignore"];
-        if (!list.is_array()) {
-            Log::Error("{}: at /ignore: expected a list of layer pairs", where);
-            return false;
-        }
+    // A layer index: a key "8" or a list element 8.
+    auto keyLayer = [&](const std::string& key, int& layer) {
+        if (ParseLayer(key, layer)) return true;
+        return ctx.FailAt(key, fmt::format("not a layer index from 0 to {}", kCount - 1));
+    };
+    auto layerList = [&](const nlohmann::json& list, uint32_t& mask) {
+        if (!list.is_array() || list.size() > static_cast<size_t>(kCount))
+            return ctx.Fail(fmt::format("expected a list of layer indexes from 0 to {}", kCount - 1));
         for (size_t i = 0; i < list.size(); ++i) {
-            const auto& pair = list[i];
-            const bool ok = pair.is_array() && pair.size() == 2 && pair[0].is_number_integer() &&
-                            pair[1].is_number_integer() && IsValid(pair[0].get<int>()) &&
-                            IsValid(pair[1].get<int>());
-            if (!ok) {
-                Log::Error("{}: at /ignore/{}: expected a pair of layer indexes from 0 to 31", where, i);
-                return false;
+            LoadScope item(ctx, i);
+            int64_t layer = 0;
+            if (!ReadInteger(list[i], 0, kCount - 1, layer, ctx)) return false;
+            mask |= 1u << layer;
+        }
+        return true;
+    };
+    if (!doc.is_object()) ctx.Fail("expected an object with \"layers\", \"ignore\" or \"collidesOnlyWith\"");
+    for (auto it = doc.begin(); ctx.Ok() && doc.is_object() && it != doc.end(); ++it) {
+        const std::string& key = it.key();
+        const nlohmann::json& value = it.value();
+        if (key != "layers" && key != "ignore" && key != "collidesOnlyWith") {
+            ctx.FailAt(key, "unknown key (expected \"layers\", \"ignore\" or \"collidesOnlyWith\")");
+            break;
+        }
+        LoadScope scope(ctx, key);
+        if (key == "layers") {
+            if (!value.is_object()) {
+                ctx.Fail("expected an object of layer index to name");
+                break;
             }
-            ignores.emplace_back(pair[0].get<int>(), pair[1].get<int>());
+            for (auto l = value.begin(); ctx.Ok() && l != value.end(); ++l) {
+                int layer = -1;
+                if (!keyLayer(l.key(), layer)) break;
+                LoadScope entry(ctx, l.key());
+                std::string name;
+                if (!l.value().is_string() || l.value().get_ref<const std::string&>().empty()) {
+                    ctx.Fail("expected a non-empty name");
+                } else if (!Codec<std::string>::Read(l.value(), name, ctx)) {
+                } else if (IsBuiltIn(layer) && name != names_[static_cast<size_t>(layer)]) {
+                    ctx.Fail(fmt::format("layer {} is the built-in \"{}\" and keeps its name", layer,
+                                         names_[static_cast<size_t>(layer)]));
+                } else {
+                    names[static_cast<size_t>(layer)] = name;
+                }
+            }
+        } else if (key == "ignore") {
+            if (!value.is_array()) {
+                ctx.Fail("expected a list of layer pairs");
+                break;
+            }
+            for (size_t i = 0; ctx.Ok() && i < value.size(); ++i) {
+                LoadScope item(ctx, i);
+                const auto& pair = value[i];
+                uint32_t mask = 0;
+                if (!pair.is_array() || pair.size() != 2)
+                    ctx.Fail(fmt::format("expected a pair of layer indexes from 0 to {}", kCount - 1));
+                else if (layerList(pair, mask))
+                    ignores.emplace_back(pair[0].get<int>(), pair[1].get<int>());
+            }
+        } else {
+            if (!value.is_object()) {
+                ctx.Fail("expected an object of layer index to a list of layers");
+                break;
+            }
+            for (auto l = value.begin(); ctx.Ok() && l != value.end(); ++l) {
+                int layer = -1;
+                if (!keyLayer(l.key(), layer)) break;
+                LoadScope entry(ctx, l.key());
+                uint32_t mask = 0;
+                if (layerList(l.value(), mask)) onlyWith.emplace_back(layer, mask);
+            }
         }
     }
-    if (doc.contains("collidesOnlyWith")) {
-        const auto& only = doc["collidesOnlyWith"];
-        if (!only.is_object()) {
-            Log::Error("{}: at /collidesOnlyWith: expected an object of layer index to a list of layers",
-                       where);
-            return false;
-        }
-        for (const auto& [key, value] : only.items()) {
-            int layer = -1;
-            if (!ParseLayer(key, layer)) {
-                Log::Error("{}: at /collidesOnlyWith/{}: not a layer index from 0 to 31", where, key);
-                return false;
-            }
-            uint32_t mask = 0;
-            const bool ok = value.is_array() && std::all_of(value.begin(), value.end(), [&](const auto& v) {
-                                if (!v.is_number_integer() || !IsValid(v.template get<int>())) return false;
-                                mask |= 1u << v.template get<int>();
-                                return true;
-                            });
-            if (!ok) {
-                Log::Error("{}: at /collidesOnlyWith/{}: expected a list of layer indexes from 0 to 31",
-                           where, key);
-                return false;
-            }
-            onlyWith.emplace_back(layer, mask);
-        }
+    // Names find layers (NameToLayer), so two layers may not share one.
+    for (int a = 0; ctx.Ok() && a < kCount; ++a)
+        for (int b = a + 1; ctx.Ok() && b < kCount; ++b)
+            if (!names[static_cast<size_t>(a)].empty() && names[static_cast<size_t>(a)] == names[static_cast<size_t>(b)])
+                ctx.FailAt(fmt::format("layers/{}", IsBuiltIn(b) ? a : b),
+                           fmt::format("layers {} and {} are both named \"{}\"", a, b, names[static_cast<size_t>(a)]));
+    if (!ctx.Ok()) {
+        Assets::Report(ctx.Error());
+        return false;
     }
-    for (auto& [layer, name] : names)
-        names_[static_cast<size_t>(layer)] = std::move(name);
+    names_ = std::move(names);
     for (const auto& [a, b] : ignores)
         SetIgnored(a, b, true);
     for (const auto& [layer, mask] : onlyWith)

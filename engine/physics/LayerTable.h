@@ -5,13 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/DataLimits.h"
+
 namespace sky {
 
 /// The 32 physics layers of one world: their names and which pairs of layers may touch.
 /// Layers 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water" and 5 "UI" are built in.
 class LayerTable {
 public:
-    static constexpr int kCount = 32;
+    static constexpr int kCount = DataLimits::kLayerCount;
 
     LayerTable();
 
@@ -31,8 +33,8 @@ public:
 
     /// Reads {"layers": {"8": "Player"}, "ignore": [[8, 9]], "collidesOnlyWith": {"13": [8]}}: names,
     /// pairs of layers that never touch, and layers that touch only the listed ones (each other
-    /// layer, itself included, is ignored). A malformed file changes nothing and logs one error
-    /// naming the file, the place and the reason.
+    /// layer, itself included, is ignored). Names are unique. A malformed file changes nothing and
+    /// reports one problem naming the file, the place and the reason.
     bool Load(const std::filesystem::path& file);
 
     [[nodiscard]] static bool IsValid(int layer) { return layer >= 0 && layer < kCount; }

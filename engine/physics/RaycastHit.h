@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/vec3.hpp>
+#include "engine/core/EnumBounds.h"
 
 namespace sky {
 
@@ -15,6 +16,7 @@ enum class QueryTriggerInteraction {
     Ignore = 1,
     Collide = 2,
 };
+SKY_ENUM_RANGE(QueryTriggerInteraction, UseGlobal, Collide)
 
 /// Where a ray or a swept sphere met a collider. Valid until colliders change.
 struct RaycastHit {

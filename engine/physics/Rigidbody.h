@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumBounds.h"
 
 class btRigidBody;
 class btCollisionShape;
@@ -28,6 +29,7 @@ enum class ForceMode {
     /// An instant change of velocity, whatever the mass: v += dv.
     VelocityChange = 3,
 };
+SKY_ENUM_RANGE(ForceMode, Force, VelocityChange)
 
 /// Axes a rigidbody may not move along or turn about (world axes); flags, stored as an int.
 enum class RigidbodyConstraints : int {
@@ -42,6 +44,7 @@ enum class RigidbodyConstraints : int {
     FreezeRotation = 112,
     FreezeAll = 126,
 };
+SKY_ENUM_FLAGS(RigidbodyConstraints, 126)
 
 constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
     return static_cast<RigidbodyConstraints>(static_cast<int>(a) | static_cast<int>(b));

@@ -1,11 +1,13 @@
 #pragma once
-#include "engine/foundation/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumBounds.h"
+#include "engine/foundation/Color.h"
 
 namespace sky {
 
 /// Kinds of light, stored as integers.
 enum class LightType { Directional = 0, Point = 1 };
+SKY_ENUM_RANGE(LightType, Directional, Point)
 
 /// A light in the world; a directional light shines along its object's +Z.
 class Light : public Component {

@@ -1,7 +1,11 @@
 #include "engine/render/Material.h"
 
-#include "engine/foundation/Log.h"
 #include "engine/core/Register.h"
+#include "engine/foundation/Log.h"
+#include <fmt/format.h>
+
+#include "engine/core/Register.h"
+#include "engine/foundation/Log.h"
 
 namespace sky {
 
@@ -63,12 +67,8 @@ glm::vec2 Material::GetTextureScale(std::string_view name) const {
     return glm::vec2(1);
 }
 
-bool Material::OnLoaded(std::string& error) {
-    if (shader.empty()) {
-        error = "at /shader: the shader name is empty";
-        return false;
-    }
-    return true;
+void Material::Validate(LoadContext& ctx) {
+    if (shader.empty()) ctx.FailAt("shader", "the shader name is empty");
 }
 
 SKY_RECORD(TextureSlot) {

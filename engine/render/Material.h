@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "engine/core/Asset.h"
-#include "engine/foundation/Color.h"
 #include "engine/core/Ref.h"
+#include "engine/foundation/Color.h"
 #include "engine/render/NamedValues.h"
 #include "engine/render/Texture.h"
 
@@ -48,7 +48,8 @@ public:
     void SetTextureOffset(std::string_view name, glm::vec2 offset) { textures.At(name).offset = offset; }
     [[nodiscard]] glm::vec2 GetTextureScale(std::string_view name) const;
     void SetTextureScale(std::string_view name, glm::vec2 scale) { textures.At(name).scale = scale; }
-    bool OnLoaded(std::string& error) override;
+    /// Checks the values read from the file (the loader calls it once they are all in).
+    void Validate(LoadContext& ctx) override;
 
     std::string shader = "Standard";
     NamedValues<Color> colors;

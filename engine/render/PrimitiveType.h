@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/EnumBounds.h"
 #include "engine/foundation/Bounds.h"
 
 namespace sky {
@@ -6,6 +7,7 @@ namespace sky {
 /// The built-in meshes, stored as integers in files. Unit sizes: a 1 m cube, a sphere of 1 m
 /// diameter, a capsule and a cylinder 1 m wide and 2 m tall, a 10 x 10 m plane facing +Y.
 enum class PrimitiveType { Box = 0, Sphere = 1, Capsule = 2, Cylinder = 3, Plane = 4 };
+SKY_ENUM_RANGE(PrimitiveType, Box, Plane)
 
 /// Local bounds of a built-in mesh, centred on its pivot.
 [[nodiscard]] inline Bounds PrimitiveBounds(PrimitiveType type) {

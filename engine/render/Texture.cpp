@@ -6,13 +6,9 @@
 
 namespace sky {
 
-bool Texture::OnLoaded(std::string& error) {
-    if (!(size.x >= 1 && size.y >= 1)) {
-        error = fmt::format("at /size: {} x {} pixels; at least 1 x 1", size.x, size.y);
-        return false;
-    }
-    error = pattern.Validate();
-    return error.empty();
+void Texture::Validate(LoadContext& ctx) {
+    if (!(size.x >= 1 && size.y >= 1))
+        ctx.FailAt("size", fmt::format("{} x {} pixels; at least 1 x 1", size.x, size.y));
 }
 
 SKY_REGISTER(Texture, sky::Asset) {

@@ -3,18 +3,28 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/World.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Codec.h"
+#include "engine/core/DataLimits.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 
 namespace sky {
 namespace {
 
 using nlohmann::json;
+
+/// The "name" of a description when it is a text, else empty (a wrong type is reported where the
+/// name is read).
+std::string NameOf(const json& desc) {
+    if (!desc.is_object()) return {};
+    auto it = desc.find("name");
+    return it != desc.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
 
 /// A component waiting for its fields, with where its description came from.
 struct PendingFields {
@@ -39,7 +49,9 @@ public:
                       int depth = 0) {
         LoadContext& ctx = Ctx();
         if (!desc.is_object()) return Fail("an object description must be a JSON object");
-        if (depth > 64) return Fail("objects nested too deeply (templates including themselves?)");
+        if (depth > DataLimits::kMaxObjectDepth)
+            return Fail(fmt::format("objects nested more than {} deep (templates including themselves?)",
+                                    DataLimits::kMaxObjectDepth));
 
         GameObject* go = nullptr;
         if (auto t = desc.find("template"); t != desc.end()) {
@@ -53,7 +65,7 @@ public:
             LoadContext inner(tpl->File());
             LoadContext* outer = ctx_;
             ctx_ = &inner;
-            const std::string rootName = tpl->Description().value("name", std::string());
+            const std::string rootName = NameOf(tpl->Description());
             // Fields are read after the whole document is built, so the root lives on the heap.
             auto built = std::make_shared<Ref<GameObject>>();
             auto innerResolve = [rootName, built](std::string_view path) -> GameObject* {
@@ -64,7 +76,8 @@ public:
             if (!go) return Fail(inner.Error());
             *built = go;
         } else {
-            go = Create(desc.value("name", std::string("GameObject")), parent);
+            // The name, like every other property, is read (and checked) just below.
+            go = Create("GameObject", parent);
         }
 
         if (!ApplyProperties(*go, desc)) return nullptr;
@@ -72,6 +85,7 @@ public:
         if (auto comps = desc.find("components"); comps != desc.end()) {
             LoadScope scope(ctx, "components");
             if (!comps->is_array()) return Fail("expected an array of components");
+            if (comps->size() > DataLimits::kMaxListLength) return Fail(TooMany(comps->size()));
             for (size_t i = 0; i < comps->size(); ++i) {
                 LoadScope item(ctx, i);
                 if (!AddComponent(*go, (*comps)[i], resolve)) return nullptr;
@@ -80,6 +94,7 @@ public:
         if (auto children = desc.find("children"); children != desc.end()) {
             LoadScope scope(ctx, "children");
             if (!children->is_array()) return Fail("expected an array of objects");
+            if (children->size() > DataLimits::kMaxListLength) return Fail(TooMany(children->size()));
             for (size_t i = 0; i < children->size(); ++i) {
                 LoadScope item(ctx, i);
                 if (!Build((*children)[i], &go->GetTransform(), resolve, depth + 1)) return nullptr;
@@ -88,16 +103,27 @@ public:
         return go;
     }
 
-    /// Reads every pending component's fields; false on the first error.
+    /// Reads every pending component's fields; each component checks its configuration once, when
+    /// all of its own values are in (a template's and the overrides set over them). False on the
+    /// first error.
     bool ReadPendingFields() {
-        for (PendingFields& p : pending_) {
+        std::unordered_map<const Component*, size_t> lastEntry;
+        lastEntry.reserve(pending_.size());
+        for (size_t i = 0; i < pending_.size(); ++i)
+            if (const Component* c = pending_[i].component.Get()) lastEntry[c] = i;
+        for (size_t i = 0; i < pending_.size(); ++i) {
+            PendingFields& p = pending_[i];
             Component* c = p.component.Get();
             if (!c) continue;
-            LoadContext ctx(p.file);
-            ctx.Push(p.path.empty() ? std::string_view("") : std::string_view(p.path).substr(1));
-            ctx.resolveObject = p.resolve;
+            LoadContext ctx = ContextOf(p);
             const TypeInfo* type = TypeRegistry::Get().TypeOf(*c);
             if (!ReadObjectFields(*type, *c, *p.desc, ctx, {"type", "enabled"})) {
+                error_ = ctx.Error();
+                return false;
+            }
+            if (lastEntry[c] != i) continue;
+            c->Validate(ctx);
+            if (!ctx.Ok()) {
                 error_ = ctx.Error();
                 return false;
             }
@@ -125,6 +151,17 @@ public:
     }
 
 private:
+    static LoadContext ContextOf(const PendingFields& p) {
+        LoadContext ctx(p.file);
+        ctx.Push(p.path.empty() ? std::string_view("") : std::string_view(p.path).substr(1));
+        ctx.resolveObject = p.resolve;
+        return ctx;
+    }
+
+    static std::string TooMany(size_t n) {
+        return fmt::format("{} entries; at most {}", n, DataLimits::kMaxListLength);
+    }
+
     GameObject* Fail(std::string_view reason) {
         Ctx().Fail(reason);
         return nullptr;
@@ -149,7 +186,8 @@ private:
             } else if (key == "layer") {
                 int layer = 0;
                 if (!Codec<int>::Read(v, layer, ctx)) return false;
-                if (layer < 0 || layer > 31) return ctx.Fail("layers are 0 to 31");
+                if (layer < 0 || layer >= DataLimits::kLayerCount)
+                    return ctx.Fail(fmt::format("layer {} is not 0 to {}", layer, DataLimits::kLayerCount - 1));
                 go.SetLayer(layer);
             } else if (key == "active") {
                 bool active = true;
@@ -268,21 +306,33 @@ bool SceneLoader::Stage(const json& doc, const std::string& file, Scene& scene, 
             return false;
         }
     }
+    const json& objects = doc["objects"];
+    if (objects.size() > DataLimits::kMaxListLength) {
+        ctx.FailAt("objects", fmt::format("{} objects; at most {}", objects.size(), DataLimits::kMaxListLength));
+        error = ctx.Error();
+        return false;
+    }
     Builder builder(scene, file);
     builder.SetRootContext(ctx);
     auto resolve = [&scene](std::string_view path) { return scene.FindByPath(path); };
-    const json& objects = doc["objects"];
-    LoadScope scope(ctx, "objects");
-    for (size_t i = 0; i < objects.size(); ++i) {
-        LoadScope item(ctx, i);
-        if (!builder.Build(objects[i], nullptr, resolve)) {
+    try {
+        LoadScope scope(ctx, "objects");
+        for (size_t i = 0; i < objects.size(); ++i) {
+            LoadScope item(ctx, i);
+            if (!builder.Build(objects[i], nullptr, resolve)) {
+                error = builder.Error();
+                builder.Discard();
+                return false;
+            }
+        }
+        if (!builder.ReadPendingFields()) {
             error = builder.Error();
             builder.Discard();
             return false;
         }
-    }
-    if (!builder.ReadPendingFields()) {
-        error = builder.Error();
+    } catch (const json::exception& e) {
+        // Readers check types before reading, so this is a last resort that still names the place.
+        error = fmt::format("{}: at {}: {}", file, ctx.Path(), e.what());
         builder.Discard();
         return false;
     }
@@ -297,24 +347,48 @@ void SceneLoader::ActivateStaged(Scene& scene) {
         if (GameObject* go = r.Get()) SceneLoaderAccess::Activate(*go, true);
 }
 
-GameObject* SceneLoader::BuildTemplate(const json& desc, const std::string& file, Transform* parent,
-                                       const std::optional<Pose>& pose, std::string& error) {
+namespace {
+
+/// Builds a template's tree under `parent` with every field read and checked, nothing awake yet;
+/// nullptr with `error` set (and nothing left behind) on a fault.
+GameObject* BuildStaged(Builder& builder, const json& desc, const std::string& file, Transform* parent,
+                        std::string& error) {
     LoadContext ctx(file);
-    Scene& scene = parent ? *parent->GetGameObject().GetScene() : World::Get().GetActiveScene();
-    Builder builder(scene, file);
     builder.SetRootContext(ctx);
-    const std::string rootName = desc.is_object() ? desc.value("name", std::string()) : std::string();
+    const std::string rootName = NameOf(desc);
     GameObject* root = nullptr;
     auto resolve = [&root, rootName](std::string_view path) { return Builder::ResolveIn(root, rootName, path); };
-    root = builder.Build(desc, parent, resolve);
-    if (!root || !builder.ReadPendingFields()) {
+    try {
+        root = builder.Build(desc, parent, resolve);
+        if (root && builder.ReadPendingFields()) return root;
         error = builder.Error();
-        builder.Discard();
-        return nullptr;
+    } catch (const json::exception& e) {
+        error = fmt::format("{}: at {}: {}", file, ctx.Path(), e.what());
     }
+    builder.Discard();
+    return nullptr;
+}
+
+}  // namespace
+
+GameObject* SceneLoader::BuildTemplate(const json& desc, const std::string& file, Transform* parent,
+                                       const std::optional<Pose>& pose, std::string& error) {
+    Scene& scene = parent ? *parent->GetGameObject().GetScene() : World::Get().GetActiveScene();
+    Builder builder(scene, file);
+    GameObject* root = BuildStaged(builder, desc, file, parent, error);
+    if (!root) return nullptr;
     if (pose) root->GetTransform().SetPositionAndRotation(pose->position, pose->rotation);
     SceneLoaderAccess::Activate(*root, parent ? parent->GetGameObject().IsActiveInHierarchy() : true);
     return root;
+}
+
+bool SceneLoader::CheckTemplate(const json& desc, const std::string& file, std::string& error) {
+    // Built into a scene of its own that nothing plays, then dropped unwoken.
+    Scene scratch("template check", -1);
+    Builder builder(scratch, file);
+    GameObject* root = BuildStaged(builder, desc, file, nullptr, error);
+    if (root) builder.Discard();
+    return root != nullptr;
 }
 
 }  // namespace sky

@@ -23,7 +23,8 @@ class Component;
 ///     "children": [ ... ] }
 /// Objects are built inactive, then every field is read (references resolve against the
 /// whole document), then the roots are activated, so Awake sees configured fields.
-/// Any error leaves nothing behind and is reported as "file: at /json/path: reason".
+/// After all fields are read, each component's Validate checks its configuration. Any error
+/// leaves nothing behind and is reported as "file: at /json/path: reason"; nothing throws.
 class SceneLoader {
 public:
     struct Pose {
@@ -38,6 +39,9 @@ public:
     /// Builds one object tree from a template description under `parent`, at `pose` if given.
     static GameObject* BuildTemplate(const nlohmann::json& desc, const std::string& file, Transform* parent,
                                      const std::optional<Pose>& pose, std::string& error);
+    /// Builds a template's tree aside, reads and validates every field, and drops it without
+    /// waking anything; false with `error` set when a copy of it could not be made.
+    static bool CheckTemplate(const nlohmann::json& desc, const std::string& file, std::string& error);
 };
 
 }  // namespace sky

@@ -2,11 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
+
+#include "engine/assets/Application.h"
 #include "engine/assets/Assets.h"
-#include "engine/foundation/Log.h"
+#include "engine/core/Codec.h"
 #include "engine/core/JobPool.h"
-#include "engine/core/World.h"
 #include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/foundation/Log.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace sky {
@@ -27,21 +32,56 @@ bool SceneManager::ReadBuildOrder(std::string& error) {
     const std::filesystem::path file = Assets::Get().ContentDir() / "build.json";
     nlohmann::json doc;
     if (!Assets::ParseFile(file, doc, error)) return false;
-    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array() || doc["scenes"].empty()) {
-        error = fmt::format("{}: at /scenes: expected a non-empty array of scene names", file.string());
-        return false;
-    }
+    LoadContext ctx(file.string());
+    if (!doc.is_object()) ctx.Fail("expected an object with a \"scenes\" array");
+    for (auto it = doc.begin(); ctx.Ok() && doc.is_object() && it != doc.end(); ++it)
+        if (it.key() != "scenes") ctx.FailAt(it.key(), fmt::format("unknown key \"{}\" (only \"scenes\")", it.key()));
     std::vector<std::string> order;
-    for (size_t i = 0; i < doc["scenes"].size(); ++i) {
-        const auto& name = doc["scenes"][i];
-        if (!name.is_string() || name.get<std::string>().empty()) {
-            error = fmt::format("{}: at /scenes/{}: expected a scene name", file.string(), i);
-            return false;
+    if (ctx.Ok()) {
+        LoadScope scope(ctx, "scenes");
+        if (!Codec<std::vector<std::string>>::Read(doc.contains("scenes") ? doc["scenes"] : nlohmann::json(), order,
+                                                   ctx) ||
+            order.empty()) {
+            if (ctx.Ok()) ctx.Fail("expected a non-empty array of scene names");
         }
-        order.push_back(name.get<std::string>());
+        for (size_t i = 0; ctx.Ok() && i < order.size(); ++i) {
+            LoadScope item(ctx, i);
+            if (!IsSceneName(order[i]))
+                ctx.Fail(fmt::format("\"{}\" is not a scene name (letters, digits, spaces, _ and -)", order[i]));
+            else if (std::find(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(i), order[i]) !=
+                     order.begin() + static_cast<std::ptrdiff_t>(i))
+                ctx.Fail(fmt::format("\"{}\" is listed twice", order[i]));
+        }
+    }
+    if (!ctx.Ok()) {
+        error = ctx.Error();
+        return false;
     }
     buildOrder_ = std::move(order);
     return true;
+}
+
+bool SceneManager::IsSceneName(std::string_view name) {
+    // The name becomes a file name under scenes/: no separators, no "..".
+    return !name.empty() && name.size() <= 128 && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ';
+    });
+}
+
+bool SceneManager::StartUp(int buildIndex, std::string& error) {
+    Assets& assets = Assets::Get();
+    const std::filesystem::path& dir = assets.ContentDir();
+    std::string problem;
+    if (!ReadBuildOrder(problem)) Assets::Report(problem);
+    if (!Application::Load(dir / "application.json", problem)) Assets::Report(problem);
+    // layers.json was read by the physics world when the runtime made it; its problems are listed
+    // with the rest.
+    if (!buildOrder_.empty() && !LoadNow(buildIndex, problem)) Assets::Report(problem);
+    // Anything the first scene loaded on its way in (settings, templates, assets) counts too.
+    if (assets.Problems().empty()) return true;
+    error = fmt::format("{} problem{} with the content in {} (listed above); not starting", assets.Problems().size(),
+                        assets.Problems().size() == 1 ? "" : "s", dir.string());
+    return false;
 }
 
 int SceneManager::BuildIndexOf(std::string_view name) const {
@@ -151,7 +191,7 @@ void SceneManager::PollAsync() {
             if (error.empty() && !Activate(op.buildIndex_, op.parsed_.first, error)) op.failed_ = true;
             if (!error.empty()) {
                 op.failed_ = true;
-                Log::Error("SceneManager: {}", error);
+                Assets::Report(error);
             }
             op.progress_ = 1;
             op.done_ = true;
@@ -168,7 +208,8 @@ void SceneManager::EndOfFrame() {
         const int index = pendingIndex_;
         pendingIndex_ = -1;
         std::string error;
-        if (!LoadNow(index, error)) Log::Error("SceneManager: {}", error);
+        // The scene playing now stays.
+        if (!LoadNow(index, error)) Assets::Report(error);
         return;
     }
     if (!async_.empty()) PollAsync();

@@ -46,6 +46,11 @@ public:
 
     /// Reads the build order; false with `error` set when it is missing or malformed.
     bool ReadBuildOrder(std::string& error);
+    /// Starts the game: reads the build order and the content every run needs (application.json,
+    /// layers.json), then loads and activates `buildIndex`. False when any of it, or anything the
+    /// scene loads on its way in (settings, templates, assets), is wrong: each problem is logged
+    /// once, and `error` says how many there were.
+    bool StartUp(int buildIndex, std::string& error);
     [[nodiscard]] int SceneCount() const { return static_cast<int>(buildOrder_.size()); }
     [[nodiscard]] const std::string& SceneName(int buildIndex) const { return buildOrder_[buildIndex]; }
     /// Build index of a scene name, -1 when it is not in the build order.
@@ -69,6 +74,7 @@ public:
     [[nodiscard]] bool IsChangePending() const { return pendingIndex_ >= 0 || !async_.empty(); }
 
 private:
+    static bool IsSceneName(std::string_view name);
     bool CheckIndex(int buildIndex) const;
     std::string FileOf(int buildIndex) const;
     bool Activate(int buildIndex, const nlohmann::json& doc, std::string& error);

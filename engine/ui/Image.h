@@ -1,15 +1,18 @@
 #pragma once
-#include "engine/foundation/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumBounds.h"
 #include "engine/core/Ref.h"
+#include "engine/foundation/Color.h"
 #include "engine/ui/Sprite.h"
 
 namespace sky {
 
 /// How an image is drawn, stored as an integer: whole, or cut to its fill amount.
 enum class ImageType { Simple = 0, Filled = 1 };
+SKY_ENUM_RANGE(ImageType, Simple, Filled)
 /// The direction a filled image grows in, stored as an integer.
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
+SKY_ENUM_RANGE(FillMethod, Horizontal, Radial360)
 
 /// A picture in a layout rectangle, tinted by `color`. A filled image shows only the fraction
 /// `fillAmount` (0..1) of itself, growing from `fillOrigin`: for Horizontal 0 left / 1 right, for

@@ -6,13 +6,8 @@
 
 namespace sky {
 
-bool Sprite::OnLoaded(std::string& error) {
-    if (!(size.x >= 1 && size.y >= 1)) {
-        error = fmt::format("at /size: {} x {}; at least 1 x 1", size.x, size.y);
-        return false;
-    }
-    error = pattern.Validate();
-    return error.empty();
+void Sprite::Validate(LoadContext& ctx) {
+    if (!(size.x >= 1 && size.y >= 1)) ctx.FailAt("size", fmt::format("{} x {}; at least 1 x 1", size.x, size.y));
 }
 
 SKY_REGISTER(Sprite, sky::Asset) {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/Asset.h"
-#include "engine/foundation/Color.h"
 #include "engine/core/Pattern.h"
+#include "engine/foundation/Color.h"
 
 namespace sky {
 
@@ -15,7 +15,8 @@ class Sprite final : public Asset {
 public:
     /// Colour at `uv` (0..1, origin bottom left).
     [[nodiscard]] Color Sample(glm::vec2 uv) const { return pattern.Sample(color, uv); }
-    bool OnLoaded(std::string& error) override;
+    /// Checks the values read from the file (the loader calls it once they are all in).
+    void Validate(LoadContext& ctx) override;
 
     Color color = Color::White();
     Pattern pattern;

@@ -11,14 +11,14 @@
 #include "engine/assets/Template.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Register.h"
+#include "engine/core/Time.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/Random.h"
-#include "engine/core/Time.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/core/Register.h"
 #include "engine/render/Renderer.h"
 #include "game/characters/EnemyDetector.h"
 #include "game/characters/ProjectilePool.h"
@@ -52,16 +52,16 @@ int AttackTrigger(int x) {
 
 }  // namespace
 
+void AICharacterController::Validate(LoadContext& ctx) {
+    // Made in code such a character chases the hero and stands by him without attacking.
+    if (Aggressive && Attacks.empty()) ctx.FailAt("Attacks", "an Aggressive character needs at least one attack");
+}
+
 void AICharacterController::Start() {
     agent = GetComponent<NavMeshAgent>();
     anim = GetComponent<Animator>();
     AS = GetComponent<AudioSource>();
     if (AgentOffset > 0 && agent && agent->baseOffset != AgentOffset) agent->baseOffset = AgentOffset;
-    if (Aggressive && Attacks.empty())
-        Log::Error(
-            "AICharacterController on \"{}\": Aggressive with an empty Attacks list; it chases the hero "
-            "and stands by him without attacking",
-            GetGameObject().GetPath());
     // Physics steps come before the first frame's Start here, so the detector may already have
     // reported the hero: then the chase starts now that the agent and animator are known.
     if (isEnemyDetected)

@@ -96,6 +96,9 @@ public:
     /// A mesh point (area mask 1) near a random point within MoveRadius; the origin when none.
     [[nodiscard]] glm::vec3 RandomNavmeshLocation();
 
+    /// Checks the configured values read from a file (the loader calls it before Awake).
+    void Validate(LoadContext& ctx) override;
+
 protected:
     void Start() override;
     void Update() override;

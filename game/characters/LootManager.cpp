@@ -2,20 +2,39 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Register.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/Random.h"
-#include "engine/core/Register.h"
 #include "kits/character/HealthController.h"
 #include "kits/character/ItemCollection.h"
 
 namespace sky::game {
 
+void LootManager::Validate(LoadContext& ctx) {
+    if (!collectionObject && !table.empty()) {
+        ctx.FailAt("collectionObject", "missing: nothing the table rolls could be dropped");
+        return;
+    }
+    for (size_t i = 0; ctx.Ok() && i < table.size(); ++i) {
+        const LootType& row = table[i];
+        if (!row.item)
+            ctx.FailAt(fmt::format("table/{}/item", i), "missing: the row would drop nothing");
+        else if (row.min > row.max)
+            ctx.FailAt(fmt::format("table/{}/min", i), fmt::format("{} is above max {}", row.min, row.max));
+        else if (row.min < 0 || row.max > kMaxCount)
+            ctx.FailAt(fmt::format("table/{}", i),
+                       fmt::format("counts {} to {} are not within 0 to {}", row.min, row.max, kMaxCount));
+        else if (!(row.dropRate >= 0 && row.dropRate <= 1))
+            ctx.FailAt(fmt::format("table/{}/dropRate", i), fmt::format("{} is not 0 to 1", row.dropRate));
+    }
+}
+
 void LootManager::Start() {
-    CheckTable();
     healthController = GetComponent<character::HealthController>();
     if (!healthController) {
         Log::Error("LootManager on \"{}\": no HealthController on its object; it never drops loot",
@@ -25,24 +44,6 @@ void LootManager::Start() {
     healthController->onDead.AddListener([self = Ref<LootManager>(this)](GameObject* dead) {
         if (self) self->SpawnLoot(dead);
     });
-}
-
-void LootManager::CheckTable() {
-    const std::string path = GetGameObject().GetPath();
-    if (!collectionObject && !table.empty())
-        Log::Error("LootManager on \"{}\": no collectionObject; nothing it rolls is dropped", path);
-    for (size_t i = 0; i < table.size(); ++i) {
-        LootType& row = table[i];
-        if (!row.item)
-            Log::Error("LootManager on \"{}\": table[{}] has no item; the row drops nothing", path, i);
-        if (row.min > row.max) {
-            // Read as the range the two bounds span, [max, min): a swapped pair, not an empty range.
-            Log::Error(
-                "LootManager on \"{}\": table[{}] has min {} above max {}; counts are drawn in [{}, {})",
-                path, i, row.min, row.max, row.max, row.min);
-            std::swap(row.min, row.max);
-        }
-    }
 }
 
 void LootManager::SpawnLoot(GameObject* /*deadObject*/) {
@@ -62,7 +63,9 @@ void LootManager::SpawnLoot(GameObject* /*deadObject*/) {
                            GetGameObject().GetPath(), collectionObject->GetName());
             onCreate.Invoke();
         }
-        const int count = Random::Range(row.min, row.max);
+        // A row made in code with its bounds swapped draws from the range between them.
+        const auto [low, high] = std::minmax(row.min, row.max);
+        const int count = Random::Range(low, high);
         if (!pickup || !row.item || count <= 0) continue;
         character::ItemReference reference{row.item, 1};
         if (row.item->stackable) {

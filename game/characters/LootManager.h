@@ -34,6 +34,8 @@ struct LootType {
 /// template) holding every item won, where the character stands.
 class LootManager final : public Component {
 public:
+    /// Most of one item a row may drop.
+    static constexpr int kMaxCount = 1000;
     /// Configured: rolled row by row, in order.
     std::vector<LootType> table;
     /// Configured: the pickup template; it carries an ItemCollection.
@@ -45,14 +47,12 @@ public:
 
     /// Rolls the table and drops the pickup (if anything drops); the argument is not used.
     void SpawnLoot(GameObject* deadObject);
+    /// Checks the configured values read from a file (the loader calls it before Awake).
+    void Validate(LoadContext& ctx) override;
 
 protected:
-    /// Checks the table and listens for the health's death.
+    /// Listens for the health's death.
     void Start() override;
-
-private:
-    /// Reports rows that cannot drop as configured, once, and repairs what can be repaired.
-    void CheckTable();
 };
 
 }  // namespace sky::game

@@ -1,13 +1,20 @@
 #include "game/characters/RandomNPC.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Register.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/Random.h"
-#include "engine/core/Register.h"
 #include "engine/render/Renderer.h"
 #include "game/core/DestroySceneObject.h"
 
 namespace sky::game {
+
+void RandomNPC::Validate(LoadContext& ctx) {
+    if (skinType == SkinType::Mat && npcSkinsMat.empty())
+        ctx.FailAt("npcSkinsMat", "skinType Mat needs at least one material");
+    else if (skinType == SkinType::Mesh && npcSkin.empty())
+        ctx.FailAt("npcSkin", "skinType Mesh needs at least one skin");
+}
 
 void RandomNPC::Start() {
     if (skinType == SkinType::Mat)
@@ -17,11 +24,7 @@ void RandomNPC::Start() {
 }
 
 void RandomNPC::PickMaterial() {
-    if (npcSkinsMat.empty()) {
-        Log::Error("RandomNPC on \"{}\": skinType Mat with no npcSkinsMat; the look stays as it is",
-                   GetGameObject().GetPath());
-        return;
-    }
+    if (npcSkinsMat.empty()) return;
     Material* pick =
         npcSkinsMat[static_cast<size_t>(Random::Range(0, static_cast<int>(npcSkinsMat.size())))].Get();
     if (rend && pick) rend->SetSharedMaterial(pick);
@@ -29,11 +32,7 @@ void RandomNPC::PickMaterial() {
 
 void RandomNPC::PickMesh() {
     destroySceneObject = GetComponentInParent<DestroySceneObject>();
-    if (npcSkin.empty()) {
-        Log::Error("RandomNPC on \"{}\": skinType Mesh with no npcSkin; the look stays as it is",
-                   GetGameObject().GetPath());
-        return;
-    }
+    if (npcSkin.empty()) return;
     GameObject* shown =
         npcSkin[static_cast<size_t>(Random::Range(0, static_cast<int>(npcSkin.size())))].Get();
     for (const Ref<GameObject>& skin : npcSkin)

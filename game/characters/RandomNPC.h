@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumBounds.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Material.h"
 
@@ -15,6 +16,7 @@ class DestroySceneObject;
 
 /// Which kind of look a RandomNPC varies.
 enum class SkinType { Mesh = 0, Mat = 1 };
+SKY_ENUM_RANGE(SkinType, Mesh, Mat)
 
 /// Gives a spawned character a random look once, at start: one of several body meshes (children
 /// of the character) or one of several materials on one renderer.
@@ -32,7 +34,11 @@ public:
     /// visibility test is pointed at the body shown.
     Ref<DestroySceneObject> destroySceneObject;
 
+    /// Checks the configured values read from a file (the loader calls it before Awake).
+    void Validate(LoadContext& ctx) override;
+
 protected:
+    /// Picks the look; with nothing to pick from (made in code) the look stays as it is.
     void Start() override;
 
 private:

@@ -5,19 +5,22 @@
 #include <cmath>
 
 #include "engine/assets/Assets.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Register.h"
+#include "engine/runtime/Runtime.h"
 
 namespace sky::game {
 
 GameSettings* GameSettings::Load() { return Runtime::Get().GetAssets().Load<GameSettings>("GameSettings"); }
 
-bool GameSettings::OnLoaded(std::string& error) {
-    if (!std::isfinite(timeScale) || timeScale < 0) error = fmt::format("timeScale {} must be 0 or more", timeScale);
-    else if (framerate < 1) error = fmt::format("framerate {} must be at least 1", framerate);
-    else if (!(MusicVolume >= 0 && MusicVolume <= 1)) error = fmt::format("MusicVolume {} must be 0 to 1", MusicVolume);
-    else if (!(SFXVolume >= 0 && SFXVolume <= 1)) error = fmt::format("SFXVolume {} must be 0 to 1", SFXVolume);
-    return error.empty();
+void GameSettings::Validate(LoadContext& ctx) {
+    if (!std::isfinite(timeScale) || timeScale < 0 || timeScale > 100)
+        ctx.FailAt("timeScale", fmt::format("{} must be 0 to 100", timeScale));
+    else if (framerate < 1 || framerate > 1000)
+        ctx.FailAt("framerate", fmt::format("{} must be 1 to 1000", framerate));
+    else if (!(MusicVolume >= 0 && MusicVolume <= 1))
+        ctx.FailAt("MusicVolume", fmt::format("{} must be 0 to 1", MusicVolume));
+    else if (!(SFXVolume >= 0 && SFXVolume <= 1))
+        ctx.FailAt("SFXVolume", fmt::format("{} must be 0 to 1", SFXVolume));
 }
 
 SKY_REGISTER(GameSettings, sky::Asset) {

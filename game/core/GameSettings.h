@@ -15,7 +15,8 @@ public:
     /// The loaded settings asset, or nullptr (with one error line) when it is missing.
     static GameSettings* Load();
 
-    bool OnLoaded(std::string& error) override;
+    /// Checks the values read from the file (the loader calls it once they are all in).
+    void Validate(LoadContext& ctx) override;
 };
 
 }  // namespace sky::game

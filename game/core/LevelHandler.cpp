@@ -1,6 +1,9 @@
 #include "game/core/LevelHandler.h"
 
+#include "engine/core/Register.h"
 #include "engine/foundation/Log.h"
+#include <fmt/format.h>
+
 #include "engine/core/Register.h"
 #include "game/core/Checkpoint.h"
 #include "game/core/DirectionArrow.h"
@@ -11,12 +14,15 @@ void LevelHandler::Awake() {
     ins = this;
 }
 
+void LevelHandler::Validate(LoadContext& ctx) {
+    if (checkpoints.size() < 2)
+        ctx.FailAt("checkpoints", fmt::format("a route needs at least two checkpoints, it has {}", checkpoints.size()));
+}
+
 void LevelHandler::Start() {
     const int count = static_cast<int>(checkpoints.size());
-    // A shorter route still plays: one checkpoint is guided to without a preview, none guides nowhere.
-    if (count < 2)
-        Log::Error("LevelHandler \"{}\": a route needs at least two checkpoints, it has {}",
-                   GetGameObject().GetPath(), count);
+    // A shorter route made in code still plays: one checkpoint is guided to without a preview,
+    // none guides nowhere.
     for (int i = 1; i < count; ++i) {
         if (Checkpoint* c = At(i)) {
             c->MakeDormant();

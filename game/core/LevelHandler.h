@@ -21,6 +21,8 @@ public:
 
     /// After a checkpoint was reached: makes the next one live and shows the one after it.
     void ProcessNextCheckPoint();
+    /// Checks the configured values read from a file (the loader calls it before Awake).
+    void Validate(LoadContext& ctx) override;
 
 protected:
     void Awake() override;

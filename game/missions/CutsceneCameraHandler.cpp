@@ -1,25 +1,22 @@
 #include "game/missions/CutsceneCameraHandler.h"
 
-#include <cmath>
+#include <fmt/format.h>
 
-#include "engine/foundation/Log.h"
 #include "engine/core/Register.h"
+#include "engine/foundation/Log.h"
 
 namespace sky::game {
 
-void CutsceneCameraHandler::Awake() {
-    if (!std::isfinite(ShotDuration) || ShotDuration < 0) {
-        Log::Error("CutsceneCameraHandler: {}: ShotDuration {} must be 0 or more; using 0",
-                   GetGameObject().GetPath(), ShotDuration);
-        ShotDuration = 0;
-    }
+void CutsceneCameraHandler::Validate(LoadContext& ctx) {
+    if (!(ShotDuration >= 0))
+        ctx.FailAt("ShotDuration", fmt::format("{} must be 0 or more", ShotDuration));
+    else if (CutsceneStartCamera.empty())
+        ctx.FailAt("CutsceneStartCamera", "lists no camera");
 }
 
 void CutsceneCameraHandler::Start() {
     if (CutsceneStartCamera.empty()) {
         // Nothing to show: the bars would otherwise stay over the game.
-        Log::Error("CutsceneCameraHandler: {}: CutsceneStartCamera lists no camera",
-                   GetGameObject().GetPath());
         HideBorders();
         return;
     }

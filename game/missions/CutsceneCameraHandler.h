@@ -18,9 +18,11 @@ public:
     /// The camera the timer switches off next.
     int CameraNumber = 0;
 
+    /// Checks the configured values read from a file (the loader calls it before Awake).
+    void Validate(LoadContext& ctx) override;
+
 protected:
-    /// A negative or non-finite ShotDuration is reported and replaced by 0.
-    void Awake() override;
+    /// Starts the shots; with no camera listed there is nothing to show and the bars go at once.
     void Start() override;
 
 private:

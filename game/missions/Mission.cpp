@@ -11,18 +11,12 @@ void Mission::Complete() {
     isCompleted = true;
 }
 
-bool Mission::OnLoaded(std::string& error) {
-    const int icon = static_cast<int>(callingIcon);
-    const int goal = static_cast<int>(missionGoal.goalType);
-    if (icon < 0 || icon > static_cast<int>(CallingIcon::Male4))
-        error = fmt::format("callingIcon {} must be 0 to 5", icon);
-    else if (goal < 0 || goal > static_cast<int>(GoalType::Collect))
-        error = fmt::format("missionGoal.goalType {} must be 0 (Kill) or 1 (Collect)", goal);
-    else if (missionGoal.requiredAmount < 1)
-        error = fmt::format("missionGoal.requiredAmount {} must be at least 1", missionGoal.requiredAmount);
+void Mission::Validate(LoadContext& ctx) {
+    // The icon and the goal type are enumerations: the codec keeps them in range.
+    if (missionGoal.requiredAmount < 1)
+        ctx.FailAt("missionGoal/requiredAmount", fmt::format("{} must be at least 1", missionGoal.requiredAmount));
     else if (missionGoal.currentAmount < 0)
-        error = fmt::format("missionGoal.currentAmount {} must not be negative", missionGoal.currentAmount);
-    return error.empty();
+        ctx.FailAt("missionGoal/currentAmount", fmt::format("{} must not be negative", missionGoal.currentAmount));
 }
 
 SKY_RECORD(MissionGoal) {

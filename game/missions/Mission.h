@@ -2,14 +2,17 @@
 #include <string>
 
 #include "engine/core/Asset.h"
+#include "engine/core/EnumBounds.h"
 
 namespace sky::game {
 
 /// Caller pictures; the value indexes MissionManager::charIcons.
 enum class CallingIcon { Female1 = 0, Female2 = 1, Male1 = 2, Male2 = 3, Male3 = 4, Male4 = 5 };
+SKY_ENUM_RANGE(CallingIcon, Female1, Male4)
 
 /// What the goal describes; both kinds count the same way, through MissionManager::EnemyKilled.
 enum class GoalType { Kill = 0, Collect = 1 };
+SKY_ENUM_RANGE(GoalType, Kill, Collect)
 
 /// A mission's goal and its counter.
 struct MissionGoal {
@@ -30,7 +33,8 @@ public:
     /// Clears the counter and marks the mission done for this run.
     void Complete();
     /// Rejects a goal that could never be counted or a caller picture that does not exist.
-    bool OnLoaded(std::string& error) override;
+    /// Checks the values read from the file (the loader calls it once they are all in).
+    void Validate(LoadContext& ctx) override;
 
     bool isActive = false;
     std::string title;

@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "engine/assets/Template.h"
+#include "engine/core/Register.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/Random.h"
-#include "engine/runtime/Runtime.h"
-#include "engine/core/Register.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/store/Store.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalValue.h"
@@ -29,6 +29,12 @@ std::string TwoDigits(int value) {
 
 }  // namespace
 
+void MissionManager::Validate(LoadContext& ctx) {
+    const glm::vec2 pause = minMaxTimeMissionOffer;
+    if (!(pause.x >= 0 && pause.y >= pause.x))
+        ctx.FailAt("minMaxTimeMissionOffer", fmt::format("({}, {}) is not 0 <= x <= y", pause.x, pause.y));
+}
+
 void MissionManager::Awake() {
     if (Ins && Ins.Get() != this && !Ins->GetGameObject().IsDestroying()) {
         Log::Warning("MissionManager: {} is a second mission manager; removing it",
@@ -38,12 +44,6 @@ void MissionManager::Awake() {
     }
     Ins = this;
     if (Camera* main = Camera::GetMain()) _mainCam = &main->GetGameObject();
-    const glm::vec2 pause = minMaxTimeMissionOffer;
-    if (!std::isfinite(pause.x) || !std::isfinite(pause.y) || pause.x < 0 || pause.y < pause.x)
-        Log::Error(
-            "MissionManager: {}: minMaxTimeMissionOffer ({}, {}) is not 0 <= x <= y; calls wait {} to {} s",
-            GetGameObject().GetPath(), pause.x, pause.y, std::max(0.f, std::min(pause.x, pause.y)),
-            std::max(0.f, std::max(pause.x, pause.y)));
     if (missionData.empty())
         Log::Warning("MissionManager: {}: no missions to offer", GetGameObject().GetPath());
     if (!(goalShownFor >= 0) || !std::isfinite(goalShownFor)) {

@@ -99,6 +99,9 @@ public:
     /// True from accepting a mission until it is closed.
     [[nodiscard]] bool HasActiveMission() const { return ActiveEntry() != nullptr; }
 
+    /// Checks the configured values read from a file (the loader calls it before Awake).
+    void Validate(LoadContext& ctx) override;
+
 protected:
     void Awake() override;
     void Start() override;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumBounds.h"
 #include "engine/events/Event.h"
 #include "engine/input/KeyCode.h"
 
@@ -36,5 +37,7 @@ public:
     /// Trigger kind only: a contact carrying triggerTag invokes OnTrigger.
     void OnTriggerEnter(Collider& other) override;
 };
+
+SKY_ENUM_RANGE(TutorialEventsHandler::Events, Drag, Complete)
 
 }  // namespace sky::game

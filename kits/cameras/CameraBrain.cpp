@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/foundation/Log.h"
+#include "engine/core/Register.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/Register.h"
+#include "engine/foundation/Log.h"
 #include "engine/render/Camera.h"
 #include "kits/cameras/VirtualCamera.h"
 #include "kits/cameras/VirtualCameraSystem.h"
@@ -28,12 +28,8 @@ bool CameraBrain::IsBlending() const {
     return blending_ && current_ && current_.Get() == GetActiveCamera();
 }
 
-void CameraBrain::Awake() {
-    if (!std::isfinite(defaultBlend) || defaultBlend < 0) {
-        Log::Error("CameraBrain \"{}\": defaultBlend {} is not a time in seconds; using 0 (cut)",
-                   GetGameObject().GetPath(), defaultBlend);
-        defaultBlend = 0;
-    }
+void CameraBrain::Validate(LoadContext& ctx) {
+    if (!(defaultBlend >= 0)) ctx.FailAt("defaultBlend", fmt::format("{} is not a time in seconds", defaultBlend));
 }
 
 void CameraBrain::OnEnable() {

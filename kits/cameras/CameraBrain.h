@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/foundation/Ease.h"
 #include "engine/core/Ref.h"
+#include "engine/foundation/Ease.h"
 #include "kits/cameras/CameraPose.h"
 
 namespace sky {
@@ -36,9 +36,10 @@ public:
     /// Curve of every blend.
     Ease blendEase = Ease::InOutSine;
 
+    /// Checks the configured values read from a file (the loader calls it before Awake).
+    void Validate(LoadContext& ctx) override;
+
 protected:
-    /// Reports a negative blend time.
-    void Awake() override;
     /// Forgets the last shot, so the next one starts from the camera's pose then.
     void OnEnable() override;
     /// Picks the winning shot and writes its (blended) pose to the camera.

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "engine/foundation/Log.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Register.h"
+#include "engine/core/Transform.h"
+#include "engine/foundation/Log.h"
 #include "kits/cameras/VirtualCameraSystem.h"
 
 namespace sky::cameras {
@@ -35,11 +35,9 @@ CameraPose VirtualCamera::GetPose() const {
     return pose;
 }
 
-void VirtualCamera::Awake() {
-    if (std::isfinite(fieldOfView) && fieldOfView >= 1 && fieldOfView <= 179) return;
-    Log::Error("VirtualCamera \"{}\": fieldOfView {} is outside 1..179; using 60", GetGameObject().GetPath(),
-               fieldOfView);
-    fieldOfView = 60;
+void VirtualCamera::Validate(LoadContext& ctx) {
+    if (!(fieldOfView >= 1 && fieldOfView <= 179))
+        ctx.FailAt("fieldOfView", fmt::format("{} is outside 1 to 179 degrees", fieldOfView));
 }
 
 void VirtualCamera::OnEnable() {

@@ -32,9 +32,10 @@ public:
     /// Seconds the brain blends into this shot; negative takes the brain's defaultBlend.
     float blendIn = -1;
 
+    /// Checks the configured values read from a file (the loader calls it before Awake).
+    void Validate(LoadContext& ctx) override;
+
 protected:
-    /// A field of view outside 1..179 is reported and replaced by 60.
-    void Awake() override;
     /// Goes live: the latest activation among equal priorities.
     void OnEnable() override;
     /// Leaves the live shots.

@@ -1,5 +1,7 @@
 #include "kits/character/HealthController.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -10,20 +12,16 @@
 
 namespace sky::character {
 
+void HealthController::Validate(LoadContext& ctx) {
+    if (maxHealth <= 0)
+        ctx.FailAt("maxHealth", fmt::format("{} must be above 0", maxHealth));
+    else if (healthRecovery < 0)
+        ctx.FailAt("healthRecovery", fmt::format("{} cannot be negative", healthRecovery));
+    else if (healthRecoveryDelay < 0)
+        ctx.FailAt("healthRecoveryDelay", fmt::format("{} cannot be negative", healthRecoveryDelay));
+}
+
 void HealthController::Awake() {
-    if (maxHealth <= 0) {
-        Log::Error("{}: HealthController.maxHealth must be above 0 (got {}); using 1",
-                   GetGameObject().GetPath(), maxHealth);
-        maxHealth = 1;
-    }
-    if (healthRecovery < 0 || healthRecoveryDelay < 0) {
-        Log::Error(
-            "{}: HealthController.healthRecovery and healthRecoveryDelay cannot be negative "
-            "(got {} and {}); using 0",
-            GetGameObject().GetPath(), healthRecovery, healthRecoveryDelay);
-        healthRecovery = std::max(healthRecovery, 0.f);
-        healthRecoveryDelay = std::max(healthRecoveryDelay, 0.f);
-    }
     currentHealth_ = maxHealth;
     dead_ = false;
 }

@@ -45,9 +45,11 @@ public:
     [[nodiscard]] GameObject* GetLastAttacker() const { return lastAttacker_.Get(); }
     /// Where the latest damage came from, when known: writes it to `from` and answers true.
     bool GetLastDamageSource(glm::vec3& from) const;
+    /// Checks the configured values read from a file (the loader calls it before Awake).
+    void Validate(LoadContext& ctx) override;
 
 protected:
-    /// Checks the configured values and fills the health.
+    /// Fills the health.
     void Awake() override;
     /// Counts the recovery delay down, then regenerates whole points.
     void Update() override;

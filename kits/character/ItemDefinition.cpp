@@ -1,15 +1,14 @@
 #include "kits/character/ItemDefinition.h"
 
 #include "engine/core/Register.h"
+#include <fmt/format.h>
+
+#include "engine/core/Register.h"
 
 namespace sky::character {
 
-bool ItemDefinition::OnLoaded(std::string& error) {
-    if (id <= 0) {
-        error = "id must be above 0, got " + std::to_string(id);
-        return false;
-    }
-    return true;
+void ItemDefinition::Validate(LoadContext& ctx) {
+    if (id <= 0) ctx.FailAt("id", fmt::format("{} must be above 0", id));
 }
 
 SKY_REGISTER(ItemDefinition, sky::Asset) {

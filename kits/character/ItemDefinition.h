@@ -19,7 +19,8 @@ public:
     std::string icon;
 
     /// Rejects an id of 0 or less.
-    bool OnLoaded(std::string& error) override;
+    /// Checks the values read from the file (the loader calls it once they are all in).
+    void Validate(LoadContext& ctx) override;
 };
 
 }  // namespace sky::character

@@ -4,20 +4,24 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/foundation/Log.h"
-#include "engine/core/Time.h"
 #include "engine/core/Register.h"
+#include "engine/core/Time.h"
+#include "engine/foundation/Log.h"
 #include "kits/character/CharacterAnimator.h"
 
 namespace sky::character {
 
+void ItemManager::Validate(LoadContext& ctx) {
+    if (equipAreaCount < 1 || equipAreaCount > kMaxEquipAreas)
+        ctx.FailAt("equipAreaCount", fmt::format("{} must be 1 to {}", equipAreaCount, kMaxEquipAreas));
+    else if (!(equipTime >= 0))
+        ctx.FailAt("equipTime", fmt::format("{} must not be negative", equipTime));
+}
+
 void ItemManager::Awake() {
-    if (equipAreaCount < 1) {
-        Log::Error("{}: ItemManager.equipAreaCount must be at least 1 (got {}); using 1",
-                   GetGameObject().GetPath(), equipAreaCount);
-        equipAreaCount = 1;
-    }
-    equipped_.assign(static_cast<size_t>(equipAreaCount), -1);
+    // A count set in code outside the bounds gives no areas rather than a huge table.
+    const bool usable = equipAreaCount >= 1 && equipAreaCount <= kMaxEquipAreas;
+    equipped_.assign(static_cast<size_t>(usable ? equipAreaCount : 0), -1);
     // The configured list follows the same rules as items added later.
     std::vector<ItemReference> configured = std::move(items);
     items.clear();

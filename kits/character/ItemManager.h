@@ -14,9 +14,10 @@ namespace sky::character {
 /// busy (IsChangingEquipment) for `equipTime`.
 class ItemManager final : public Component {
 public:
+    static constexpr int kMaxEquipAreas = 16;
     /// Configured: the items carried at start.
     std::vector<ItemReference> items;
-    /// Configured: number of equip areas, at least 1.
+    /// Configured: number of equip areas, 1 to kMaxEquipAreas.
     int equipAreaCount = 1;
     /// Configured: seconds an equip or unequip animation keeps the hands busy.
     float equipTime = 0.3f;
@@ -48,9 +49,11 @@ public:
     [[nodiscard]] ItemDefinition* GetEquippedItem(int equipArea) const;
     /// True while an equip or unequip animation runs.
     [[nodiscard]] bool IsChangingEquipment() const;
+    /// Checks the configured values read from a file (the loader calls it before Awake).
+    void Validate(LoadContext& ctx) override;
 
 protected:
-    /// Checks the configured areas and items.
+    /// Makes the equip areas and takes in the configured items.
     void Awake() override;
 
 private:

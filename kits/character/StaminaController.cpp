@@ -1,26 +1,27 @@
 #include "kits/character/StaminaController.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/foundation/Log.h"
-#include "engine/core/Time.h"
 #include "engine/core/Register.h"
+#include "engine/core/Time.h"
+#include "engine/foundation/Log.h"
 
 namespace sky::character {
 
+void StaminaController::Validate(LoadContext& ctx) {
+    if (!(maxStamina > 0))
+        ctx.FailAt("maxStamina", fmt::format("{} must be above 0", maxStamina));
+    else if (!(staminaRecovery >= 0))
+        ctx.FailAt("staminaRecovery", fmt::format("{} must not be negative", staminaRecovery));
+    else if (!(recoveryDelay >= 0))
+        ctx.FailAt("recoveryDelay", fmt::format("{} must not be negative", recoveryDelay));
+}
+
 void StaminaController::Awake() {
-    if (!(maxStamina > 0) || !std::isfinite(maxStamina)) {
-        Log::Error("{}: StaminaController.maxStamina must be above 0 (got {}); using 100",
-                   GetGameObject().GetPath(), maxStamina);
-        maxStamina = 100;
-    }
-    if (!(staminaRecovery >= 0)) {
-        Log::Error("{}: StaminaController.staminaRecovery must not be negative (got {}); using 0",
-                   GetGameObject().GetPath(), staminaRecovery);
-        staminaRecovery = 0;
-    }
     currentStamina_ = maxStamina;
 }
 

@@ -23,9 +23,11 @@ public:
 
     [[nodiscard]] float GetCurrentStamina() const { return currentStamina_; }
     [[nodiscard]] float GetMaxStamina() const { return maxStamina; }
+    /// Checks the configured values read from a file (the loader calls it before Awake).
+    void Validate(LoadContext& ctx) override;
 
 protected:
-    /// Checks the configured values and fills the stamina.
+    /// Fills the stamina.
     void Awake() override;
     /// Counts the delay down, then regenerates.
     void Update() override;

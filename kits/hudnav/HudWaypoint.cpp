@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/foundation/Log.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Register.h"
+#include "engine/core/Transform.h"
+#include "engine/foundation/Log.h"
 #include "kits/hudnav/WaypointRegistry.h"
 
 namespace sky::hudnav {
@@ -13,11 +13,8 @@ glm::vec3 HudWaypoint::GetTargetPosition() const {
     return GetTransform().GetPosition() + offset;
 }
 
-void HudWaypoint::Awake() {
-    if (std::isfinite(range) && range >= 0) return;
-    Log::Error("HudWaypoint \"{}\": range {} is not a distance; showing it at any distance",
-               GetGameObject().GetPath(), range);
-    range = 0;
+void HudWaypoint::Validate(LoadContext& ctx) {
+    if (!(range >= 0)) ctx.FailAt("range", fmt::format("{} is not a distance", range));
 }
 
 void HudWaypoint::OnEnable() {

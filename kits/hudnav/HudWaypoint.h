@@ -1,9 +1,9 @@
 #pragma once
 #include <glm/vec3.hpp>
 
-#include "engine/foundation/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/foundation/Color.h"
 #include "engine/ui/Sprite.h"
 
 namespace sky::hudnav {
@@ -26,9 +26,10 @@ public:
     /// Offset of the marked point from the object, in world axes (above a head, say).
     glm::vec3 offset{0};
 
+    /// Checks the configured values read from a file (the loader calls it before Awake).
+    void Validate(LoadContext& ctx) override;
+
 protected:
-    /// A negative or non-finite range is reported and replaced by 0.
-    void Awake() override;
     /// Joins the waypoint registry.
     void OnEnable() override;
     /// Leaves the registry; navigators remove its marker.

@@ -4,14 +4,16 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/foundation/Ease.h"
+#include "engine/core/EnumBounds.h"
 #include "engine/events/Event.h"
+#include "engine/foundation/Ease.h"
 #include "kits/pathmover/WaypointPath.h"
 
 namespace sky::pathmover {
 
 /// Axes a mover keeps its rotation on while it turns along the path.
 enum class LockAxis { None = 0, X = 1, Y = 2, Z = 4 };
+SKY_ENUM_FLAGS(LockAxis, 7)
 
 /// Moves its object along a waypoint path at a speed, with an ease over the whole trip, turning
 /// it along the way; added at run time and started with StartMove().

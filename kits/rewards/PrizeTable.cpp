@@ -6,17 +6,17 @@
 
 namespace sky::rewards {
 
-bool PrizeTable::OnLoaded(std::string& error) {
-    auto check = [&](const std::vector<Prize>& list, const char* name) {
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (list[i].amount < 0 || list[i].waitSeconds < 0) {
-                error = fmt::format("{}[{}]: amount and waitSeconds must be 0 or more", name, i);
-                return false;
-            }
+void PrizeTable::Validate(LoadContext& ctx) {
+    for (const auto& [list, name] : {std::pair{&prizes, "prizes"}, std::pair{&dailyPrizes, "dailyPrizes"}}) {
+        for (size_t i = 0; ctx.Ok() && i < list->size(); ++i) {
+            const Prize& prize = (*list)[i];
+            if (prize.amount < 0)
+                ctx.FailAt(fmt::format("{}/{}/amount", name, i), fmt::format("{} must be 0 or more", prize.amount));
+            else if (prize.waitSeconds < 0)
+                ctx.FailAt(fmt::format("{}/{}/waitSeconds", name, i),
+                           fmt::format("{} must be 0 or more", prize.waitSeconds));
         }
-        return true;
-    };
-    return check(prizes, "prizes") && check(dailyPrizes, "dailyPrizes");
+    }
 }
 
 SKY_RECORD(Prize) {

@@ -21,7 +21,8 @@ public:
     /// Day 1 is entry 0; days past the end repeat the last entry.
     std::vector<Prize> dailyPrizes;
 
-    bool OnLoaded(std::string& error) override;
+    /// Checks the values read from the file (the loader calls it once they are all in).
+    void Validate(LoadContext& ctx) override;
 };
 
 }  // namespace sky::rewards

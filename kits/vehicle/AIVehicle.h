@@ -2,6 +2,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumBounds.h"
 #include "engine/physics/Physics.h"
 
 namespace sky::vehicle {
@@ -20,6 +21,7 @@ enum class VehicleStatus : int {
     /// The player drives it with the vehicle input manager's controls.
     Player = 3,
 };
+SKY_ENUM_RANGE(VehicleStatus, EmptyOff, Player)
 
 /// The driver of a vehicle: in AI status it follows its road's waypoints, steering toward the next
 /// one and slowing for what its forward ray sees; empty vehicles stand braked; in Player status

@@ -1,11 +1,9 @@
 #include "kits/vehicle/TrafficManager.h"
 
-#include <algorithm>
-
 #include "engine/assets/Template.h"
-#include "engine/foundation/Log.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Register.h"
+#include "engine/core/Transform.h"
+#include "engine/foundation/Log.h"
 #include "kits/vehicle/RoadPath.h"
 
 namespace sky::vehicle {
@@ -17,16 +15,13 @@ TrafficManager* TrafficManager::Instance() {
     return instance.Get();
 }
 
-void TrafficManager::Awake() {
-    instance = this;
-    if (minSpawnDistance < 0 || maxSpawnDistance < minSpawnDistance) {
-        Log::Error("{}: TrafficManager spawn ring {}..{} is not 0 <= min <= max; using {}..{}",
-                   GetGameObject().GetPath(), minSpawnDistance, maxSpawnDistance,
-                   std::max(minSpawnDistance, 0.f), std::max(minSpawnDistance, maxSpawnDistance));
-        minSpawnDistance = std::max(minSpawnDistance, 0.f);
-        maxSpawnDistance = std::max(minSpawnDistance, maxSpawnDistance);
-    }
+void TrafficManager::Validate(LoadContext& ctx) {
+    if (minSpawnDistance < 0 || maxSpawnDistance < minSpawnDistance)
+        ctx.FailAt("maxSpawnDistance", fmt::format("the spawn ring {}..{} is not 0 <= min <= max", minSpawnDistance,
+                                                   maxSpawnDistance));
 }
+
+void TrafficManager::Awake() { instance = this; }
 
 void TrafficManager::Start() {
     if (player) return;

@@ -52,6 +52,9 @@ public:
     /// Roads the traffic vehicles drive.
     std::vector<Ref<RoadPath>> roadPaths;
 
+    /// Checks the configured values read from a file (the loader calls it before Awake).
+    void Validate(LoadContext& ctx) override;
+
 protected:
     void Awake() override;
     void Start() override;

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/EnumBounds.h"
 #include "engine/core/Ref.h"
 
 namespace sky::vehicle {
@@ -13,6 +14,7 @@ enum class ControlMode : int {
     /// On-screen controls that call SetSteer, SetThrottle and SetBrake.
     Touch = 2,
 };
+SKY_ENUM_RANGE(ControlMode, Simple, Touch)
 
 /// What the player asks of the driven vehicle this frame.
 struct DriveInput {

@@ -2,6 +2,13 @@
 
 #include "engine/core/Scene.h"
 #include "engine/foundation/Log.h"
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+
+#include "engine/foundation/Log.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace sky::test {
 
@@ -23,6 +30,14 @@ std::vector<GameObject*> TestWorld::RootsNamed(std::string_view name) const {
     for (GameObject* go : runtime_->GetActiveScene().GetRootObjects())
         if (go->GetName() == name && !go->IsDestroying()) out.push_back(go);
     return out;
+}
+
+std::string ConfigError(std::string_view type, std::string_view fields) {
+    const std::string text = fmt::format(R"({{"name": "Test", "components": [{{"type": "{}"{}{}}}]}})", type,
+                                         fields.empty() ? "" : ", ", fields);
+    std::string error;
+    if (SceneLoader::CheckTemplate(nlohmann::json::parse(text), "Test.json", error)) return {};
+    return error;
 }
 
 }  // namespace sky::test

@@ -50,4 +50,12 @@ private:
     std::unique_ptr<Runtime> runtime_;
 };
 
+/// Writes a text file (creating folders) for content fixtures.
+void WriteFile(const std::filesystem::path& path, std::string_view text);
+
+/// What the loader says of one object "Test" carrying a `type` component configured by `fields`
+/// (JSON members without the braces), as read from a template file "Test.json": the whole error
+/// line, or empty when it loads. Needs a running world.
+[[nodiscard]] std::string ConfigError(std::string_view type, std::string_view fields);
+
 }  // namespace sky::test

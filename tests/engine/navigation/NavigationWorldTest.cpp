@@ -233,8 +233,7 @@ TEST_F(NavigationSceneTest, MalformedSettingsFileGivesOneErrorAndKeepsTheDefault
         {"wrong type", R"({"tileSize": "large"})", "at /tileSize: expected an integer"},
         {"negative size", R"({"cellSize": -0.3})", "at /cellSize: -0.3 must be greater than 0"},
         {"steep slope", R"({"agentMaxSlope": 95})", "at /agentMaxSlope"},
-        {"unknown partition", R"({"partition": 2})",
-         "at /partition: 2 must be 0 (watershed) or 1 (monotone)"},
+        {"unknown partition", R"({"partition": 2})", "at /partition: 2 is not a NavPartition value (0 to 1)"},
         {"cheap area", R"({"areaCosts": [1, 0.5]})", "at /areaCosts/1: cost 0.5 must be 1 or more"},
     };
     for (const SettingsCase& c : cases) {

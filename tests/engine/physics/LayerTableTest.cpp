@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"OnlyWithBadLayer", R"({"collidesOnlyWith": {"40": [8]}})", "/collidesOnlyWith/40"},
         BadFile{"OnlyWithNotAList", R"({"collidesOnlyWith": {"8": 9}})", "/collidesOnlyWith/8: expected"},
         BadFile{"OnlyWithOutOfRange", R"({"layers": {"8": "P"}, "collidesOnlyWith": {"8": [9, 32]}})",
-                "/collidesOnlyWith/8: expected"}),
+                "/collidesOnlyWith/8/1: 32 is out of range"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LayerCollisionTest, IgnoredLayersPassThroughAndEndCurrentContacts) {

@@ -2,11 +2,11 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
-#include "engine/foundation/Log.h"
+#include "engine/core/Register.h"
 #include "engine/core/Scene.h"
 #include "engine/events/GameEvent.h"
 #include "engine/events/GameEventListener.h"
-#include "engine/core/Register.h"
+#include "engine/foundation/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "support/TestWorld.h"
 
@@ -84,6 +84,8 @@ protected:
                  "response": [{"target": "B", "call": "Holder.Take", "arg": 100},
                               {"target": "*", "call": "Holder.Take", "arg": 1000}]}]}
         ]})");
+        test::WriteFile(content_.Path() / "templates/Cracked.json", R"({"name": "Cracked", "components": [
+            {"type": "Holder", "count": 1.5}]})");
         test::WriteFile(content_.Path() / "scenes/Other.json", R"({"objects": [{"name": "O"}]})");
         test::WriteFile(content_.Path() / "scenes/Broken.json", R"({"objects": [{"name": "X", "components": [
             {"type": "Holder", "count": "many"}]}]})");
@@ -230,6 +232,24 @@ TEST_F(SceneLoadingTest, BackgroundLoadWaitsForPermissionToActivate) {
     EXPECT_TRUE(op->IsDone());
     EXPECT_FLOAT_EQ(op->GetProgress(), 1.f);
     EXPECT_EQ(SceneManager::GetActiveScene().GetName(), "Main");
+}
+
+TEST_F(SceneLoadingTest, LaterLoadsThatFailKeepWhatPlaysAndAreReportedOnce) {
+    std::string error;
+    ASSERT_TRUE(Load(1, error)) << error;
+    Log::ClearCaptured();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(SceneManager::LoadScene("Broken"));
+        world_->Frames(1);
+        EXPECT_EQ(SceneManager::GetActiveScene().GetName(), "Other");
+        // A template that cannot be built is refused when loaded: no copy can be asked for.
+        EXPECT_EQ(world_->Rt().GetAssets().Load<Template>("Cracked"), nullptr);
+    }
+    EXPECT_NE(GameObject::Find("O"), nullptr);
+    ASSERT_EQ(Log::ErrorCount(), 2);
+    EXPECT_TRUE(Log::Contains("Broken.json: at /objects/0/components/0/count: expected an integer"));
+    EXPECT_TRUE(Log::Contains("Cracked.json: at /components/0/count: expected an integer"));
+    EXPECT_EQ(world_->Rt().GetAssets().Problems().size(), 2u);
 }
 
 TEST_F(SceneLoadingTest, DataAssetsLoadOnceAndReportTheirErrorsOnce) {

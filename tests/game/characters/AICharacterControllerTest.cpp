@@ -11,9 +11,9 @@
 
 #include "EnemyTestKit.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/foundation/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/foundation/Log.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavigationWorld.h"
@@ -467,7 +467,6 @@ TEST_F(AICharacterControllerTest, AnAggressiveCharacterWithoutAttacksChasesAndHa
         a.AttackDistance = 5;
     });
     world.Frames(2);
-    EXPECT_TRUE(Log::Contains("Aggressive with an empty Attacks list"));
     ai.PassTransform(&hero.GetTransform());
     world.Step(8);
     const float d = glm::distance(ai.GetTransform().GetPosition(), hero.GetTransform().GetPosition());
@@ -475,6 +474,10 @@ TEST_F(AICharacterControllerTest, AnAggressiveCharacterWithoutAttacksChasesAndHa
     EXPECT_LE(d, 5.1f);
     EXPECT_FALSE(ai.isAttacking);
     EXPECT_EQ(ai.state, 3);
+    // Read from a file, such a character is a mistake.
+    EXPECT_EQ(sky::test::ConfigError("AICharacterController", R"("Aggressive": true)"),
+              "Test.json: at /components/0/Attacks: an Aggressive character needs at least one attack");
+    EXPECT_EQ(sky::test::ConfigError("AICharacterController", R"("Aggressive": true, "Attacks": [{}])"), "");
 }
 
 TEST_F(AICharacterControllerTest, AttackIndicesOutsideAttacksAreReportedOnceAndIgnored) {

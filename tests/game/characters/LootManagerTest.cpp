@@ -7,8 +7,8 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
-#include "engine/foundation/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/foundation/Log.h"
 #include "kits/character/HealthController.h"
 #include "kits/character/ItemCollection.h"
 #include "support/ContentFolder.h"
@@ -154,10 +154,30 @@ TEST_F(LootManagerTest, TheHealthsDeathDropsThePickupWhereTheCharacterStands) {
     EXPECT_EQ(Pickups()[0]->items[0].amount, 5);
 }
 
-TEST_F(LootManagerTest, AMinAboveMaxIsReportedAndReadAsTheRangeBetweenThem) {
+TEST_F(LootManagerTest, TablesThatCannotDropAsWrittenAreRejectedWithTheirPlace) {
+    const struct {
+        const char* fields;
+        const char* error;
+    } cases[] = {
+        {R"("collectionObject": "Pickup", "table": [{"item": "Coin", "min": 0, "max": 1000, "dropRate": 1}])", ""},
+        {R"("table": [{"item": "Coin"}])", "at /components/0/collectionObject: missing"},
+        {R"("collectionObject": "Pickup", "table": [{"min": 1}])", "at /components/0/table/0/item: missing"},
+        {R"("collectionObject": "Pickup", "table": [{"item": "Knife", "min": 4, "max": 2}])",
+         "at /components/0/table/0/min: 4 is above max 2"},
+        {R"("collectionObject": "Pickup", "table": [{"item": "Knife", "max": 1001}])",
+         "at /components/0/table/0: counts 1 to 1001 are not within 0 to 1000"},
+        {R"("collectionObject": "Pickup", "table": [{"item": "Knife", "dropRate": 1.5}])",
+         "at /components/0/table/0/dropRate: 1.5 is not 0 to 1"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = test::ConfigError("LootManager", c.fields);
+        EXPECT_EQ(error.empty(), *c.error == '\0') << c.fields << ": " << error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST_F(LootManagerTest, AMinAboveMaxMadeInCodeIsReadAsTheRangeBetweenThem) {
     LootManager& loot = MakeLooter({Row(knife, 4, 2, 1)});
-    EXPECT_EQ(Log::ErrorCount(), 1);
-    EXPECT_TRUE(Log::Contains("table[0] has min 4 above max 2"));
     std::map<int, int> seen;
     for (int i = 0; i < 100; ++i) {
         loot.SpawnLoot(nullptr);
@@ -170,12 +190,11 @@ TEST_F(LootManagerTest, AMinAboveMaxIsReportedAndReadAsTheRangeBetweenThem) {
     EXPECT_TRUE(seen.count(2) && seen.count(3));
 }
 
-TEST_F(LootManagerTest, MissingPartsAreReportedAndNothingIsDropped) {
+TEST_F(LootManagerTest, MissingPartsMadeInCodeDropNothing) {
     LootManager& noPickup = MakeLooter({Row(coin, 1, 1, 1)});
     noPickup.collectionObject = nullptr;
     noPickup.SpawnLoot(nullptr);
     LootManager& noItem = MakeLooter({Row(nullptr, 1, 2, 1)});
-    EXPECT_TRUE(Log::Contains("table[0] has no item"));
     noItem.SpawnLoot(nullptr);
     world.Frames(1);
     ASSERT_EQ(Pickups().size(), 1u);  // the pickup comes, empty

@@ -87,14 +87,18 @@ TEST_F(RandomNPCTest, MeshLooksShowExactlyOneSkinAndPointTheRemoverAtIt) {
     EXPECT_EQ(shownIndices.size(), 3u);
 }
 
-TEST_F(RandomNPCTest, EmptyListsLeaveTheLookAsItIsWithOneReportEach) {
+TEST_F(RandomNPCTest, EmptyListsAreRejectedInAFileAndLeaveTheLookAsItIsInCode) {
+    EXPECT_EQ(test::ConfigError("RandomNPC", R"("skinType": 1)"),
+              "Test.json: at /components/0/npcSkinsMat: skinType Mat needs at least one material");
+    EXPECT_EQ(test::ConfigError("RandomNPC", R"("skinType": 0)"),
+              "Test.json: at /components/0/npcSkin: skinType Mesh needs at least one skin");
+    EXPECT_EQ(test::ConfigError("RandomNPC", R"("skinType": 0, "npcSkin": ["Test"])"), "");
+
     RandomNPC& byMaterial = MakeMaterialCharacter(false);
     MakeMeshCharacter(false);
     world.Frames(1);
     EXPECT_EQ(byMaterial.rend->GetSharedMaterial(), &original);
-    EXPECT_EQ(Log::ErrorCount(), 2);
-    EXPECT_TRUE(Log::Contains("skinType Mat with no npcSkinsMat"));
-    EXPECT_TRUE(Log::Contains("skinType Mesh with no npcSkin"));
+    EXPECT_EQ(Log::ErrorCount(), 0);
 }
 
 }  // namespace

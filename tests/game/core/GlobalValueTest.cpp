@@ -56,7 +56,7 @@ TEST(GameSettingsTest, OutOfRangeValuesAreRejectedWithTheirPlace) {
         {"assets/GameSettings.json", R"({"type": "GameSettings", "SFXVolume": 3})"}};
     test::TestWorld world(content.Path());
     EXPECT_EQ(GameSettings::Load(), nullptr);
-    EXPECT_TRUE(Log::Contains("GameSettings.json: SFXVolume 3 must be 0 to 1"));
+    EXPECT_TRUE(Log::Contains("GameSettings.json: at /SFXVolume: 3 must be 0 to 1"));
 }
 
 }  // namespace

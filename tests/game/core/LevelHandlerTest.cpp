@@ -87,10 +87,11 @@ TEST_F(LevelHandlerTest, TwoCheckpointsEndWithTheArrowOnTheLastPlace) {
     EXPECT_EQ(Log::ErrorCount(), 0);
 }
 
-TEST_F(LevelHandlerTest, ShortRoutesReportOnceAndStillPlay) {
+TEST_F(LevelHandlerTest, AShortRouteIsRejectedInAFileAndStillPlaysWhenMadeInCode) {
+    EXPECT_EQ(test::ConfigError("LevelHandler", R"("checkpoints": [null])"),
+              "Test.json: at /components/0/checkpoints: a route needs at least two checkpoints, it has 1");
     Build(1);
-    EXPECT_EQ(Log::ErrorCount(), 1);
-    EXPECT_TRUE(Log::Contains("at least two checkpoints, it has 1"));
+    EXPECT_EQ(Log::ErrorCount(), 0);
     EXPECT_EQ(States(), "L");
     EXPECT_EQ(Target(), &checkpoints[0]->GetTransform());
     checkpoints[0]->Triggered();
@@ -103,7 +104,6 @@ TEST_F(LevelHandlerTest, ShortRoutesReportOnceAndStillPlay) {
 
 TEST_F(LevelHandlerTest, EmptyRouteGuidesNowhere) {
     Build(0);
-    EXPECT_TRUE(Log::Contains("it has 0"));
     EXPECT_EQ(Target(), nullptr);
     handler->ProcessNextCheckPoint();
     EXPECT_EQ(handler->currentCheckPoint, 1);

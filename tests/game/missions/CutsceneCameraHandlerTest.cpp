@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/foundation/Log.h"
 #include "engine/core/Time.h"
+#include "engine/foundation/Log.h"
 #include "game/missions/CutsceneCameraHandler.h"
 #include "support/TestWorld.h"
 
@@ -61,21 +61,19 @@ INSTANTIATE_TEST_SUITE_P(Shots, CutsceneCameraHandlerTest,
                          ::testing::Values(Shots{3, 2, {0.5, 2, 4}, 4}, Shots{1, 2, {0.5}, 0},
                                            Shots{3, 0.3f, {0.5, 0.3, 0.6}, 0.6}));
 
-TEST(CutsceneCameraHandlerErrorsTest, NoCamerasOrANegativeShotIsReportedAndTheBordersGo) {
+TEST(CutsceneCameraHandlerErrorsTest, AFileWithNoCamerasOrANegativeShotIsRejectedAndInCodeTheBordersGo) {
     test::TestWorld world;
+    EXPECT_EQ(test::ConfigError("CutsceneCameraHandler", R"("ShotDuration": -1, "CutsceneStartCamera": ["Test"])"),
+              "Test.json: at /components/0/ShotDuration: -1 must be 0 or more");
+    EXPECT_EQ(test::ConfigError("CutsceneCameraHandler", R"("CutsceneStartCamera": [])"),
+              "Test.json: at /components/0/CutsceneStartCamera: lists no camera");
+    EXPECT_EQ(test::ConfigError("CutsceneCameraHandler", R"("CutsceneStartCamera": ["Test"])"), "");
+
     GameObject& borders = world.Make("Borders");
     GameObject& rig = world.Make("Rig");
-    rig.SetActive(false);
-    auto& handler = rig.AddComponent<CutsceneCameraHandler>();
-    handler.CinematicBordersCanvas = &borders;
-    handler.ShotDuration = -1;
-    rig.SetActive(true);
-    EXPECT_EQ(handler.ShotDuration, 0);
+    rig.AddComponent<CutsceneCameraHandler>().CinematicBordersCanvas = &borders;
     world.Frames(1);
     EXPECT_FALSE(borders.IsActiveSelf());
-    EXPECT_EQ(Log::ErrorCount(), 2);
-    EXPECT_TRUE(Log::Contains("Rig: ShotDuration -1 must be 0 or more"));
-    EXPECT_TRUE(Log::Contains("Rig: CutsceneStartCamera lists no camera"));
 }
 
 }  // namespace

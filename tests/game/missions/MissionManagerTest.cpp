@@ -7,9 +7,9 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
-#include "engine/foundation/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/foundation/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
@@ -507,12 +507,14 @@ TEST_F(MissionManagerTest, AnEmptyListNeverRings) {
     EXPECT_EQ(mm._currentMission, -1);
 }
 
-TEST_F(MissionManagerTest, BadPauseAndMissingCallerPictureAreReported) {
+TEST_F(MissionManagerTest, ABackwardPauseIsRejectedInAFileAndMadeInCodeRingsWithinIt) {
+    EXPECT_EQ(test::ConfigError("MissionManager", R"("minMaxTimeMissionOffer": [3, 1])"),
+              "Test.json: at /components/0/minMaxTimeMissionOffer: (3, 1) is not 0 <= x <= y");
+    EXPECT_NE(test::ConfigError("MissionManager", R"("minMaxTimeMissionOffer": [-1, 1])"), "");
     MissionManager& mm = Build(5, [](MissionManager& m) {
         m.minMaxTimeMissionOffer = {3, 1};
         m.charIcons.resize(0);
     });
-    EXPECT_TRUE(Log::Contains("minMaxTimeMissionOffer (3, 1) is not 0 <= x <= y"));
     const double rang = UntilRing();
     EXPECT_GE(rang, 1 - 1e-6);
     EXPECT_LE(rang, 3 + 1.0 / 60 + 1e-6);

@@ -32,10 +32,10 @@ TEST(MissionTest, AssetsLoadTheirFieldsAndRejectGoalsThatCannotBeCounted) {
     const Case cases[] = {
         {"Good", R"("title": "T", "callingIcon": 5, "missionGoal": {"goalType": 1, "requiredAmount": 4})",
          ""},
-        {"BadIcon", R"("callingIcon": 6)", "callingIcon 6 must be 0 to 5"},
-        {"BadKind", R"("missionGoal": {"goalType": 2})", "goalType 2 must be 0 (Kill) or 1 (Collect)"},
-        {"NoGoal", R"("missionGoal": {"requiredAmount": 0})", "requiredAmount 0 must be at least 1"},
-        {"Negative", R"("missionGoal": {"currentAmount": -1})", "currentAmount -1 must not be negative"},
+        {"BadIcon", R"("callingIcon": 6)", "at /callingIcon: 6 is not a CallingIcon value (0 to 5)"},
+        {"BadKind", R"("missionGoal": {"goalType": 2})", "at /missionGoal/goalType: 2 is not a GoalType value (0 to 1)"},
+        {"NoGoal", R"("missionGoal": {"requiredAmount": 0})", "at /missionGoal/requiredAmount: 0 must be at least 1"},
+        {"Negative", R"("missionGoal": {"currentAmount": -1})", "at /missionGoal/currentAmount: -1 must not be negative"},
     };
     const test::ContentFolder content;
     for (const Case& c : cases)

@@ -191,16 +191,22 @@ TEST_F(CameraBrainTest, FollowsWithOffsetInTheTargetsAxesAndLooksAtItsTarget) {
     EXPECT_TRUE(Near(main.GetPosition(), {-2, 2, 10}));
 }
 
-TEST_F(CameraBrainTest, BadLensIsReportedOnceAndReplaced) {
-    GameObject& go = world.Make("Bad");
-    go.SetActive(false);
-    auto& shot = go.AddComponent<VirtualCamera>();
-    shot.fieldOfView = 0;
-    go.SetActive(true);
-    world.Frames(1);
-    EXPECT_EQ(Log::ErrorCount(), 1);
-    EXPECT_TRUE(Log::Contains("fieldOfView 0"));
-    EXPECT_FLOAT_EQ(camera->fieldOfView, 60);
+TEST_F(CameraBrainTest, ALensOrABlendOutsideItsRangeIsRejectedWhereTheFileSetsIt) {
+    const struct {
+        const char* type;
+        const char* fields;
+        const char* error;  // empty: loads
+    } cases[] = {
+        {"VirtualCamera", R"("fieldOfView": 179)", ""},
+        {"VirtualCamera", R"("fieldOfView": 0)", "at /components/0/fieldOfView: 0 is outside 1 to 179 degrees"},
+        {"VirtualCamera", R"("fieldOfView": 180)", "at /components/0/fieldOfView: 180 is outside 1 to 179"},
+        {"CameraBrain", R"("defaultBlend": -0.5)", "at /components/0/defaultBlend: -0.5 is not a time"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = test::ConfigError(c.type, c.fields);
+        EXPECT_EQ(error.empty(), *c.error == '\0') << c.fields << ": " << error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LoadContext.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "kits/character/HealthController.h"
@@ -23,7 +24,10 @@ inline bool MakeIdleController(AnimatorController& controller, std::vector<Anima
     layer.name = "Base";
     layer.states.push_back(AnimatorState{"Idle", 1, 1, true});
     controller.layers.push_back(layer);
-    return controller.OnLoaded(error);
+    LoadContext ctx("test controller");
+    const bool ok = controller.Prepare(ctx);
+    error = ctx.Error();
+    return ok;
 }
 
 /// A static target with health: a box collider on the object itself.

@@ -26,8 +26,8 @@ protected:
         layer.states = {AnimatorState{"Idle", 1, 1, true}, AnimatorState{"RopeFly", 0.5f, 1, false},
                         AnimatorState{"Taunt", 1, 1, false}};
         controller.layers.push_back(layer);
-        std::string error;
-        EXPECT_TRUE(controller.OnLoaded(error)) << error;
+        LoadContext ctx("test controller");
+        EXPECT_TRUE(controller.Prepare(ctx)) << ctx.Error();
         animator.controller = &controller;
         ropeFly.animationState = "RopeFly";
         taunt.animationState = "Taunt";

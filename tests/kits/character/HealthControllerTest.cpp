@@ -188,32 +188,18 @@ TEST(HealthControllerTest, HealthComesBackInWholePointsOnlyAfterTheDelaySinceThe
     EXPECT_EQ(health.GetCurrentHealth(), 0);
 }
 
-TEST(HealthControllerTest, BadSettingsAreReportedOnceAndReplacedBySafeValues) {
+TEST(HealthControllerTest, SettingsAFileGetsWrongAreRejectedWithTheirPlace) {
+    test::TestWorld world;
     const struct {
-        int maxHealth;
-        float recovery;
+        const char* fields;
         const char* error;
-        int healthAfterAHitOf30;  // and five quiet seconds
     } cases[] = {
-        {0, 0, "Broken: HealthController.maxHealth must be above 0", 0},
-        {100, -3, "Broken: HealthController.healthRecovery and healthRecoveryDelay cannot be negative", 70},
+        {R"("maxHealth": 1, "healthRecovery": 0, "healthRecoveryDelay": 0)", ""},
+        {R"("maxHealth": 0)", "Test.json: at /components/0/maxHealth: 0 must be above 0"},
+        {R"("healthRecovery": -3)", "Test.json: at /components/0/healthRecovery: -3 cannot be negative"},
+        {R"("healthRecoveryDelay": -1)", "Test.json: at /components/0/healthRecoveryDelay: -1 cannot be negative"},
     };
-    for (const auto& c : cases) {
-        test::TestWorld world;
-        GameObject& go = world.Make("Broken");
-        go.SetActive(false);
-        auto& health = go.AddComponent<HealthController>();
-        health.maxHealth = c.maxHealth;
-        health.healthRecovery = c.recovery;
-        go.SetActive(true);
-        EXPECT_EQ(Log::ErrorCount(), 1) << c.error;
-        EXPECT_TRUE(Log::Contains(c.error)) << c.error;
-        EXPECT_EQ(health.GetCurrentHealth(), std::max(c.maxHealth, 1)) << c.error;
-        EXPECT_FALSE(health.IsDead()) << c.error;
-        health.TakeDamage(30, nullptr);
-        world.Step(5);
-        EXPECT_EQ(health.GetCurrentHealth(), c.healthAfterAHitOf30) << c.error;
-    }
+    for (const auto& c : cases) EXPECT_EQ(test::ConfigError("HealthController", c.fields), c.error);
 }
 
 }  // namespace

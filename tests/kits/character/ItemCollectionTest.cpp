@@ -82,7 +82,7 @@ TEST_F(ItemCollectionTest, AnItemWithoutAnIdIsRejectedWithOneErrorLine) {
     Log::ClearCaptured();
     EXPECT_EQ(world.Rt().GetAssets().Load<ItemDefinition>("Nothing"), nullptr);
     EXPECT_EQ(Log::ErrorCount(), 1);
-    EXPECT_TRUE(Log::Contains("id must be above 0, got 0"));
+    EXPECT_TRUE(Log::Contains("at /id: 0 must be above 0"));
     EXPECT_NE(world.Rt().GetAssets().Load<ItemDefinition>("Ammo"), nullptr);
 }
 

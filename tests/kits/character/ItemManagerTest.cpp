@@ -40,6 +40,14 @@ protected:
     std::vector<std::string> events;
 };
 
+TEST_F(ItemManagerTest, AnEquipAreaCountOutsideItsRangeIsRejectedWithItsPlace) {
+    EXPECT_EQ(test::ConfigError("ItemManager", R"("equipAreaCount": 16)"), "");
+    // A huge count would once have asked for a table of billions of areas.
+    for (const char* count : {"0", "17", "2000000000"})
+        EXPECT_EQ(test::ConfigError("ItemManager", std::string(R"("equipAreaCount": )") + count),
+                  fmt::format("Test.json: at /components/0/equipAreaCount: {} must be 1 to 16", count));
+}
+
 TEST_F(ItemManagerTest, StackablesShareAnEntryAndOtherItemsGetOneEach) {
     inventory.AddItem({ammo.get(), 5});
     inventory.AddItem({pistol.get(), 2});

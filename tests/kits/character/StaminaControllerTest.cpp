@@ -14,6 +14,14 @@ protected:
     StaminaController& stamina = world.Make("Hero").AddComponent<StaminaController>();
 };
 
+TEST_F(StaminaControllerTest, SettingsAFileGetsWrongAreRejectedWithTheirPlace) {
+    EXPECT_EQ(test::ConfigError("StaminaController", R"("maxStamina": 0.5, "staminaRecovery": 0)"), "");
+    EXPECT_EQ(test::ConfigError("StaminaController", R"("maxStamina": 0)"),
+              "Test.json: at /components/0/maxStamina: 0 must be above 0");
+    EXPECT_EQ(test::ConfigError("StaminaController", R"("staminaRecovery": -2)"),
+              "Test.json: at /components/0/staminaRecovery: -2 must not be negative");
+}
+
 TEST_F(StaminaControllerTest, SpendingClampsAndRegenerationWaitsForTheDelay) {
     stamina.staminaRecovery = 10;
     stamina.recoveryDelay = 1;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/foundation/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/foundation/Log.h"
 #include "support/TestWorld.h"
 
 namespace sky::vehicle {
@@ -24,18 +24,13 @@ TEST(TrafficManagerTest, TheLatestManagerIsTheInstanceAndFindsThePlayerByTag) {
     EXPECT_EQ(TrafficManager::Instance(), nullptr);
 }
 
-TEST(TrafficManagerTest, ABackwardSpawnRingIsReportedOnceAndClosed) {
+TEST(TrafficManagerTest, ABackwardOrNegativeSpawnRingInAFileIsRejected) {
     sky::test::TestWorld world;
-    GameObject& go = world.Make("Traffic");
-    go.SetActive(false);
-    auto& traffic = go.AddComponent<TrafficManager>();
-    traffic.minSpawnDistance = 50;
-    traffic.maxSpawnDistance = 30;
-    go.SetActive(true);
-    EXPECT_EQ(Log::ErrorCount(), 1);
-    EXPECT_TRUE(Log::Contains("Traffic: TrafficManager spawn ring 50..30"));
-    EXPECT_EQ(traffic.minSpawnDistance, 50);
-    EXPECT_EQ(traffic.maxSpawnDistance, 50);
+    EXPECT_EQ(sky::test::ConfigError("TrafficManager", R"("minSpawnDistance": 30, "maxSpawnDistance": 30)"), "");
+    EXPECT_EQ(sky::test::ConfigError("TrafficManager", R"("minSpawnDistance": 50, "maxSpawnDistance": 30)"),
+              "Test.json: at /components/0/maxSpawnDistance: the spawn ring 50..30 is not 0 <= min <= max");
+    EXPECT_NE(sky::test::ConfigError("TrafficManager", R"("minSpawnDistance": -1)").find("ring -1..120"),
+              std::string::npos);
 }
 
 }  // namespace
