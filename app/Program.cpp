@@ -164,6 +164,8 @@ int Program::Main(int argc, char** argv) {
             return Demo::Run(invocation.options, invocation.timeLimit);
         case Invocation::Mode::CheckLayout:
             return LayoutCheck::Run(invocation.options);
+        case Invocation::Mode::CheckContent:
+            return ContentCheck::Run(invocation.checkDir);
         case Invocation::Mode::Headless:
             return RunHeadless(invocation.options);
         case Invocation::Mode::Window:

@@ -38,13 +38,15 @@ struct ProgramOptions {
 
 /// What a command line asks the program to do, once read.
 struct Invocation {
-    enum class Mode { Window, Headless, Run, Demo, CheckLayout };
+    enum class Mode { Window, Headless, Run, Demo, CheckLayout, CheckContent };
     Mode mode = Mode::Window;
     ProgramOptions options;
     /// `skyhook run`: the scenario file, where to write its report, and whether it plays in the window.
     std::filesystem::path scenario;
     std::filesystem::path report;
     bool runInWindow = false;
+    /// `skyhook check-content`: the content folder to check.
+    std::filesystem::path checkDir;
     /// `skyhook demo`: seconds of game time to win the mission in.
     double timeLimit = 900;
 };

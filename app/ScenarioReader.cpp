@@ -95,47 +95,14 @@ bool CheckScreenshotName(const json& v, std::string& why) {
     return true;
 }
 
-/// Deepest nesting of arrays and objects a scenario may use: checks and reports walk values
-/// recursively, so a pathological file must not run them out of stack.
-constexpr size_t kMaxDepth = 64;
-
-/// The JSON path of the first value nested deeper than kMaxDepth, walked without recursion.
-bool TooDeep(const json& doc, std::string& at) {
-    struct Visit {
-        const json* value;
-        size_t depth;
-        std::string at;
-    };
-    std::vector<Visit> pending{{&doc, 0, ""}};
-    while (!pending.empty()) {
-        Visit v = std::move(pending.back());
-        pending.pop_back();
-        if (!v.value->is_structured()) continue;
-        if (v.depth >= kMaxDepth) return at = v.at, true;
-        size_t i = 0;
-        for (auto it = v.value->begin(); it != v.value->end(); ++it, ++i)
-            pending.push_back({&*it, v.depth + 1, v.at + "/" + (v.value->is_array() ? std::to_string(i) : it.key())});
-    }
-    return false;
-}
-
-/// Reads a JSON file; any failure of the parser (nlohmann also throws for numbers out of range)
-/// is an error line, never an exception.
+/// Reads a JSON file within the engine's limits (size, nesting, numbers); a failure is an error line.
 bool ParseDocument(const fs::path& file, json& doc, std::string& error) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
         error = fmt::format("{}: cannot be read (no such file)", file.string());
         return false;
     }
-    try {
-        return Assets::ParseFile(file, doc, error);
-    } catch (const nlohmann::json::exception& e) {
-        std::string what = e.what();
-        if (const size_t end = what.find("] "); what.starts_with("[json.exception") && end != std::string::npos)
-            what = what.substr(end + 2);
-        error = fmt::format("{}: malformed JSON ({})", file.string(), what);
-        return false;
-    }
+    return Assets::ParseFile(file, doc, error);
 }
 
 class Reading {
@@ -147,8 +114,6 @@ public:
         json doc;
         if (!ParseDocument(file, doc, error)) return false;
         Fault f;
-        if (std::string deep; TooDeep(doc, deep))
-            return Report(file, {deep, fmt::format("nested deeper than {} levels", kMaxDepth)}, error);
         if (!Top(doc, included, f)) return Report(file, f, error);
         const json& steps = doc["steps"];
         for (size_t i = 0; i < steps.size(); ++i) {

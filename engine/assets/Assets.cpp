@@ -8,7 +8,6 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Codec.h"
 #include "engine/foundation/Log.h"
-#include "engine/scene/SceneLoader.h"
 
 namespace sky {
 namespace {
@@ -58,7 +57,17 @@ bool NestedDeeperThan(std::string_view text, int limit) {
 }  // namespace
 
 Assets::Assets(fs::path contentDir) : contentDir_(std::move(contentDir)) { Index(); }
-Assets::~Assets() = default;
+
+Assets::Assets(const ModuleConfig& config) : Assets(config.contentDir) {
+    isModule_ = true;
+    LoadContext::SetAssetLoader([](const TypeInfo& type, std::string_view name, std::string& error) -> Asset* {
+        return Get().TryLoad(name, &type, error);
+    });
+}
+
+Assets::~Assets() {
+    if (isModule_) LoadContext::SetAssetLoader(nullptr);
+}
 
 std::string Assets::CacheKey(std::string_view name, const TypeInfo* expected) {
     const bool isTemplate = expected && expected == TypeRegistry::Get().Of<Template>();
@@ -222,7 +231,7 @@ Asset* Assets::TryLoad(std::string_view name, const TypeInfo* expected, std::str
         // Kept while it is checked, so templates that refer to each other find it.
         loaded_[key] = std::move(t);
         std::string checkError;
-        if (!SceneLoader::CheckTemplate(raw->description_, path, checkError)) return fail(checkError);
+        if (!raw->Check(checkError)) return fail(checkError);
         return check(raw);
     }
 

@@ -22,7 +22,8 @@ struct TypeInfo;
 class Assets final : public RuntimeModule {
 public:
     explicit Assets(std::filesystem::path contentDir);
-    explicit Assets(const ModuleConfig& config) : Assets(config.contentDir) {}
+    /// The runtime's asset module: also what references to assets in loaded files resolve through.
+    explicit Assets(const ModuleConfig& config);
     /// The running asset cache; nullptr without a runtime.
     [[nodiscard]] static Assets& Get() { return *ModuleSlot<Assets>::instance; }
     [[nodiscard]] static Assets* TryGet() { return ModuleSlot<Assets>::instance; }
@@ -77,6 +78,7 @@ private:
     std::map<std::string, nlohmann::json, std::less<>> json_;
     std::vector<std::string> problems_;
     std::set<std::string, std::less<>> reported_;
+    bool isModule_ = false;
 };
 
 }  // namespace sky

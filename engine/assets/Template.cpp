@@ -2,25 +2,28 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Register.h"
-#include "engine/foundation/Log.h"
-#include "engine/scene/SceneLoader.h"
 
 namespace sky {
+namespace {
+Template::Builder gBuilder;
+}  // namespace
 
-GameObject* Template::Instantiate(Transform* parent) {
-    std::string error;
-    GameObject* go = SceneLoader::BuildTemplate(description_, file_, parent, std::nullopt, error);
+void Template::SetBuilder(Builder builder) { gBuilder = builder; }
+
+bool Template::Check(std::string& error) const { return !gBuilder.check || gBuilder.check(*this, error); }
+
+GameObject* Template::Build(Transform* parent, const glm::vec3* position, const glm::quat* rotation) {
+    std::string error = "no scene loader to build templates with";
+    GameObject* go = gBuilder.build ? gBuilder.build(*this, parent, position, rotation, error) : nullptr;
     // Reported once however often copies are asked for; no copy is made.
     if (!go) Assets::Report(error);
     return go;
 }
 
+GameObject* Template::Instantiate(Transform* parent) { return Build(parent, nullptr, nullptr); }
+
 GameObject* Template::Instantiate(const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
-    std::string error;
-    GameObject* go = SceneLoader::BuildTemplate(description_, file_, parent, SceneLoader::Pose{position, rotation}, error);
-    // Reported once however often copies are asked for; no copy is made.
-    if (!go) Assets::Report(error);
-    return go;
+    return Build(parent, &position, &rotation);
 }
 
 SKY_REGISTER(Template, sky::Asset) {}

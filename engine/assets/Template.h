@@ -22,8 +22,23 @@ public:
     [[nodiscard]] const nlohmann::json& Description() const { return description_; }
     [[nodiscard]] const std::string& File() const { return file_; }
 
+    /// How descriptions become objects. Building objects is the scene loader's job, which sits
+    /// above the assets: it installs itself here while the scene module runs.
+    struct Builder {
+        /// A copy under `parent`, at `pose` (position, rotation) when given; nullptr with `error`.
+        GameObject* (*build)(const Template& t, Transform* parent, const glm::vec3* position,
+                             const glm::quat* rotation, std::string& error) = nullptr;
+        /// Builds aside and drops a copy, to find faults when the template is first loaded.
+        bool (*check)(const Template& t, std::string& error) = nullptr;
+    };
+    static void SetBuilder(Builder builder);
+    /// Checks the description with the installed builder (true when none is installed).
+    [[nodiscard]] bool Check(std::string& error) const;
+
 private:
     friend class Assets;
+    GameObject* Build(Transform* parent, const glm::vec3* position, const glm::quat* rotation);
+
     nlohmann::json description_;
     std::string file_;
 };

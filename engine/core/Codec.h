@@ -17,12 +17,12 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/DataLimits.h"
-#include "engine/core/EnumBounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/foundation/Color.h"
+#include "engine/foundation/EnumBounds.h"
 
 namespace sky {
 

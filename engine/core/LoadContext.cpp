@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/assets/Assets.h"
 
 namespace sky {
 
@@ -38,14 +37,19 @@ GameObject* LoadContext::ResolveObject(std::string_view path) {
     return resolveObject(path);
 }
 
+namespace {
+LoadContext::AssetLoader gAssetLoader = nullptr;
+}  // namespace
+
+void LoadContext::SetAssetLoader(AssetLoader loader) { gAssetLoader = loader; }
+
 Asset* LoadContext::LoadAsset(const TypeInfo& type, std::string_view name) {
-    Assets* assets = Assets::TryGet();
-    if (!assets) {
+    if (!gAssetLoader) {
         Fail("no runtime to load assets from");
         return nullptr;
     }
     std::string error;
-    Asset* asset = assets->TryLoad(name, &type, error);
+    Asset* asset = gAssetLoader(type, name, error);
     if (!asset) Fail(error);
     return asset;
 }

@@ -42,6 +42,11 @@ public:
     /// Loads a data asset by name for a field that expects `type`.
     [[nodiscard]] Asset* LoadAsset(const TypeInfo& type, std::string_view name);
 
+    /// Finds a data asset by name and type; nullptr with `error` set.
+    using AssetLoader = Asset* (*)(const TypeInfo& type, std::string_view name, std::string& error);
+    /// The asset module installs its loader here while it runs (it sits above this layer).
+    static void SetAssetLoader(AssetLoader loader);
+
 private:
     std::string file_;
     std::vector<std::string> path_;

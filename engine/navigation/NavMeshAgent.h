@@ -3,7 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/EnumBounds.h"
+#include "engine/foundation/EnumBounds.h"
 
 namespace sky {
 

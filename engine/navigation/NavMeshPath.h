@@ -2,7 +2,7 @@
 #include <glm/vec3.hpp>
 
 #include <vector>
-#include "engine/core/EnumBounds.h"
+#include "engine/foundation/EnumBounds.h"
 
 namespace sky {
 

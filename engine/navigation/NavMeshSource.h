@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/EnumBounds.h"
+#include "engine/foundation/EnumBounds.h"
 #include "engine/navigation/NavMeshBaker.h"
 
 namespace sky {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-#include "engine/core/EnumBounds.h"
+#include "engine/foundation/EnumBounds.h"
 
 namespace sky {
 

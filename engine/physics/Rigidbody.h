@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/EnumBounds.h"
+#include "engine/foundation/EnumBounds.h"
 
 class btRigidBody;
 class btCollisionShape;

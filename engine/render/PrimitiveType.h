@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/EnumBounds.h"
 #include "engine/foundation/Bounds.h"
+#include "engine/foundation/EnumBounds.h"
 
 namespace sky {
 

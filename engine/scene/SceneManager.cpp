@@ -7,6 +7,7 @@
 
 #include "engine/assets/Application.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Codec.h"
 #include "engine/core/JobPool.h"
 #include "engine/core/Scene.h"
@@ -20,9 +21,22 @@ namespace {
 const bool kRegistered = ModuleCatalog::Add<SceneManager>(ModuleOrder::kScenes);
 }  // namespace
 
-SceneManager::SceneManager(const ModuleConfig& config) : wallClock_(config.wallClock), jobs_(config.jobs) {}
+SceneManager::SceneManager(const ModuleConfig& config) : wallClock_(config.wallClock), jobs_(config.jobs) {
+    Template::Builder builder;
+    builder.build = [](const Template& t, Transform* parent, const glm::vec3* position, const glm::quat* rotation,
+                       std::string& error) {
+        std::optional<SceneLoader::Pose> pose;
+        if (position && rotation) pose = SceneLoader::Pose{*position, *rotation};
+        return SceneLoader::BuildTemplate(t.Description(), t.File(), parent, pose, error);
+    };
+    builder.check = [](const Template& t, std::string& error) {
+        return SceneLoader::CheckTemplate(t.Description(), t.File(), error);
+    };
+    Template::SetBuilder(builder);
+}
 
 SceneManager::~SceneManager() {
+    Template::SetBuilder({});
     // Let background parses finish before their futures go away.
     for (auto& op : async_)
         if (op->parse_.valid()) op->parse_.wait();

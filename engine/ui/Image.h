@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/EnumBounds.h"
 #include "engine/core/Ref.h"
 #include "engine/foundation/Color.h"
+#include "engine/foundation/EnumBounds.h"
 #include "engine/ui/Sprite.h"
 
 namespace sky {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/foundation/Color.h"
+#include "engine/foundation/EnumBounds.h"
 #include "engine/foundation/Rect.h"
 
 namespace sky {
@@ -21,11 +22,13 @@ enum class TextAnchor {
     LowerCenter = 7,
     LowerRight = 8
 };
+SKY_ENUM_RANGE(TextAnchor, UpperLeft, LowerRight)
 
 /// What a label does with a line wider than its rectangle, stored as an integer: break it at
 /// spaces (a word wider than the rectangle breaks between letters), let it run past the edges, or
 /// keep it on one line cut short with "…".
 enum class TextOverflow { Wrap = 0, Overflow = 1, Ellipsis = 2 };
+SKY_ENUM_RANGE(TextOverflow, Wrap, Ellipsis)
 
 /// A stretch of text in one style, from rich-text markup.
 struct TextRun {

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/EnumBounds.h"
 #include "engine/core/Ref.h"
+#include "engine/foundation/EnumBounds.h"
 #include "engine/render/Material.h"
 
 namespace sky {

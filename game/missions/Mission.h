@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/core/Asset.h"
-#include "engine/core/EnumBounds.h"
+#include "engine/foundation/EnumBounds.h"
 
 namespace sky::game {
 

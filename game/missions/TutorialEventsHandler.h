@@ -2,8 +2,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/EnumBounds.h"
 #include "engine/events/Event.h"
+#include "engine/foundation/EnumBounds.h"
 #include "engine/input/KeyCode.h"
 
 namespace sky::game {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/EnumBounds.h"
 #include "engine/events/Event.h"
 #include "engine/foundation/Ease.h"
+#include "engine/foundation/EnumBounds.h"
 #include "kits/pathmover/WaypointPath.h"
 
 namespace sky::pathmover {

@@ -2,7 +2,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/EnumBounds.h"
+#include "engine/foundation/EnumBounds.h"
 #include "engine/physics/Physics.h"
 
 namespace sky::vehicle {

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/EnumBounds.h"
 #include "engine/core/Ref.h"
+#include "engine/foundation/EnumBounds.h"
 
 namespace sky::vehicle {
 

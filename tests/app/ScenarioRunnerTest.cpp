@@ -285,8 +285,8 @@ TEST_F(ScenarioRunnerTest, WrongScenariosExitTwoWithOneLineNamingThePlace) {
         // The file as a whole.
         {R"({"steps": [ {"wait": ]})", "s.json: line 1, column"},
         {R"({"steps": [{"set": "Time.timeScale", "value": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}]}",
-         "/0/0/0: nested deeper than 64 levels"},
-        {R"({"steps": [{"wait": 1e400}]})", "s.json: malformed JSON (number overflow"},
+         "s.json: values nested more than 64 levels deep"},
+        {R"({"steps": [{"wait": 1e400}]})", "s.json: line 1, column 21: the number 1e400 is too large"},
         {R"([])", "s.json: at /: a scenario is a JSON object"},
         {R"({"stepz": []})", "at /stepz: unknown scenario property"},
         {R"({"name": 5, "steps": []})", "at /name: expected a text"},

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/LoadContext.h"
 #include "engine/render/Pixmap.h"
 #include "support/TestWorld.h"
 
@@ -42,7 +43,9 @@ TEST(PixmapTest, ArrowsAreRimmedShapesOnNothingPointingUpOrDown) {
     up.color2 = kBlue;
     Pattern down = up;
     down.kind = "arrowDown";
-    EXPECT_EQ(up.Validate(), "");
+    LoadContext ctx("pattern");
+    up.Validate(ctx);
+    EXPECT_TRUE(ctx.Ok()) << ctx.Error();
     struct Case {
         glm::vec2 uv;
         Color shows;
