@@ -4,25 +4,22 @@
 
 #include <algorithm>
 
+#include "engine/core/Ref.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PairRules.h"
+#include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace sky {
 namespace {
 /// The object of the body that carries `c`, when that is not the collider's own object.
-GameObject* BodyObjectOf(const Collider& c) {
-    const Rigidbody* body = c.GetAttachedRigidbody();
-    if (!body || &body->GetGameObject() == &c.GetGameObject()) return nullptr;
-    return &body->GetGameObject();
+GameObject* BodyObjectOf(const ColliderRecord& c) {
+    if (!c.body) return nullptr;
+    GameObject& body = c.body->rigidbody->GetGameObject();
+    return &body == &c.collider->GetGameObject() ? nullptr : &body;
 }
 }  // namespace
-
-bool ContactTracker::Alive(const Ref<Collider>& ref, uint32_t id) {
-    const Collider* c = ref.Get();
-    return c && c->GetPhysicsId() == id;
-}
 
 void ContactTracker::Collect(const btDispatcher& dispatcher) {
     touches_.clear();
@@ -37,19 +34,19 @@ void ContactTracker::Collect(const btDispatcher& dispatcher) {
         const btCollisionObject& o0 = *m->getBody0();
         const btCollisionObject& o1 = *m->getBody1();
         // Each manifold holds one pair of colliders: compound bodies get one per part. Pairs of
-        // whole objects passed the world's filter when Bullet paired them; parts are checked here.
+        // whole objects passed the pair filter when Bullet paired them; parts are checked here.
         const btManifoldPoint& first = m->getContactPoint(0);
-        Collider* c0 = PhysicsWorld::ColliderAt(o0, first.m_index0);
-        Collider* c1 = PhysicsWorld::ColliderAt(o1, first.m_index1);
+        ColliderRecord* c0 = PhysicsRecords::ColliderAt(o0, first.m_index0);
+        ColliderRecord* c1 = PhysicsRecords::ColliderAt(o1, first.m_index1);
         if (!c0 || !c1 || c0 == c1) continue;
-        if ((PhysicsWorld::IsCompoundObject(o0) || PhysicsWorld::IsCompoundObject(o1)) &&
-            !world_.ShouldTouch(*c0, *c1))
+        if ((PhysicsRecords::IsCompoundObject(o0) || PhysicsRecords::IsCompoundObject(o1)) &&
+            !rules_.ShouldTouch(*c0, *c1))
             continue;
         // Triggers count overlap only; solid contacts keep Bullet's small margin so resting
         // bodies do not flicker in and out.
-        const bool trigger = c0->IsTrigger() || c1->IsTrigger();
-        const bool swap = c0->GetPhysicsId() > c1->GetPhysicsId();
-        Touch t{PhysicsWorld::PairKey(c0->GetPhysicsId(), c1->GetPhysicsId()),
+        const bool trigger = c0->collider->IsTrigger() || c1->collider->IsTrigger();
+        const bool swap = c0->id > c1->id;
+        Touch t{PairRules::PairKey(c0->id, c1->id),
                 order,
                 swap ? c1 : c0,
                 swap ? c0 : c1,
@@ -119,9 +116,7 @@ void ContactTracker::Collect(const btDispatcher& dispatcher) {
             next_.push_back(contacts_[i]);
             ++i;
         } else {
-            Contact c{
-                t.key,    Ref<Collider>(t.a), Ref<Collider>(t.b), t.a->GetPhysicsId(), t.b->GetPhysicsId(),
-                t.trigger};
+            const Contact c{t.key, t.a, t.b, t.a->id, t.b->id, t.trigger};
             events_.push_back(
                 Event{Phase::Enter, c, static_cast<int32_t>(j), static_cast<int32_t>(next_.size())});
             next_.push_back(c);
@@ -168,10 +163,10 @@ void ContactTracker::DeliverEvent(const Event& e) {
         bool& entered = side == 0 ? live->enteredA : live->enteredB;
         const Phase phase = entered ? Phase::Stay : Phase::Enter;
         entered = true;
-        Collider& self = side == 0 ? *c.a : *c.b;
-        Collider& other = side == 0 ? *c.b : *c.a;
+        const ColliderRecord& self = side == 0 ? *c.a : *c.b;
+        const ColliderRecord& other = side == 0 ? *c.b : *c.a;
         if (!c.trigger) FillCollision(touch, side == 0, self, other, collision);
-        DeliverSide(phase, c, self.GetGameObject(), BodyObjectOf(self), other, &collision);
+        DeliverSide(phase, c, self.collider->GetGameObject(), BodyObjectOf(self), *other.collider, &collision);
     }
 }
 
@@ -180,18 +175,19 @@ void ContactTracker::DeliverEnded(const Contact& c) {
     for (int side = 0; side < 2; ++side) {
         if (!(side == 0 ? c.enteredA : c.enteredB)) continue;
         if (!Alive(c.a, c.idA) || !Alive(c.b, c.idB)) return;
-        Collider& self = side == 0 ? *c.a : *c.b;
-        Collider& other = side == 0 ? *c.b : *c.a;
+        const ColliderRecord& self = side == 0 ? *c.a : *c.b;
+        const ColliderRecord& other = side == 0 ? *c.b : *c.a;
         if (!c.trigger) FillCollision(nullptr, side == 0, self, other, collision);
-        DeliverSide(Phase::Exit, c, self.GetGameObject(), BodyObjectOf(self), other, &collision);
+        DeliverSide(Phase::Exit, c, self.collider->GetGameObject(), BodyObjectOf(self), *other.collider,
+                    &collision);
     }
 }
 
-void ContactTracker::FillCollision(const Touch* touch, bool fromA, Collider& self, Collider& other,
-                                   Collision& out) const {
-    out.collider = &other;
-    out.rigidbody = other.GetAttachedRigidbody();
-    out.gameObject = out.rigidbody ? &out.rigidbody->GetGameObject() : &other.GetGameObject();
+void ContactTracker::FillCollision(const Touch* touch, bool fromA, const ColliderRecord& self,
+                                   const ColliderRecord& other, Collision& out) const {
+    out.collider = other.collider;
+    out.rigidbody = other.body ? other.body->rigidbody : nullptr;
+    out.gameObject = out.rigidbody ? &out.rigidbody->GetGameObject() : &other.collider->GetGameObject();
     out.transform = &out.gameObject->GetTransform();
     out.root = &out.transform->GetRoot();
     if (!touch) {
@@ -200,9 +196,8 @@ void ContactTracker::FillCollision(const Touch* touch, bool fromA, Collider& sel
         out.contactCount = 0;
         return;
     }
-    const Rigidbody* selfBody = self.GetAttachedRigidbody();
-    const glm::vec3 selfVelocity = selfBody ? selfBody->preStepVelocity_ : glm::vec3(0);
-    const glm::vec3 otherVelocity = out.rigidbody ? out.rigidbody->preStepVelocity_ : glm::vec3(0);
+    const glm::vec3 selfVelocity = self.body ? self.body->preStepVelocity : glm::vec3(0);
+    const glm::vec3 otherVelocity = other.body ? other.body->preStepVelocity : glm::vec3(0);
     out.relativeVelocity = otherVelocity - selfVelocity;
     const float sign = fromA ? 1.f : -1.f;
     out.impulse = touch->impulse * sign;
@@ -210,8 +205,8 @@ void ContactTracker::FillCollision(const Touch* touch, bool fromA, Collider& sel
     for (int p = 0; p < touch->pointCount; ++p) {
         ContactPoint cp = points_[static_cast<size_t>(touch->firstPoint + p)];
         cp.normal *= sign;
-        cp.thisCollider = &self;
-        cp.otherCollider = &other;
+        cp.thisCollider = self.collider;
+        cp.otherCollider = other.collider;
         out.contacts[static_cast<size_t>(p)] = cp;
     }
 }
@@ -251,7 +246,7 @@ void ContactTracker::DeliverSide(Phase phase, const Contact& c, GameObject& own,
     if (second && Alive(c.a, c.idA) && Alive(c.b, c.idB)) send(*second);
 }
 
-void ContactTracker::EndAll(Collider& leaving, uint32_t oldId, GameObject* bodyObject) {
+void ContactTracker::EndAll(const ColliderRecord& leaving, uint32_t oldId, GameObject* bodyObject) {
     // The spare list keeps its room between calls; a call made from an exit callback starts another.
     std::vector<Contact> ended = std::move(spareEnded_);
     ended.clear();
@@ -263,26 +258,26 @@ void ContactTracker::EndAll(Collider& leaving, uint32_t oldId, GameObject* bodyO
             *keep++ = *it;
     }
     contacts_.erase(keep, contacts_.end());
-    const Ref<Collider> leavingRef(leaving);
-    const Ref<GameObject> leavingBody(bodyObject != &leaving.GetGameObject() ? bodyObject : nullptr);
+    // The leaving collider is out of the world: its component is followed by handle alone.
+    const Ref<Collider> leavingRef(leaving.collider);
+    const Ref<GameObject> leavingBody(bodyObject != &leaving.collider->GetGameObject() ? bodyObject : nullptr);
     Collision collision;
     for (const Contact& c : ended) {
         const bool leavingIsA = c.idA == oldId;
-        const Ref<Collider>& otherRef = leavingIsA ? c.b : c.a;
+        const ColliderRecord* other = leavingIsA ? c.b : c.a;
         const uint32_t otherId = leavingIsA ? c.idB : c.idA;
-        // The leaving collider is out of the world, so both sides are checked by handle alone.
         Contact left = c;
         (leavingIsA ? left.idA : left.idB) = 0;
-        if ((leavingIsA ? c.enteredB : c.enteredA) && leavingRef && Alive(otherRef, otherId)) {
-            if (!c.trigger) FillCollision(nullptr, true, *otherRef, *leavingRef, collision);
-            DeliverSide(Phase::Exit, left, otherRef->GetGameObject(), BodyObjectOf(*otherRef), *leavingRef,
+        if ((leavingIsA ? c.enteredB : c.enteredA) && leavingRef && Alive(other, otherId)) {
+            if (!c.trigger) FillCollision(nullptr, true, *other, leaving, collision);
+            DeliverSide(Phase::Exit, left, other->collider->GetGameObject(), BodyObjectOf(*other), *leavingRef,
                         &collision);
         }
         // Its own side hears of it only while its object stays active (the collider alone was
         // switched off); DeliverSide skips inactive and dying objects.
-        if ((leavingIsA ? c.enteredA : c.enteredB) && leavingRef && Alive(otherRef, otherId)) {
-            if (!c.trigger) FillCollision(nullptr, true, *leavingRef, *otherRef, collision);
-            DeliverSide(Phase::Exit, left, leavingRef->GetGameObject(), leavingBody.Get(), *otherRef,
+        if ((leavingIsA ? c.enteredA : c.enteredB) && leavingRef && Alive(other, otherId)) {
+            if (!c.trigger) FillCollision(nullptr, true, leaving, *other, collision);
+            DeliverSide(Phase::Exit, left, leavingRef->GetGameObject(), leavingBody.Get(), *other->collider,
                         &collision);
         }
     }
@@ -290,25 +285,12 @@ void ContactTracker::EndAll(Collider& leaving, uint32_t oldId, GameObject* bodyO
     spareEnded_ = std::move(ended);
 }
 
-void ContactTracker::EndPair(Collider& a, Collider& b) {
-    const uint64_t key = PhysicsWorld::PairKey(a.GetPhysicsId(), b.GetPhysicsId());
-    Contact* found = Find(key);
+void ContactTracker::EndPair(const ColliderRecord& a, const ColliderRecord& b) {
+    Contact* found = Find(PairRules::PairKey(a.id, b.id));
     if (!found) return;
     const Contact c = *found;
     contacts_.erase(contacts_.begin() + (found - contacts_.data()));
     DeliverEnded(c);
-}
-
-void ContactTracker::ForEachPartner(uint32_t id, const std::function<void(const Collider&)>& fn) const {
-    for (const Contact& c : contacts_) {
-        if (c.idA == id && Alive(c.b, c.idB)) fn(*c.b);
-        if (c.idB == id && Alive(c.a, c.idA)) fn(*c.a);
-    }
-}
-
-void ContactTracker::ForEachPair(const std::function<void(Collider&, Collider&)>& fn) const {
-    for (const Contact& c : contacts_)
-        if (Alive(c.a, c.idA) && Alive(c.b, c.idB)) fn(*c.a, *c.b);
 }
 
 }  // namespace sky

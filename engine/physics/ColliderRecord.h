@@ -1,0 +1,50 @@
+#pragma once
+// For the physics module's sources only.
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/physics/PhysicsHandle.h"
+
+class btCollisionShape;
+class btCollisionObject;
+
+namespace sky {
+
+class Collider;
+struct BodyRecord;
+
+/// What the physics world keeps for one collider: its Bullet shape and object, where it sits in
+/// its body, and the fields and pose it was last placed with. The collider takes part while `id`
+/// is not 0. A solid carried by a body lives in the body's shape and has no object of its own.
+struct ColliderRecord {
+    Collider* collider = nullptr;
+    PhysicsLink* link = nullptr;
+    /// Registration number, new each time the collider joins the world; 0 outside it.
+    uint32_t id = 0;
+    std::unique_ptr<btCollisionShape> shape;
+    /// Own Bullet object of a static collider or a trigger.
+    std::unique_ptr<btCollisionObject> object;
+    /// The body carrying the collider (its record stays put while the collider is carried).
+    BodyRecord* body = nullptr;
+    /// Place in the body's compound shape, -1 when not in one.
+    int32_t childIndex = -1;
+    /// Layer the world last filtered with.
+    int layer = 0;
+    /// Pairs of this collider ignored by IgnoreCollision.
+    int ignoreCount = 0;
+    /// The shape was built to be carried by a body.
+    bool movingShape = false;
+    /// Fields the shape was last built with.
+    bool builtTrigger = false;
+    glm::vec3 builtCenter{0};
+    /// World scale the shape was built for.
+    glm::vec3 scale{1};
+    /// World matrix and pose version of the transform the own object was last placed at.
+    glm::mat4 placed{0};
+    uint32_t placedVersion = 0;
+};
+
+}  // namespace sky
