@@ -14,37 +14,44 @@ class btCollisionObject;
 namespace sky {
 
 class Collider;
+class GameObject;
+class Transform;
 struct BodyRecord;
 
 /// What the physics world keeps for one collider: its Bullet shape and object, where it sits in
 /// its body, and the fields and pose it was last placed with. The collider takes part while `id`
 /// is not 0. A solid carried by a body lives in the body's shape and has no object of its own.
+/// What every step reads comes first, with the collider's object and transform at hand, so the
+/// check of a collider that did not change loads few cache lines.
 struct ColliderRecord {
     Collider* collider = nullptr;
-    PhysicsLink* link = nullptr;
-    /// Registration number, new each time the collider joins the world; 0 outside it.
-    uint32_t id = 0;
-    std::unique_ptr<btCollisionShape> shape;
+    const GameObject* gameObject = nullptr;
+    const Transform* transform = nullptr;
     /// Own Bullet object of a static collider or a trigger.
     std::unique_ptr<btCollisionObject> object;
-    /// The body carrying the collider (its record stays put while the collider is carried).
-    BodyRecord* body = nullptr;
-    /// Place in the body's compound shape, -1 when not in one.
-    int32_t childIndex = -1;
     /// Layer the world last filtered with.
     int layer = 0;
-    /// Pairs of this collider ignored by IgnoreCollision.
-    int ignoreCount = 0;
+    /// Pose version of the transform when the own object was last placed.
+    uint32_t placedVersion = 0;
+    /// Fields the shape was last built with.
+    glm::vec3 builtCenter{0};
+    bool builtTrigger = false;
     /// The shape was built to be carried by a body.
     bool movingShape = false;
-    /// Fields the shape was last built with.
-    bool builtTrigger = false;
-    glm::vec3 builtCenter{0};
+    /// The body carrying the collider (its record stays put while the collider is carried).
+    BodyRecord* body = nullptr;
+    /// Registration number, new each time the collider joins the world; 0 outside it.
+    uint32_t id = 0;
+    /// Place in the body's compound shape, -1 when not in one.
+    int32_t childIndex = -1;
+    /// Pairs of this collider ignored by IgnoreCollision.
+    int ignoreCount = 0;
+    std::unique_ptr<btCollisionShape> shape;
+    PhysicsLink* link = nullptr;
     /// World scale the shape was built for.
     glm::vec3 scale{1};
-    /// World matrix and pose version of the transform the own object was last placed at.
+    /// World matrix the own object was last placed at.
     glm::mat4 placed{0};
-    uint32_t placedVersion = 0;
 };
 
 }  // namespace sky

@@ -43,8 +43,9 @@ void ContactTracker::Collect(const btDispatcher& dispatcher) {
             !rules_.ShouldTouch(*c0, *c1))
             continue;
         // Triggers count overlap only; solid contacts keep Bullet's small margin so resting
-        // bodies do not flicker in and out.
-        const bool trigger = c0->collider->IsTrigger() || c1->collider->IsTrigger();
+        // bodies do not flicker in and out. (Colliders were rebuilt with their trigger flags
+        // before the step, so the built ones are the ones set.)
+        const bool trigger = c0->builtTrigger || c1->builtTrigger;
         const bool swap = c0->id > c1->id;
         Touch t{PairRules::PairKey(c0->id, c1->id),
                 order,
@@ -54,23 +55,25 @@ void ContactTracker::Collect(const btDispatcher& dispatcher) {
                 static_cast<int>(points_.size()),
                 0,
                 {}};
-        points_.resize(points_.size() + Collision::kMaxContacts);
-        for (int p = 0; p < n; ++p) {
-            const btManifoldPoint& pt = m->getContactPoint(p);
-            if (trigger && pt.getDistance() > 0) continue;
-            // The normal on body 1 points from it towards body 0.
-            const glm::vec3 towardsA = ToGlm(pt.m_normalWorldOnB) * (swap ? -1.f : 1.f);
-            t.impulse += towardsA * pt.getAppliedImpulse();
-            if (t.pointCount < Collision::kMaxContacts) {
-                ContactPoint& cp = points_[static_cast<size_t>(t.firstPoint + t.pointCount++)];
+        if (trigger) {
+            // A trigger only needs to know it overlaps.
+            bool overlapping = false;
+            for (int p = 0; p < n && !overlapping; ++p)
+                overlapping = m->getContactPoint(p).getDistance() <= 0;
+            if (!overlapping) continue;
+        } else {
+            for (int p = 0; p < n; ++p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                // The normal on body 1 points from it towards body 0.
+                const glm::vec3 towardsA = ToGlm(pt.m_normalWorldOnB) * (swap ? -1.f : 1.f);
+                t.impulse += towardsA * pt.getAppliedImpulse();
+                if (t.pointCount == Collision::kMaxContacts) continue;
+                ContactPoint& cp = points_.emplace_back();
                 cp.point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
                 cp.normal = towardsA;
                 cp.separation = pt.getDistance();
+                ++t.pointCount;
             }
-        }
-        if (t.pointCount == 0) {
-            points_.resize(points_.size() - Collision::kMaxContacts);
-            continue;
         }
         touches_.push_back(t);
         ++order;
@@ -78,15 +81,20 @@ void ContactTracker::Collect(const btDispatcher& dispatcher) {
     std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) {
         return x.key != y.key ? x.key < y.key : x.order < y.order;
     });
-    // A pair seen in several manifolds (parts of compound bodies) becomes one touch.
+    // A pair seen in several manifolds (parts of compound bodies) becomes one touch, its points
+    // gathered at the end of the list.
     size_t out = 0;
     for (size_t i = 0; i < touches_.size(); ++i) {
         if (out > 0 && touches_[out - 1].key == touches_[i].key) {
             Touch& into = touches_[out - 1];
-            into.impulse += touches_[i].impulse;
-            for (int p = 0; p < touches_[i].pointCount && into.pointCount < Collision::kMaxContacts; ++p)
-                points_[static_cast<size_t>(into.firstPoint + into.pointCount++)] =
-                    points_[static_cast<size_t>(touches_[i].firstPoint + p)];
+            const Touch& more = touches_[i];
+            into.impulse += more.impulse;
+            const int first = static_cast<int>(points_.size());
+            for (int p = 0; p < into.pointCount; ++p)
+                points_.push_back(points_[static_cast<size_t>(into.firstPoint + p)]);
+            for (int p = 0; p < more.pointCount && into.pointCount < Collision::kMaxContacts; ++p, ++into.pointCount)
+                points_.push_back(points_[static_cast<size_t>(more.firstPoint + p)]);
+            into.firstPoint = first;
             continue;
         }
         touches_[out++] = touches_[i];

@@ -2,14 +2,15 @@
 // For the physics module's sources only.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <vector>
 
 #include "engine/physics/PhysicsHandle.h"
 
 namespace sky {
 
-/// Records of one kind in slots that never move, found by handle. A record is made when its
+/// Records of one kind in slots that never move, found by handle; slots come in blocks, so records
+/// made one after another sit side by side in memory, as the world walks them. A record is made when its
 /// component first joins the world and kept until the component goes, so what the component had
 /// in the world survives its being switched off and on. The records taking part in the world right
 /// now are also listed, in the order they joined, a leaving one's place taken by the last: the order
@@ -28,10 +29,10 @@ public:
             index = free_.back();
             free_.pop_back();
         } else {
-            index = static_cast<uint32_t>(slots_.size());
-            slots_.emplace_back();
+            index = count_++;
+            if (index % kBlock == 0) blocks_.push_back(std::make_unique<Slot[]>(kBlock));
         }
-        Slot& slot = slots_[index];
+        Slot& slot = SlotAt(index);
         slot.used = true;
         return {index, slot.generation};
     }
@@ -86,8 +87,8 @@ public:
     /// Calls `fn` with every record, listed or not.
     template <class Fn>
     void ForEach(Fn&& fn) {
-        for (Slot& slot : slots_)
-            if (slot.used) fn(slot.record);
+        for (uint32_t i = 0; i < count_; ++i)
+            if (Slot& slot = SlotAt(i); slot.used) fn(slot.record);
     }
 
 private:
@@ -98,13 +99,17 @@ private:
         bool used = false;
     };
 
+    static constexpr uint32_t kBlock = 256;
+
+    Slot& SlotAt(uint32_t index) { return blocks_[index / kBlock][index % kBlock]; }
     Slot* SlotOf(PhysicsHandle handle) {
-        if (handle.index >= slots_.size()) return nullptr;
-        Slot& slot = slots_[handle.index];
+        if (handle.index >= count_) return nullptr;
+        Slot& slot = SlotAt(handle.index);
         return slot.used && slot.generation == handle.generation ? &slot : nullptr;
     }
 
-    std::deque<Slot> slots_;
+    std::vector<std::unique_ptr<Slot[]>> blocks_;
+    uint32_t count_ = 0;  // slots made so far
     std::vector<uint32_t> free_;
     std::vector<Slot*> listed_;
 };

@@ -82,6 +82,8 @@ void PhysicsMembership::AddCollider(Collider& c, PhysicsLink& link) {
         link = {&owner_, records_.Colliders().Create()};
         found = records_.Colliders().Find(link.handle);
         found->collider = &c;
+        found->gameObject = &c.GetGameObject();
+        found->transform = &c.GetTransform();
         found->link = &link;
     }
     ColliderRecord& r = *found;
@@ -178,7 +180,7 @@ void PhysicsMembership::PlaceOwnObject(ColliderRecord& c) {
     c.placed = t.GetLocalToWorldMatrix();
     c.placedVersion = t.GetPoseVersion();
     world_.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    tree_.Add(o, trigger);
+    tree_.Add(o, trigger, c.body != nullptr);
 }
 
 void PhysicsMembership::Unplace(ColliderRecord& c) {
@@ -209,7 +211,7 @@ void PhysicsMembership::WakeTouching(const ColliderRecord& c) {
 
 void PhysicsMembership::AddBodyObject(BodyRecord& rb) {
     world_.addRigidBody(rb.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    tree_.Add(*rb.body, false);
+    tree_.Add(*rb.body, false, true);
 }
 
 void PhysicsMembership::RemoveBodyObject(BodyRecord& rb) {

@@ -58,8 +58,6 @@ public:
     [[nodiscard]] const Found* GetNearest() const { return nearest_.collider ? &nearest_ : nullptr; }
 
     bool Visit(const btCollisionObject& object) override {
-        // Nothing can come nearer than the start.
-        if (m_closestHitFraction == btScalar(0)) return false;
         if (Accepts(object)) RayShapeTest::Run(from_, to_, object, *this);
         return true;
     }
@@ -85,10 +83,16 @@ public:
                 *it = found;
             return m_closestHitFraction;
         }
-        if (!nearest_.collider || found.fraction < nearest_.fraction) nearest_ = found;
-        m_collisionObject = r.m_collisionObject;
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
+        // Of hits at one distance, the collider that joined the world first wins, whatever order
+        // the tree walk met them in; so shapes are asked from now on for hits up to that distance
+        // and at it.
+        if (!nearest_.collider || found.fraction < nearest_.fraction ||
+            (found.fraction == nearest_.fraction && c->id < nearest_.collider->id)) {
+            nearest_ = found;
+            m_collisionObject = r.m_collisionObject;
+        }
+        m_closestHitFraction = std::nextafter(nearest_.fraction, btScalar(2));
+        return m_closestHitFraction;
     }
 
 private:
@@ -202,6 +206,14 @@ PhysicsQueries::PhysicsQueries(btCollisionWorld& world, const PairRules& rules)
 
 PhysicsQueries::~PhysicsQueries() = default;
 
+const QueryTree& PhysicsQueries::FreshTree() const {
+    if (stale_) {
+        tree_->Refresh();
+        stale_ = false;
+    }
+    return *tree_;
+}
+
 bool PhysicsQueries::HitsTriggers(QueryTriggerInteraction triggers) const {
     switch (triggers) {
         case QueryTriggerInteraction::Ignore:
@@ -231,7 +243,7 @@ bool PhysicsQueries::Raycast(const glm::vec3& origin, const glm::vec3& direction
     float length = 0;
     if (!QueryRay(origin, direction, maxDistance, layerMask, unit, length)) return false;
     RayQuery query(layerMask, HitsTriggers(triggers), nullptr, nullptr);
-    query.Cast(*tree_, ToBt(origin), ToBt(origin + unit * length));
+    query.Cast(FreshTree(), ToBt(origin), ToBt(origin + unit * length));
     const RayQuery::Found* found = query.GetNearest();
     if (!found) return false;
     if (hit) {
@@ -252,7 +264,7 @@ void PhysicsQueries::RaycastAll(const glm::vec3& origin, const glm::vec3& direct
     static std::vector<RayQuery::Found> found;
     found.clear();
     RayQuery query(layerMask, HitsTriggers(triggers), nullptr, &found);
-    query.Cast(*tree_, ToBt(origin), ToBt(origin + unit * length));
+    query.Cast(FreshTree(), ToBt(origin), ToBt(origin + unit * length));
     std::sort(found.begin(), found.end(), [](const RayQuery::Found& a, const RayQuery::Found& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->id < b.collider->id;
     });
@@ -308,7 +320,7 @@ bool PhysicsQueries::CastWheelRay(const glm::vec3& origin, const glm::vec3& dire
     const int mask =
         static_cast<int>(rules_.GetLayers().GetCollisionMask(LayerTable::IsValid(layer) ? layer : 0));
     RayQuery query(mask, false, exclude, nullptr);
-    query.Cast(*tree_, ToBt(origin), ToBt(origin + direction * length));
+    query.Cast(FreshTree(), ToBt(origin), ToBt(origin + direction * length));
     const RayQuery::Found* found = query.GetNearest();
     if (!found) return false;
     const float distance = found->fraction * length;

@@ -19,7 +19,8 @@ struct BodyRecord;
 
 /// The questions asked of a physics world between steps: rays, swept spheres and overlaps, the
 /// wheels' ground rays, and the mass a push on a body meets. Rays walk the query tree, where
-/// triggers are kept apart; sweeps and overlaps ask Bullet's broadphase.
+/// triggers are kept apart, brought up to date by the first ray after a step (a step without rays
+/// after it costs the tree nothing); sweeps and overlaps ask Bullet's broadphase.
 class PhysicsQueries {
 public:
     PhysicsQueries(btCollisionWorld& world, const PairRules& rules);
@@ -51,18 +52,23 @@ public:
     [[nodiscard]] static float EffectiveMass(const BodyRecord& rb, const glm::vec3& point,
                                              const glm::vec3& direction);
 
-    /// The tree rays walk; the world's objects join and leave it with the world.
+    /// The tree rays walk, as it is; the world's objects join and leave it with the world.
     [[nodiscard]] QueryTree& GetTree() { return *tree_; }
+    /// Notes that a step has moved things: the tree's moving leaves are followed up before the next ray.
+    void Stepped() { stale_ = true; }
     /// Whether a query with these settings may report anything of a Bullet object of the world.
     [[nodiscard]] static bool Accepts(const btCollisionObject& object, int layerMask, bool triggers);
 
 private:
     [[nodiscard]] bool HitsTriggers(QueryTriggerInteraction triggers) const;
+    /// The tree, brought up to date first when a step has moved things since.
+    [[nodiscard]] const QueryTree& FreshTree() const;
 
     btCollisionWorld& world_;
     const PairRules& rules_;
     std::unique_ptr<QueryTree> tree_;
     bool hitsTriggers_ = true;
+    mutable bool stale_ = false;
 };
 
 }  // namespace sky

@@ -1,13 +1,13 @@
 #pragma once
-// For the physics module's sources only.
+// For the physics module's sources only (Bullet's headers are not visible to game code).
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+
 #include <cstdint>
 
 #include "engine/physics/BodyRecord.h"
 #include "engine/physics/ColliderRecord.h"
 #include "engine/physics/HandleTable.h"
 #include "engine/physics/WheelRecord.h"
-
-class btCollisionObject;
 
 namespace sky {
 
@@ -39,11 +39,23 @@ public:
     [[nodiscard]] uint32_t NextId() { return nextId_++; }
 
     /// Collider hit at part `childIndex` of a Bullet object of the world, or nullptr.
-    [[nodiscard]] static ColliderRecord* ColliderAt(const btCollisionObject& object, int childIndex);
+    [[nodiscard]] static ColliderRecord* ColliderAt(const btCollisionObject& object, int childIndex) {
+        if (object.getUserIndex() == kColliderObject) return static_cast<ColliderRecord*>(object.getUserPointer());
+        const BodyRecord* rb = BodyAt(object);
+        if (!rb || rb->children.empty()) return nullptr;
+        if (!rb->compound) return rb->children[0];
+        if (childIndex < 0 || childIndex >= static_cast<int>(rb->children.size())) return nullptr;
+        return rb->children[static_cast<size_t>(childIndex)];
+    }
     /// The body of a Bullet object of the world that is a body, or nullptr.
-    [[nodiscard]] static BodyRecord* BodyAt(const btCollisionObject& object);
+    [[nodiscard]] static BodyRecord* BodyAt(const btCollisionObject& object) {
+        return object.getUserIndex() == kBodyObject ? static_cast<BodyRecord*>(object.getUserPointer()) : nullptr;
+    }
     /// True for the object of a body made of several colliders (or of one offset collider).
-    [[nodiscard]] static bool IsCompoundObject(const btCollisionObject& object);
+    [[nodiscard]] static bool IsCompoundObject(const btCollisionObject& object) {
+        const BodyRecord* rb = BodyAt(object);
+        return rb && rb->compound;
+    }
 
 private:
     HandleTable<ColliderRecord> colliders_;

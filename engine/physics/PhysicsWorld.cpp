@@ -160,10 +160,12 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     for (size_t i = 0; i < colliders.ListedCount(); ++i) {
         ColliderRecord& c = colliders.Listed(i);
         if (c.layer != a && c.layer != b) continue;
-        if (c.object)
+        if (c.object) {
             world_->refreshBroadphaseProxy(c.object.get());
-        else if (c.body && c.childIndex >= 0)
+            queries_->GetTree().Watch(*c.object);
+        } else if (c.body && c.childIndex >= 0) {
             membership_->RefreshBody(*c.body);
+        }
         membership_->WakeTouching(c);
     }
     for (const Ending& e : ending)
@@ -200,7 +202,10 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
         return;
     }
     if (!rules_->Allow(ra->id, rb->id)) return;
-    if (oa && oa->getBroadphaseHandle()) world_->refreshBroadphaseProxy(oa);
+    if (oa && oa->getBroadphaseHandle()) {
+        world_->refreshBroadphaseProxy(oa);
+        queries_->GetTree().Watch(*oa);
+    }
     membership_->WakeTouching(*ra);
     if (ra->body && ra->body->body) ra->body->body->activate(true);
     if (rb->body && rb->body->body) rb->body->body->activate(true);
@@ -226,7 +231,7 @@ void PhysicsWorld::FixedStep(float dt) {
     world_->stepSimulation(dt, 0, dt);
     const double libraryMicros = MicrosSince(library);
     SyncAfterStep();
-    queries_->GetTree().Refresh();
+    queries_->Stepped();
     contacts_->Collect(*dispatcher_);
     ++stepCount_;
     stats_.stepMicros = MicrosSince(start);
@@ -281,11 +286,12 @@ void PhysicsWorld::SyncColliders() {
     const auto& colliders = records_->Colliders();
     for (size_t i = 0; i < colliders.ListedCount(); ++i) {
         ColliderRecord& c = colliders.Listed(i);
-        const int layer = LayerOf(c.collider->GetGameObject());
+        const int layer = LayerOf(*c.gameObject);
         if (layer != c.layer) {
             c.layer = layer;
             if (c.object) {
                 world_->refreshBroadphaseProxy(c.object.get());
+                queries_->GetTree().Watch(*c.object);
             } else if (c.body && c.childIndex >= 0) {
                 membership_->RebuildBody(*c.body);
             }
@@ -297,7 +303,7 @@ void PhysicsWorld::SyncColliders() {
         }
         if (!c.object) continue;
         // Only a transform that may have moved is compared with where the object was placed.
-        const Transform& t = c.collider->GetTransform();
+        const Transform& t = *c.transform;
         const uint32_t version = t.GetPoseVersion();
         if (version == c.placedVersion) continue;
         c.placedVersion = version;
@@ -313,6 +319,7 @@ void PhysicsWorld::SyncColliders() {
             // A static collider that moves is computed against resting bodies from now on.
             c.object->forceActivationState(ACTIVE_TAG);
             world_->updateSingleAabb(c.object.get());
+            queries_->GetTree().Watch(*c.object);
             membership_->WakeTouching(c);
         }
     }
