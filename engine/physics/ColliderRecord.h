@@ -25,7 +25,7 @@ struct BodyRecord;
 /// check of a collider that did not change loads few cache lines.
 struct ColliderRecord {
     Collider* collider = nullptr;
-    const GameObject* gameObject = nullptr;
+    GameObject* gameObject = nullptr;
     const Transform* transform = nullptr;
     /// Own Bullet object of a static collider or a trigger.
     std::unique_ptr<btCollisionObject> object;
@@ -46,6 +46,12 @@ struct ColliderRecord {
     int32_t childIndex = -1;
     /// Pairs of this collider ignored by IgnoreCollision.
     int ignoreCount = 0;
+    /// What a contact with the collider names as its side: the carrying body's object (or the
+    /// collider's own) and that object's transform.
+    GameObject* contactObject = nullptr;
+    Transform* contactTransform = nullptr;
+    /// The carrying body's object when it is not the collider's own: it hears of contacts too.
+    GameObject* bodyObject = nullptr;
     std::unique_ptr<btCollisionShape> shape;
     PhysicsLink* link = nullptr;
     /// World scale the shape was built for.

@@ -12,15 +12,6 @@
 #include "engine/physics/Rigidbody.h"
 
 namespace sky {
-namespace {
-/// The object of the body that carries `c`, when that is not the collider's own object.
-GameObject* BodyObjectOf(const ColliderRecord& c) {
-    if (!c.body) return nullptr;
-    GameObject& body = c.body->rigidbody->GetGameObject();
-    return &body == &c.collider->GetGameObject() ? nullptr : &body;
-}
-}  // namespace
-
 void ContactTracker::Collect(const btDispatcher& dispatcher) {
     touches_.clear();
     points_.clear();
@@ -174,7 +165,7 @@ void ContactTracker::DeliverEvent(const Event& e) {
         const ColliderRecord& self = side == 0 ? *c.a : *c.b;
         const ColliderRecord& other = side == 0 ? *c.b : *c.a;
         if (!c.trigger) FillCollision(touch, side == 0, self, other, collision);
-        DeliverSide(phase, c, self.collider->GetGameObject(), BodyObjectOf(self), *other.collider, &collision);
+        DeliverSide(phase, c, *self.gameObject, self.bodyObject, *other.collider, &collision);
     }
 }
 
@@ -186,7 +177,7 @@ void ContactTracker::DeliverEnded(const Contact& c) {
         const ColliderRecord& self = side == 0 ? *c.a : *c.b;
         const ColliderRecord& other = side == 0 ? *c.b : *c.a;
         if (!c.trigger) FillCollision(nullptr, side == 0, self, other, collision);
-        DeliverSide(Phase::Exit, c, self.collider->GetGameObject(), BodyObjectOf(self), *other.collider,
+        DeliverSide(Phase::Exit, c, *self.gameObject, self.bodyObject, *other.collider,
                     &collision);
     }
 }
@@ -195,8 +186,8 @@ void ContactTracker::FillCollision(const Touch* touch, bool fromA, const Collide
                                    const ColliderRecord& other, Collision& out) const {
     out.collider = other.collider;
     out.rigidbody = other.body ? other.body->rigidbody : nullptr;
-    out.gameObject = out.rigidbody ? &out.rigidbody->GetGameObject() : &other.collider->GetGameObject();
-    out.transform = &out.gameObject->GetTransform();
+    out.gameObject = other.contactObject;
+    out.transform = other.contactTransform;
     out.root = &out.transform->GetRoot();
     if (!touch) {
         out.relativeVelocity = glm::vec3(0);
@@ -278,7 +269,7 @@ void ContactTracker::EndAll(const ColliderRecord& leaving, uint32_t oldId, GameO
         (leavingIsA ? left.idA : left.idB) = 0;
         if ((leavingIsA ? c.enteredB : c.enteredA) && leavingRef && Alive(other, otherId)) {
             if (!c.trigger) FillCollision(nullptr, true, *other, leaving, collision);
-            DeliverSide(Phase::Exit, left, other->collider->GetGameObject(), BodyObjectOf(*other), *leavingRef,
+            DeliverSide(Phase::Exit, left, *other->gameObject, other->bodyObject, *leavingRef,
                         &collision);
         }
         // Its own side hears of it only while its object stays active (the collider alone was

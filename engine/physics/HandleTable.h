@@ -92,7 +92,8 @@ public:
     }
 
 private:
-    struct Slot {
+    // A slot starts on a cache line, so the fields a record puts first are one load away.
+    struct alignas(64) Slot {
         Record record;
         uint32_t generation = 1;
         int32_t listed = -1;  // place in listed_

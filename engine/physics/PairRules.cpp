@@ -90,7 +90,7 @@ bool PairRules::ShouldPair(const btCollisionObject& a, const btCollisionObject& 
             s.mask = layers_.GetCollisionMask(c->layer);
         } else if (const BodyRecord* rb = PhysicsRecords::BodyAt(o)) {
             s.body = rb;
-            s.single = rb->compound || rb->children.empty() ? nullptr : rb->children[0];
+            s.single = rb->whole;
             s.dynamic = !o.isStaticOrKinematicObject();
             s.layers = rb->layerBits;
             s.mask = rb->collideMask;

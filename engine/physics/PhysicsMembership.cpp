@@ -143,9 +143,17 @@ void PhysicsMembership::BuildShape(ColliderRecord& c) {
     c.movingShape = moving;
 }
 
+void PhysicsMembership::SetContactSide(ColliderRecord& c) {
+    GameObject& own = *c.gameObject;
+    c.contactObject = c.body ? &c.body->rigidbody->GetGameObject() : &own;
+    c.contactTransform = &c.contactObject->GetTransform();
+    c.bodyObject = c.contactObject != &own ? c.contactObject : nullptr;
+}
+
 void PhysicsMembership::Place(ColliderRecord& c) {
     BodyRecord* rb = BodyAbove(*c.collider);
     c.body = rb;
+    SetContactSide(c);
     if (!c.shape || c.movingShape != (rb != nullptr)) BuildShape(c);
     if (rb) {
         auto& carried = rb->carried;
@@ -191,6 +199,7 @@ void PhysicsMembership::Unplace(ColliderRecord& c) {
         c.object.reset();
     }
     c.body = nullptr;
+    SetContactSide(c);
     c.childIndex = -1;
     if (!rb) return;
     auto& carried = rb->carried;
@@ -249,10 +258,12 @@ void PhysicsMembership::RebuildBody(BodyRecord& rb) {
     const Collider* first = children.empty() ? nullptr : children[0]->collider;
     const bool alone = children.size() == 1 && &first->GetGameObject() == &rb.rigidbody->GetGameObject() &&
                        first->GetCenter() == glm::vec3(0);
+    rb.whole = nullptr;
     if (children.empty()) {
         rb.body->setCollisionShape(rb.empty.get());
     } else if (alone) {
         children[0]->childIndex = 0;
+        rb.whole = children[0];
         rb.body->setCollisionShape(children[0]->shape.get());
     } else {
         // Children keep the pose relative to the body they have now.
@@ -284,6 +295,7 @@ void PhysicsMembership::AddBody(Rigidbody& rb, PhysicsLink& link) {
         link = {&owner_, records_.Bodies().Create()};
         found = records_.Bodies().Find(link.handle);
         found->rigidbody = &rb;
+        found->transform = &rb.GetTransform();
         found->link = &link;
     }
     BodyRecord& r = *found;
@@ -357,6 +369,7 @@ void PhysicsMembership::RemoveBody(PhysicsLink& link) {
     carried.assign(rb.carried.begin(), rb.carried.end());
     rb.carried.clear();
     rb.children.clear();
+    rb.whole = nullptr;
     for (ColliderRecord* c : carried) {
         Unplace(*c);
         if (!leaving) {

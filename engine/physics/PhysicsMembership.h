@@ -75,6 +75,8 @@ private:
     /// Takes a collider out of the Bullet world, keeping its id and contacts.
     void Unplace(ColliderRecord& c);
     void BuildShape(ColliderRecord& c);
+    /// Notes who a contact with the collider is with, after its body changed.
+    static void SetContactSide(ColliderRecord& c);
     void PlaceOwnObject(ColliderRecord& c);
     void AddBodyObject(BodyRecord& rb);
     void RemoveBodyObject(BodyRecord& rb);

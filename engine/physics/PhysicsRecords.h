@@ -42,8 +42,8 @@ public:
     [[nodiscard]] static ColliderRecord* ColliderAt(const btCollisionObject& object, int childIndex) {
         if (object.getUserIndex() == kColliderObject) return static_cast<ColliderRecord*>(object.getUserPointer());
         const BodyRecord* rb = BodyAt(object);
-        if (!rb || rb->children.empty()) return nullptr;
-        if (!rb->compound) return rb->children[0];
+        if (!rb) return nullptr;
+        if (!rb->compound) return rb->whole;
         if (childIndex < 0 || childIndex >= static_cast<int>(rb->children.size())) return nullptr;
         return rb->children[static_cast<size_t>(childIndex)];
     }

@@ -43,6 +43,22 @@ btTransform ColliderPose(const Collider& c) {
     return ToBt(t.TransformPoint(c.GetCenter()), t.GetRotation());
 }
 
+// Records are walked in joining order, but the colliders, objects and transforms they point at
+// lie all over the heap: asking for those of a record this many places ahead lets the loads of
+// several colliders overlap instead of waiting on one another.
+constexpr size_t kLookAhead = 8;
+
+/// Starts loading what SyncColliders reads for a collider: its fields (the class's and its
+/// shape's), its object's layer and its transform's pose version, which ends a transform.
+void PrefetchChecked(const ColliderRecord& c) {
+    const char* fields = reinterpret_cast<const char*>(&c.collider->center);
+    __builtin_prefetch(c.collider);
+    __builtin_prefetch(fields);
+    __builtin_prefetch(fields + 48);
+    __builtin_prefetch(reinterpret_cast<const char*>(c.gameObject) + sizeof(GameObject) / 2);
+    __builtin_prefetch(reinterpret_cast<const char*>(c.transform) + sizeof(Transform) - sizeof(uint64_t));
+}
+
 /// World pose of a transform; a root object's local values are its world values, read without
 /// building its matrix.
 void ReadPose(const Transform& t, glm::vec3& position, glm::quat& rotation) {
@@ -251,7 +267,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         btRigidBody& body = *rb.body;
         glm::vec3 position;
         glm::quat rotation;
-        ReadPose(rb.rigidbody->GetTransform(), position, rotation);
+        ReadPose(*rb.transform, position, rotation);
         const bool moved = position != rb.syncedPosition || rotation != rb.syncedRotation;
         if (rb.applied.IsKinematic()) {
             // Bullet works out the kinematic velocity from the old pose to the new one.
@@ -284,7 +300,9 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
 
 void PhysicsWorld::SyncColliders() {
     const auto& colliders = records_->Colliders();
-    for (size_t i = 0; i < colliders.ListedCount(); ++i) {
+    const size_t count = colliders.ListedCount();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kLookAhead < count) PrefetchChecked(colliders.Listed(i + kLookAhead));
         ColliderRecord& c = colliders.Listed(i);
         const int layer = LayerOf(*c.gameObject);
         if (layer != c.layer) {
@@ -343,7 +361,7 @@ void PhysicsWorld::SyncAfterStep() {
     for (size_t i = 0; i < bodies.ListedCount(); ++i) {
         BodyRecord& rb = bodies.Listed(i);
         btRigidBody& body = *rb.body;
-        Transform& t = rb.rigidbody->GetTransform();
+        Transform& t = *rb.transform;
         if (rb.applied.IsKinematic()) {
             if (rb.hasMovePosition || rb.hasMoveRotation) {
                 const btTransform& pose = body.getWorldTransform();
