@@ -12,13 +12,26 @@
 #include "engine/physics/Rigidbody.h"
 
 namespace sky {
+namespace {
+// Manifolds are read one after another from all over Bullet's pool: asking for the one this many
+// places ahead lets the loads overlap.
+constexpr int kLookAhead = 8;
+
+/// Starts loading a manifold's first point and, just past its points, its bodies and point count.
+void Prefetch(const btPersistentManifold& m) {
+    const btManifoldPoint* points = &m.getContactPoint(0);
+    __builtin_prefetch(points);
+    __builtin_prefetch(points + MANIFOLD_CACHE_SIZE);
+}
+}  // namespace
+
 void ContactTracker::Collect(const btDispatcher& dispatcher) {
     touches_.clear();
     points_.clear();
     auto& source = const_cast<btDispatcher&>(dispatcher);
     const int manifolds = source.getNumManifolds();
-    uint32_t order = 0;
     for (int i = 0; i < manifolds; ++i) {
+        if (i + kLookAhead < manifolds) Prefetch(*source.getManifoldByIndexInternal(i + kLookAhead));
         const btPersistentManifold* m = source.getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();
         if (n == 0) continue;
@@ -39,7 +52,6 @@ void ContactTracker::Collect(const btDispatcher& dispatcher) {
         const bool trigger = c0->builtTrigger || c1->builtTrigger;
         const bool swap = c0->id > c1->id;
         Touch t{PairRules::PairKey(c0->id, c1->id),
-                order,
                 swap ? c1 : c0,
                 swap ? c0 : c1,
                 trigger,
@@ -67,18 +79,22 @@ void ContactTracker::Collect(const btDispatcher& dispatcher) {
             }
         }
         touches_.push_back(t);
-        ++order;
     }
-    std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) {
-        return x.key != y.key ? x.key < y.key : x.order < y.order;
+    // Touches in key order (the order found among equal keys), sorted as small entries that
+    // point at them rather than moving the touches themselves.
+    byKey_.clear();
+    for (uint32_t k = 0; k < touches_.size(); ++k)
+        byKey_.push_back({touches_[k].key, k});
+    std::sort(byKey_.begin(), byKey_.end(), [](const Keyed& x, const Keyed& y) {
+        return x.key != y.key ? x.key < y.key : x.touch < y.touch;
     });
     // A pair seen in several manifolds (parts of compound bodies) becomes one touch, its points
     // gathered at the end of the list.
     size_t out = 0;
-    for (size_t i = 0; i < touches_.size(); ++i) {
-        if (out > 0 && touches_[out - 1].key == touches_[i].key) {
-            Touch& into = touches_[out - 1];
-            const Touch& more = touches_[i];
+    for (size_t k = 0; k < byKey_.size(); ++k) {
+        if (out > 0 && byKey_[out - 1].key == byKey_[k].key) {
+            Touch& into = touches_[byKey_[out - 1].touch];
+            const Touch& more = touches_[byKey_[k].touch];
             into.impulse += more.impulse;
             const int first = static_cast<int>(points_.size());
             for (int p = 0; p < into.pointCount; ++p)
@@ -88,21 +104,22 @@ void ContactTracker::Collect(const btDispatcher& dispatcher) {
             into.firstPoint = first;
             continue;
         }
-        touches_[out++] = touches_[i];
+        byKey_[out++] = byKey_[k];
     }
-    touches_.resize(out);
+    byKey_.resize(out);
 
     // Compare with the pairs of the last step; both lists are sorted by key.
     next_.clear();
     events_.clear();
     size_t i = 0, j = 0;
-    while (i < contacts_.size() || j < touches_.size()) {
-        if (j == touches_.size() || (i < contacts_.size() && contacts_[i].key < touches_[j].key)) {
+    while (i < contacts_.size() || j < byKey_.size()) {
+        if (j == byKey_.size() || (i < contacts_.size() && contacts_[i].key < byKey_[j].key)) {
             events_.push_back(Event{Phase::Exit, contacts_[i], -1});
             ++i;
             continue;
         }
-        const Touch& t = touches_[j];
+        const auto touch = static_cast<int32_t>(byKey_[j].touch);
+        const Touch& t = touches_[static_cast<size_t>(touch)];
         if (i < contacts_.size() && contacts_[i].key == t.key && contacts_[i].trigger != t.trigger) {
             // A collider turned trigger (or back): the old kind of contact ends, the new one begins.
             events_.push_back(Event{Phase::Exit, contacts_[i], -1});
@@ -110,14 +127,12 @@ void ContactTracker::Collect(const btDispatcher& dispatcher) {
             continue;
         }
         if (i < contacts_.size() && contacts_[i].key == t.key) {
-            events_.push_back(Event{Phase::Stay, contacts_[i], static_cast<int32_t>(j),
-                                    static_cast<int32_t>(next_.size())});
+            events_.push_back(Event{Phase::Stay, contacts_[i], touch, static_cast<int32_t>(next_.size())});
             next_.push_back(contacts_[i]);
             ++i;
         } else {
             const Contact c{t.key, t.a, t.b, t.a->id, t.b->id, t.trigger};
-            events_.push_back(
-                Event{Phase::Enter, c, static_cast<int32_t>(j), static_cast<int32_t>(next_.size())});
+            events_.push_back(Event{Phase::Enter, c, touch, static_cast<int32_t>(next_.size())});
             next_.push_back(c);
         }
         ++j;

@@ -57,13 +57,17 @@ private:
     // One pair found touching this step; its points are seen from `a`.
     struct Touch {
         uint64_t key = 0;
-        uint32_t order = 0;
         ColliderRecord* a = nullptr;
         ColliderRecord* b = nullptr;
         bool trigger = false;
         int firstPoint = 0;
         int pointCount = 0;
         glm::vec3 impulse{0};  // on `a`
+    };
+    // A touch's place in key order.
+    struct Keyed {
+        uint64_t key = 0;
+        uint32_t touch = 0;
     };
     struct Contact {
         uint64_t key = 0;
@@ -100,7 +104,8 @@ private:
     }
 
     const PairRules& rules_;
-    std::vector<Touch> touches_;
+    std::vector<Touch> touches_;  // in the order the manifolds came
+    std::vector<Keyed> byKey_;    // one per pair, in key order
     std::vector<ContactPoint> points_;
     std::vector<Contact> contacts_;  // sorted by key
     std::vector<Contact> next_;

@@ -2,7 +2,6 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <utility>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsRecords.h"
@@ -72,11 +71,6 @@ struct Side {
 
 PairRules::PairRules() = default;
 PairRules::~PairRules() = default;
-
-uint64_t PairRules::PairKey(uint32_t a, uint32_t b) {
-    if (a > b) std::swap(a, b);
-    return (static_cast<uint64_t>(a) << 32) | b;
-}
 
 bool PairRules::ShouldPair(const btCollisionObject& a, const btCollisionObject& b) const {
     auto sideOf = [this](const btCollisionObject& o) {

@@ -51,7 +51,9 @@ public:
         btCollisionConfiguration& configuration) const;
 
     /// One key for a pair of ids, the same either way round.
-    [[nodiscard]] static uint64_t PairKey(uint32_t a, uint32_t b);
+    [[nodiscard]] static uint64_t PairKey(uint32_t a, uint32_t b) {
+        return a < b ? (static_cast<uint64_t>(a) << 32) | b : (static_cast<uint64_t>(b) << 32) | a;
+    }
 
 private:
     LayerTable layers_;

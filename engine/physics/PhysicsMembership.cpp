@@ -126,12 +126,6 @@ void PhysicsMembership::ReshapeCollider(ColliderRecord& c) {
     WakeTouching(c);
 }
 
-bool PhysicsMembership::FieldsChanged(const ColliderRecord& c) const {
-    const Collider& collider = *c.collider;
-    return collider.center != c.builtCenter || collider.isTrigger != c.builtTrigger ||
-           collider.ShapeFieldsChanged();
-}
-
 void PhysicsMembership::BuildShape(ColliderRecord& c) {
     Collider& collider = *c.collider;
     const glm::vec3 scale = collider.GetTransform().GetLossyScale();

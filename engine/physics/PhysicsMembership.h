@@ -2,13 +2,14 @@
 // For the physics module's sources only.
 #include <vector>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderRecord.h"
 #include "engine/physics/PhysicsHandle.h"
 
 class btDiscreteDynamicsWorld;
 
 namespace sky {
 
-class Collider;
 class Component;
 class ContactTracker;
 class GameObject;
@@ -18,7 +19,6 @@ class QueryTree;
 class Rigidbody;
 class WheelCollider;
 struct BodyRecord;
-struct ColliderRecord;
 struct WheelRecord;
 
 /// Colliders, bodies and wheels joining and leaving a physics world (from their components'
@@ -56,8 +56,13 @@ public:
     void RefreshBody(BodyRecord& rb);
     /// Wakes the collider's body and the bodies touching it, so its pairs are computed again.
     void WakeTouching(const ColliderRecord& c);
-    /// True when a field the collider was placed with has been written since.
-    [[nodiscard]] bool FieldsChanged(const ColliderRecord& c) const;
+    /// True when a field the collider was placed with has been written since (checked for every
+    /// collider at every step, so kept inline).
+    [[nodiscard]] static bool FieldsChanged(const ColliderRecord& c) {
+        const Collider& collider = *c.collider;
+        return collider.center != c.builtCenter || collider.isTrigger != c.builtTrigger ||
+               collider.ShapeFieldsChanged();
+    }
     /// Cuts every record loose from its component and takes all Bullet objects out of the world,
     /// for a world that goes before its components.
     void DetachAll();

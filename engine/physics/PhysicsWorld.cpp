@@ -43,9 +43,9 @@ btTransform ColliderPose(const Collider& c) {
     return ToBt(t.TransformPoint(c.GetCenter()), t.GetRotation());
 }
 
-// Records are walked in joining order, but the colliders, objects and transforms they point at
-// lie all over the heap: asking for those of a record this many places ahead lets the loads of
-// several colliders overlap instead of waiting on one another.
+// Records are walked in joining order, but the components, objects, transforms and Bullet bodies
+// they point at lie all over the heap: asking for those of a record this many places ahead lets
+// the loads for several records overlap instead of waiting on one another.
 constexpr size_t kLookAhead = 8;
 
 /// Starts loading what SyncColliders reads for a collider: its fields (the class's and its
@@ -57,6 +57,15 @@ void PrefetchChecked(const ColliderRecord& c) {
     __builtin_prefetch(fields + 48);
     __builtin_prefetch(reinterpret_cast<const char*>(c.gameObject) + sizeof(GameObject) / 2);
     __builtin_prefetch(reinterpret_cast<const char*>(c.transform) + sizeof(Transform) - sizeof(uint64_t));
+}
+
+/// Starts loading what the body syncs read: the body's configured fields, its transform's local
+/// values and its Bullet body's pose and velocity.
+void PrefetchSynced(const BodyRecord& rb) {
+    __builtin_prefetch(&rb.rigidbody->mass);
+    __builtin_prefetch(&rb.transform->GetLocalPosition());
+    __builtin_prefetch(&rb.body->getWorldTransform());
+    __builtin_prefetch(&rb.body->getLinearVelocity());
 }
 
 /// World pose of a transform; a root object's local values are its world values, read without
@@ -261,7 +270,9 @@ void PhysicsWorld::FixedStep(float dt) {
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
     const auto& bodies = records_->Bodies();
-    for (size_t i = 0; i < bodies.ListedCount(); ++i) {
+    const size_t count = bodies.ListedCount();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kLookAhead < count) PrefetchSynced(bodies.Listed(i + kLookAhead));
         BodyRecord& rb = bodies.Listed(i);
         membership_->ApplySettings(rb);
         btRigidBody& body = *rb.body;
@@ -315,7 +326,7 @@ void PhysicsWorld::SyncColliders() {
             }
             membership_->WakeTouching(c);
         }
-        if (membership_->FieldsChanged(c)) {
+        if (PhysicsMembership::FieldsChanged(c)) {
             membership_->ReshapeCollider(c);
             continue;
         }
@@ -358,7 +369,9 @@ void PhysicsWorld::UpdateWheels(float dt) {
 void PhysicsWorld::SyncAfterStep() {
     int awake = 0;
     const auto& bodies = records_->Bodies();
-    for (size_t i = 0; i < bodies.ListedCount(); ++i) {
+    const size_t count = bodies.ListedCount();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kLookAhead < count) PrefetchSynced(bodies.Listed(i + kLookAhead));
         BodyRecord& rb = bodies.Listed(i);
         btRigidBody& body = *rb.body;
         Transform& t = *rb.transform;
