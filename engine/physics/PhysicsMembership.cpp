@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PairRules.h"
+#include "engine/physics/PhysicsPose.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/QueryTree.h"
@@ -21,30 +22,8 @@
 namespace sky {
 namespace {
 
-int LayerOf(const GameObject& go) {
-    const int layer = go.GetLayer();
-    return LayerTable::IsValid(layer) ? layer : 0;
-}
-
-btTransform ColliderPose(const Collider& c) {
-    const Transform& t = c.GetTransform();
-    return ToBt(t.TransformPoint(c.GetCenter()), t.GetRotation());
-}
-
 glm::vec3 Abs(const glm::vec3& v) {
     return {std::abs(v.x), std::abs(v.y), std::abs(v.z)};
-}
-
-/// World pose of a transform; a root object's local values are its world values, read without
-/// building its matrix.
-void ReadPose(const Transform& t, glm::vec3& position, glm::quat& rotation) {
-    if (!t.GetParent()) {
-        position = t.GetLocalPosition();
-        rotation = t.GetLocalRotation();
-    } else {
-        position = t.GetPosition();
-        rotation = t.GetRotation();
-    }
 }
 
 }  // namespace
@@ -93,7 +72,7 @@ void PhysicsMembership::AddCollider(Collider& c, PhysicsLink& link) {
     if (!LayerTable::IsValid(layer))
         Log::Warning("{}: layer {} is not 0 to 31; its collider uses layer 0", c.GetGameObject().GetPath(),
                      layer);
-    r.layer = LayerOf(c.GetGameObject());
+    r.layer = LayerTable::OrDefault(c.GetGameObject().GetLayer());
     records_.Colliders().List(link.handle);
     Place(r);
 }

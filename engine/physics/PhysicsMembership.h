@@ -38,14 +38,20 @@ public:
     void RemoveCollider(PhysicsLink& link);
     /// Rebuilds a collider in the world after a field that shapes it changed.
     void ReshapeCollider(ColliderRecord& c);
+    /// Puts a body into the world with what it was given while out; the colliders and wheels
+    /// below it that belong to no nearer body move over to it.
     void AddBody(Rigidbody& rb, PhysicsLink& link);
     /// Takes a body out; its colliders fall back to a body further up or become static.
     void RemoveBody(PhysicsLink& link);
+    /// Puts a wheel into the world, pushing the nearest body on its object or above.
     void AddWheel(WheelCollider& w, PhysicsLink& link);
+    /// Takes a wheel out.
     void RemoveWheel(PhysicsLink& link);
-    /// Drop the record of a component that is going (taking it out of the world first).
+    /// Drops the record of a collider that is going (taking it out of the world first).
     void ReleaseCollider(PhysicsLink& link);
+    /// Drops the record of a body that is going (taking it out of the world first).
     void ReleaseBody(PhysicsLink& link);
+    /// Drops the record of a wheel that is going (taking it out of the world first).
     void ReleaseWheel(PhysicsLink& link);
 
     /// Pushes the configured fields of a body that changed to its Bullet body.
@@ -79,10 +85,13 @@ private:
     void Place(ColliderRecord& c);
     /// Takes a collider out of the Bullet world, keeping its id and contacts.
     void Unplace(ColliderRecord& c);
+    /// Builds the collider's shape for its fields and world scale, carried or static.
     void BuildShape(ColliderRecord& c);
     /// Notes who a contact with the collider is with, after its body changed.
     static void SetContactSide(ColliderRecord& c);
+    /// Gives a static collider or a trigger its own Bullet object in the world.
     void PlaceOwnObject(ColliderRecord& c);
+    /// Puts a body's Bullet body into the world and the query tree, or takes it out.
     void AddBodyObject(BodyRecord& rb);
     void RemoveBodyObject(BodyRecord& rb);
 

@@ -21,15 +21,11 @@ namespace {
 // Rays longer than this are cut: Bullet's tree walk loses precision on huge segments.
 constexpr float kLongestQuery = 100000.f;
 
-/// The layer a query filters a hit collider by: its object's layer as it is now.
-int LayerIndex(const ColliderRecord& c) {
-    const int layer = c.collider->GetGameObject().GetLayer();
-    return LayerTable::IsValid(layer) ? layer : 0;
-}
-
 /// Whether a hit on this collider counts for a query with this mask and trigger setting.
 bool Counts(const ColliderRecord& c, uint32_t mask, bool triggers) {
-    return (mask & (1u << LayerIndex(c))) != 0 && (!c.collider->IsTrigger() || triggers);
+    // A hit counts by its object's layer as it is now.
+    const int layer = LayerTable::OrDefault(c.collider->GetGameObject().GetLayer());
+    return (mask & (1u << layer)) != 0 && (!c.collider->IsTrigger() || triggers);
 }
 
 /// Ray results filtered per collider (compound bodies report the part they hit), found by walking
@@ -318,7 +314,7 @@ std::vector<Collider*> PhysicsQueries::OverlapSphere(const glm::vec3& center, fl
 bool PhysicsQueries::CastWheelRay(const glm::vec3& origin, const glm::vec3& direction, float length, int layer,
                                   const Rigidbody* exclude, RaycastHit& hit) const {
     const int mask =
-        static_cast<int>(rules_.GetLayers().GetCollisionMask(LayerTable::IsValid(layer) ? layer : 0));
+        static_cast<int>(rules_.GetLayers().GetCollisionMask(LayerTable::OrDefault(layer)));
     RayQuery query(mask, false, exclude, nullptr);
     query.Cast(FreshTree(), ToBt(origin), ToBt(origin + direction * length));
     const RayQuery::Found* found = query.GetNearest();

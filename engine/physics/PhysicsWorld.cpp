@@ -18,6 +18,7 @@
 #include "engine/physics/PairRules.h"
 #include "engine/physics/PhysicsMembership.h"
 #include "engine/physics/PhysicsQueries.h"
+#include "engine/physics/PhysicsPose.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/QueryTree.h"
 #include "engine/physics/Rigidbody.h"
@@ -31,16 +32,6 @@ constexpr float kLeafPrediction = 0.3f;
 
 double MicrosSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-}
-
-int LayerOf(const GameObject& go) {
-    const int layer = go.GetLayer();
-    return LayerTable::IsValid(layer) ? layer : 0;
-}
-
-btTransform ColliderPose(const Collider& c) {
-    const Transform& t = c.GetTransform();
-    return ToBt(t.TransformPoint(c.GetCenter()), t.GetRotation());
 }
 
 // Records are walked in joining order, but the components, objects, transforms and Bullet bodies
@@ -66,18 +57,6 @@ void PrefetchSynced(const BodyRecord& rb) {
     __builtin_prefetch(&rb.transform->GetLocalPosition());
     __builtin_prefetch(&rb.body->getWorldTransform());
     __builtin_prefetch(&rb.body->getLinearVelocity());
-}
-
-/// World pose of a transform; a root object's local values are its world values, read without
-/// building its matrix.
-void ReadPose(const Transform& t, glm::vec3& position, glm::quat& rotation) {
-    if (!t.GetParent()) {
-        position = t.GetLocalPosition();
-        rotation = t.GetLocalRotation();
-    } else {
-        position = t.GetPosition();
-        rotation = t.GetRotation();
-    }
 }
 
 }  // namespace
@@ -315,7 +294,7 @@ void PhysicsWorld::SyncColliders() {
     for (size_t i = 0; i < count; ++i) {
         if (i + kLookAhead < count) PrefetchChecked(colliders.Listed(i + kLookAhead));
         ColliderRecord& c = colliders.Listed(i);
-        const int layer = LayerOf(*c.gameObject);
+        const int layer = LayerTable::OrDefault(c.gameObject->GetLayer());
         if (layer != c.layer) {
             c.layer = layer;
             if (c.object) {
