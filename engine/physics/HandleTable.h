@@ -82,7 +82,8 @@ public:
     /// How many records are listed.
     [[nodiscard]] size_t ListedCount() const { return listed_.size(); }
     /// The `i`th listed record.
-    [[nodiscard]] Record& Listed(size_t i) const { return listed_[i]->record; }
+    [[nodiscard]] Record& Listed(size_t i) { return listed_[i]->record; }
+    [[nodiscard]] const Record& Listed(size_t i) const { return listed_[i]->record; }
 
     /// Calls `fn` with every record, listed or not.
     template <class Fn>

@@ -128,7 +128,7 @@ const LayerTable& PhysicsWorld::GetLayers() const {
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
     gravity_ = gravity;
     world_->setGravity(ToBt(gravity));
-    const auto& bodies = records_->Bodies();
+    auto& bodies = records_->Bodies();
     for (size_t i = 0; i < bodies.ListedCount(); ++i) {
         BodyRecord& rb = bodies.Listed(i);
         if (rb.applied.UsesGravity() && !rb.applied.IsKinematic()) rb.body->setGravity(ToBt(gravity));
@@ -142,7 +142,7 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     LayerTable& layers = rules_->GetLayers();
     if (!layers.SetIgnored(a, b, ignore)) return;
-    const auto& bodies = records_->Bodies();
+    auto& bodies = records_->Bodies();
     for (size_t i = 0; i < bodies.ListedCount(); ++i) {
         BodyRecord& rb = bodies.Listed(i);
         rb.collideMask = 0;
@@ -160,7 +160,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     contacts_->ForEachPair([&](ColliderRecord& x, ColliderRecord& y) {
         if (!rules_->ShouldTouch(x, y)) ending.push_back({&x, x.id, &y, y.id});
     });
-    const auto& colliders = records_->Colliders();
+    auto& colliders = records_->Colliders();
     for (size_t i = 0; i < colliders.ListedCount(); ++i) {
         ColliderRecord& c = colliders.Listed(i);
         if (c.layer != a && c.layer != b) continue;
@@ -248,7 +248,7 @@ void PhysicsWorld::FixedStep(float dt) {
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
-    const auto& bodies = records_->Bodies();
+    auto& bodies = records_->Bodies();
     const size_t count = bodies.ListedCount();
     for (size_t i = 0; i < count; ++i) {
         if (i + kLookAhead < count) PrefetchSynced(bodies.Listed(i + kLookAhead));
@@ -289,7 +289,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
 }
 
 void PhysicsWorld::SyncColliders() {
-    const auto& colliders = records_->Colliders();
+    auto& colliders = records_->Colliders();
     const size_t count = colliders.ListedCount();
     for (size_t i = 0; i < count; ++i) {
         if (i + kLookAhead < count) PrefetchChecked(colliders.Listed(i + kLookAhead));
@@ -334,7 +334,7 @@ void PhysicsWorld::SyncColliders() {
 }
 
 void PhysicsWorld::UpdateWheels(float dt) {
-    const auto& wheels = records_->Wheels();
+    auto& wheels = records_->Wheels();
     for (size_t i = 0; i < wheels.ListedCount(); ++i) {
         WheelRecord& w = wheels.Listed(i);
         int grounded = 0;
@@ -347,7 +347,7 @@ void PhysicsWorld::UpdateWheels(float dt) {
 
 void PhysicsWorld::SyncAfterStep() {
     int awake = 0;
-    const auto& bodies = records_->Bodies();
+    auto& bodies = records_->Bodies();
     const size_t count = bodies.ListedCount();
     for (size_t i = 0; i < count; ++i) {
         if (i + kLookAhead < count) PrefetchSynced(bodies.Listed(i + kLookAhead));
