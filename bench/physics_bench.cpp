@@ -1,6 +1,9 @@
 // Physics costs: rays into a city of static boxes, and one physics step of a busy world.
-// Each benchmark prints its figure and the part of it spent inside Bullet's own stepping.
+// A step benchmark prints the whole step (syncing transforms and settings in and out, collecting
+// contacts; the callbacks that follow are game code and not counted), Bullet's own stepping of the
+// same world in the same steps, and the ratio of the two, whose target is 1.10 at most.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <chrono>
 #include <cmath>
@@ -31,6 +34,8 @@ RuntimeOptions BenchOptions() {
 
 constexpr int kBuildings = 2000;
 constexpr float kCityHalf = 250;
+// Most a whole step may cost, as a multiple of Bullet's stepping of the same world.
+constexpr double kTargetRatio = 1.10;
 
 /// 2,000 static boxes of 4-12 m footprint and 5-40 m height on a 500 m square, plus the ground.
 void BuildCity(std::mt19937& rng) {
@@ -118,9 +123,12 @@ void StepWorld(benchmark::State& state, const std::vector<Rigidbody*>& balls, do
         contacts = physics.GetStats().contacts;
     }
     const double n = static_cast<double>(state.iterations());
+    const double ratio = library > 0 ? total / library : 0.0;
     state.counters["step_ms"] = total / n / 1000.0;
     state.counters["bullet_ms"] = library / n / 1000.0;
-    state.counters["overhead_pct"] = library > 0 ? 100.0 * (total - library) / library : 0.0;
+    state.counters["ratio_to_bullet"] = ratio;
+    state.counters["target_ratio"] = kTargetRatio;
+    state.SetLabel(fmt::format("step {:.3f}x Bullet alone (target {:.2f}x)", ratio, kTargetRatio));
     state.counters["awake"] = awake;
     state.counters["contacts"] = contacts;
     state.counters["target_ms"] = targetMs;

@@ -24,6 +24,7 @@ const glm::mat4& Transform::GetLocalToWorldMatrix() const {
         glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                           glm::scale(glm::mat4(1), localScale_);
         world_ = parent_ ? parent_->GetLocalToWorldMatrix() * local : local;
+        ++poseVersion_;
         dirty_ = false;
     }
     return world_;

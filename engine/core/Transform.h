@@ -3,6 +3,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -61,6 +62,13 @@ public:
     [[nodiscard]] glm::vec3 InverseTransformVector(const glm::vec3& v) const;
     [[nodiscard]] const glm::mat4& GetLocalToWorldMatrix() const;
     [[nodiscard]] glm::mat4 GetWorldToLocalMatrix() const;
+    /// A number that changes whenever the world pose may have moved (this transform, a parent or
+    /// the parenting changed): while it stays the same, so do the world matrix, position, rotation
+    /// and scale. Lets a system that mirrors transforms skip the ones that did not move.
+    [[nodiscard]] uint32_t GetPoseVersion() const {
+        if (dirty_) static_cast<void>(GetLocalToWorldMatrix());
+        return poseVersion_;
+    }
 
     [[nodiscard]] Transform* GetParent() const { return parent_; }
     /// Re-parents; keeps the world pose when `worldPositionStays`, else keeps the local values.
@@ -94,6 +102,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable glm::mat4 world_{1};
+    mutable uint32_t poseVersion_ = 0;  // counts the times world_ was worked out anew
     mutable bool dirty_ = true;
 };
 

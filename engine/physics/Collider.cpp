@@ -3,6 +3,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/PhysicsMembership.h"
+#include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/core/Register.h"
@@ -10,18 +12,25 @@
 namespace sky {
 
 Collider::Collider() = default;
-Collider::~Collider() = default;
+
+Collider::~Collider() {
+    if (link_.world) link_.world->GetMembership().ReleaseCollider(link_);
+}
+
+ColliderRecord* Collider::Record() const {
+    return link_.world ? link_.world->GetRecords().Colliders().Find(link_.handle) : nullptr;
+}
 
 void Collider::OnEnable() {
-    PhysicsWorld::Get().AddCollider(*this);
+    PhysicsWorld::Get().GetMembership().AddCollider(*this, link_);
 }
 
 void Collider::OnDisable() {
-    if (world_) world_->RemoveCollider(*this);
+    if (link_.world) link_.world->GetMembership().RemoveCollider(link_);
 }
 
 void Collider::ShapeChanged() {
-    if (world_ && id_ != 0) world_->ReshapeCollider(*this);
+    if (ColliderRecord* r = Record(); r && r->id != 0) link_.world->GetMembership().ReshapeCollider(*r);
 }
 
 void Collider::SetTrigger(bool trigger) {
@@ -36,17 +45,27 @@ void Collider::SetCenter(const glm::vec3& offset) {
     ShapeChanged();
 }
 
+Rigidbody* Collider::GetAttachedRigidbody() const {
+    const ColliderRecord* r = Record();
+    return r && r->body ? r->body->rigidbody : nullptr;
+}
+
+uint32_t Collider::GetPhysicsId() const {
+    const ColliderRecord* r = Record();
+    return r ? r->id : 0;
+}
+
 Bounds Collider::GetBounds() const {
-    if (id_ == 0 || !shape_) return {};
+    const ColliderRecord* r = Record();
+    if (!r || r->id == 0 || !r->shape) return {};
     btVector3 lo, hi;
-    if (object_) {
-        shape_->getAabb(object_->getWorldTransform(), lo, hi);
-    } else if (body_ && body_->body_ && childIndex_ >= 0) {
-        btTransform pose = body_->body_->getWorldTransform();
-        if (body_->compound_)
-            pose =
-                pose * static_cast<const btCompoundShape&>(*body_->compound_).getChildTransform(childIndex_);
-        shape_->getAabb(pose, lo, hi);
+    if (r->object) {
+        r->shape->getAabb(r->object->getWorldTransform(), lo, hi);
+    } else if (r->body && r->body->body && r->childIndex >= 0) {
+        btTransform pose = r->body->body->getWorldTransform();
+        if (r->body->compound)
+            pose = pose * static_cast<const btCompoundShape&>(*r->body->compound).getChildTransform(r->childIndex);
+        r->shape->getAabb(pose, lo, hi);
     } else {
         return {};
     }

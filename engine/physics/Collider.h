@@ -1,5 +1,4 @@
 #pragma once
-#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstdint>
@@ -7,14 +6,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/foundation/Bounds.h"
+#include "engine/physics/PhysicsHandle.h"
+#include "engine/foundation/Bounds.h"
 
 class btCollisionShape;
-class btCollisionObject;
 
 namespace sky {
 
 class Rigidbody;
-class PhysicsWorld;
+struct ColliderRecord;
 
 /// A volume that touches other colliders, fires trigger contacts or is found by queries.
 /// Without a rigidbody on its object or a parent it is static; with one, a solid collider becomes
@@ -38,13 +38,15 @@ public:
     void SetCenter(const glm::vec3& offset);
 
     /// The body that moves this collider, or nullptr for a static collider.
-    [[nodiscard]] Rigidbody* GetAttachedRigidbody() const { return body_; }
+    [[nodiscard]] Rigidbody* GetAttachedRigidbody() const;
     /// World box around the collider where the physics world last placed it (empty when disabled).
     [[nodiscard]] Bounds GetBounds() const;
     /// True while the collider takes part in the physics world.
-    [[nodiscard]] bool IsInWorld() const { return id_ != 0; }
+    [[nodiscard]] bool IsInWorld() const { return GetPhysicsId() != 0; }
     /// Number given each time the collider joins the world (0 outside it); orders contact callbacks.
-    [[nodiscard]] uint32_t GetPhysicsId() const { return id_; }
+    [[nodiscard]] uint32_t GetPhysicsId() const;
+    /// Where the physics world keeps the collider's record (empty before it first joins one).
+    [[nodiscard]] const PhysicsLink& GetPhysicsLink() const { return link_; }
 
 protected:
     void OnEnable() override;
@@ -61,28 +63,12 @@ protected:
     void ShapeChanged();
 
 private:
-    friend class PhysicsWorld;
-    friend class Rigidbody;
+    // Builds the shape and notices direct writes through the two hooks above.
+    friend class PhysicsMembership;
 
-    /// True when a field the collider's presence in the world was built from has been written.
-    [[nodiscard]] bool FieldsChanged() const {
-        return center != builtCenter_ || isTrigger != builtTrigger_ || ShapeFieldsChanged();
-    }
+    [[nodiscard]] ColliderRecord* Record() const;
 
-    PhysicsWorld* world_ = nullptr;
-    std::unique_ptr<btCollisionShape> shape_;
-    std::unique_ptr<btCollisionObject> object_;  // own object when static or a trigger
-    Rigidbody* body_ = nullptr;
-    glm::vec3 builtCenter_{0};  // fields the world last placed the collider with
-    bool builtTrigger_ = false;
-    uint32_t id_ = 0;           // registration number, new each time the collider enters the world
-    int32_t listIndex_ = -1;    // place in the world's collider list
-    int32_t childIndex_ = -1;   // place in the body's compound shape, -1 when not in one
-    int layer_ = 0;             // layer the world last filtered with
-    int ignoreCount_ = 0;       // pairs of this collider ignored by IgnoreCollision
-    bool movingShape_ = false;  // the shape was built to be carried by a body
-    glm::vec3 scale_{1};        // world scale the shape was built for
-    glm::mat4 placed_{0};       // world matrix the own object was last placed at
+    PhysicsLink link_;
 };
 
 }  // namespace sky

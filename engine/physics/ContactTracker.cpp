@@ -5,109 +5,122 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PairRules.h"
+#include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace sky {
 namespace {
-/// The object of the body that carries `c`, when that is not the collider's own object.
-GameObject* BodyObjectOf(const Collider& c) {
-    const Rigidbody* body = c.GetAttachedRigidbody();
-    if (!body || &body->GetGameObject() == &c.GetGameObject()) return nullptr;
-    return &body->GetGameObject();
+// Manifolds are read one after another from all over Bullet's pool: asking for the one this many
+// places ahead lets the loads overlap.
+constexpr int kLookAhead = 8;
+
+/// Starts loading a manifold's first point and, just past its points, its bodies and point count.
+void Prefetch(const btPersistentManifold& m) {
+    const btManifoldPoint* points = &m.getContactPoint(0);
+    __builtin_prefetch(points);
+    __builtin_prefetch(points + MANIFOLD_CACHE_SIZE);
 }
 }  // namespace
-
-bool ContactTracker::Alive(const Ref<Collider>& ref, uint32_t id) {
-    const Collider* c = ref.Get();
-    return c && c->GetPhysicsId() == id;
-}
 
 void ContactTracker::Collect(const btDispatcher& dispatcher) {
     touches_.clear();
     points_.clear();
     auto& source = const_cast<btDispatcher&>(dispatcher);
     const int manifolds = source.getNumManifolds();
-    uint32_t order = 0;
     for (int i = 0; i < manifolds; ++i) {
+        if (i + kLookAhead < manifolds) Prefetch(*source.getManifoldByIndexInternal(i + kLookAhead));
         const btPersistentManifold* m = source.getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();
         if (n == 0) continue;
         const btCollisionObject& o0 = *m->getBody0();
         const btCollisionObject& o1 = *m->getBody1();
         // Each manifold holds one pair of colliders: compound bodies get one per part. Pairs of
-        // whole objects passed the world's filter when Bullet paired them; parts are checked here.
+        // whole objects passed the pair filter when Bullet paired them; parts are checked here.
         const btManifoldPoint& first = m->getContactPoint(0);
-        Collider* c0 = PhysicsWorld::ColliderAt(o0, first.m_index0);
-        Collider* c1 = PhysicsWorld::ColliderAt(o1, first.m_index1);
+        ColliderRecord* c0 = PhysicsRecords::ColliderAt(o0, first.m_index0);
+        ColliderRecord* c1 = PhysicsRecords::ColliderAt(o1, first.m_index1);
         if (!c0 || !c1 || c0 == c1) continue;
-        if ((PhysicsWorld::IsCompoundObject(o0) || PhysicsWorld::IsCompoundObject(o1)) &&
-            !world_.ShouldTouch(*c0, *c1))
+        if ((PhysicsRecords::IsCompoundObject(o0) || PhysicsRecords::IsCompoundObject(o1)) &&
+            !rules_.ShouldTouch(*c0, *c1))
             continue;
         // Triggers count overlap only; solid contacts keep Bullet's small margin so resting
-        // bodies do not flicker in and out.
-        const bool trigger = c0->IsTrigger() || c1->IsTrigger();
-        const bool swap = c0->GetPhysicsId() > c1->GetPhysicsId();
-        Touch t{PhysicsWorld::PairKey(c0->GetPhysicsId(), c1->GetPhysicsId()),
-                order,
+        // bodies do not flicker in and out. (Colliders were rebuilt with their trigger flags
+        // before the step, so the built ones are the ones set.)
+        const bool trigger = c0->builtTrigger || c1->builtTrigger;
+        const bool swap = c0->id > c1->id;
+        Touch t{PairRules::PairKey(c0->id, c1->id),
                 swap ? c1 : c0,
                 swap ? c0 : c1,
                 trigger,
                 static_cast<int>(points_.size()),
                 0,
                 {}};
-        points_.resize(points_.size() + Collision::kMaxContacts);
-        for (int p = 0; p < n; ++p) {
-            const btManifoldPoint& pt = m->getContactPoint(p);
-            if (trigger && pt.getDistance() > 0) continue;
-            // The normal on body 1 points from it towards body 0.
-            const glm::vec3 towardsA = ToGlm(pt.m_normalWorldOnB) * (swap ? -1.f : 1.f);
-            t.impulse += towardsA * pt.getAppliedImpulse();
-            if (t.pointCount < Collision::kMaxContacts) {
-                ContactPoint& cp = points_[static_cast<size_t>(t.firstPoint + t.pointCount++)];
+        if (trigger) {
+            // A trigger only needs to know it overlaps.
+            bool overlapping = false;
+            for (int p = 0; p < n && !overlapping; ++p)
+                overlapping = m->getContactPoint(p).getDistance() <= 0;
+            if (!overlapping) continue;
+        } else {
+            for (int p = 0; p < n; ++p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                // The normal on body 1 points from it towards body 0.
+                const glm::vec3 towardsA = ToGlm(pt.m_normalWorldOnB) * (swap ? -1.f : 1.f);
+                t.impulse += towardsA * pt.getAppliedImpulse();
+                if (t.pointCount == Collision::kMaxContacts) continue;
+                ContactPoint& cp = points_.emplace_back();
                 cp.point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
                 cp.normal = towardsA;
                 cp.separation = pt.getDistance();
+                ++t.pointCount;
             }
         }
-        if (t.pointCount == 0) {
-            points_.resize(points_.size() - Collision::kMaxContacts);
-            continue;
-        }
         touches_.push_back(t);
-        ++order;
     }
-    std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) {
-        return x.key != y.key ? x.key < y.key : x.order < y.order;
+    // Touches in key order (the order found among equal keys), sorted as small entries that
+    // point at them rather than moving the touches themselves.
+    byKey_.clear();
+    for (uint32_t k = 0; k < touches_.size(); ++k)
+        byKey_.push_back({touches_[k].key, k});
+    std::sort(byKey_.begin(), byKey_.end(), [](const Keyed& x, const Keyed& y) {
+        return x.key != y.key ? x.key < y.key : x.touch < y.touch;
     });
-    // A pair seen in several manifolds (parts of compound bodies) becomes one touch.
+    // A pair seen in several manifolds (parts of compound bodies) becomes one touch, its points
+    // gathered at the end of the list.
     size_t out = 0;
-    for (size_t i = 0; i < touches_.size(); ++i) {
-        if (out > 0 && touches_[out - 1].key == touches_[i].key) {
-            Touch& into = touches_[out - 1];
-            into.impulse += touches_[i].impulse;
-            for (int p = 0; p < touches_[i].pointCount && into.pointCount < Collision::kMaxContacts; ++p)
-                points_[static_cast<size_t>(into.firstPoint + into.pointCount++)] =
-                    points_[static_cast<size_t>(touches_[i].firstPoint + p)];
+    for (size_t k = 0; k < byKey_.size(); ++k) {
+        if (out > 0 && byKey_[out - 1].key == byKey_[k].key) {
+            Touch& into = touches_[byKey_[out - 1].touch];
+            const Touch& more = touches_[byKey_[k].touch];
+            into.impulse += more.impulse;
+            const int first = static_cast<int>(points_.size());
+            for (int p = 0; p < into.pointCount; ++p)
+                points_.push_back(points_[static_cast<size_t>(into.firstPoint + p)]);
+            for (int p = 0; p < more.pointCount && into.pointCount < Collision::kMaxContacts; ++p, ++into.pointCount)
+                points_.push_back(points_[static_cast<size_t>(more.firstPoint + p)]);
+            into.firstPoint = first;
             continue;
         }
-        touches_[out++] = touches_[i];
+        byKey_[out++] = byKey_[k];
     }
-    touches_.resize(out);
+    byKey_.resize(out);
 
     // Compare with the pairs of the last step; both lists are sorted by key.
     next_.clear();
     events_.clear();
     size_t i = 0, j = 0;
-    while (i < contacts_.size() || j < touches_.size()) {
-        if (j == touches_.size() || (i < contacts_.size() && contacts_[i].key < touches_[j].key)) {
+    while (i < contacts_.size() || j < byKey_.size()) {
+        if (j == byKey_.size() || (i < contacts_.size() && contacts_[i].key < byKey_[j].key)) {
             events_.push_back(Event{Phase::Exit, contacts_[i], -1});
             ++i;
             continue;
         }
-        const Touch& t = touches_[j];
+        const auto touch = static_cast<int32_t>(byKey_[j].touch);
+        const Touch& t = touches_[static_cast<size_t>(touch)];
         if (i < contacts_.size() && contacts_[i].key == t.key && contacts_[i].trigger != t.trigger) {
             // A collider turned trigger (or back): the old kind of contact ends, the new one begins.
             events_.push_back(Event{Phase::Exit, contacts_[i], -1});
@@ -115,16 +128,12 @@ void ContactTracker::Collect(const btDispatcher& dispatcher) {
             continue;
         }
         if (i < contacts_.size() && contacts_[i].key == t.key) {
-            events_.push_back(Event{Phase::Stay, contacts_[i], static_cast<int32_t>(j),
-                                    static_cast<int32_t>(next_.size())});
+            events_.push_back(Event{Phase::Stay, contacts_[i], touch, static_cast<int32_t>(next_.size())});
             next_.push_back(contacts_[i]);
             ++i;
         } else {
-            Contact c{
-                t.key,    Ref<Collider>(t.a), Ref<Collider>(t.b), t.a->GetPhysicsId(), t.b->GetPhysicsId(),
-                t.trigger};
-            events_.push_back(
-                Event{Phase::Enter, c, static_cast<int32_t>(j), static_cast<int32_t>(next_.size())});
+            const Contact c{t.key, t.a, t.b, t.a->id, t.b->id, t.trigger};
+            events_.push_back(Event{Phase::Enter, c, touch, static_cast<int32_t>(next_.size())});
             next_.push_back(c);
         }
         ++j;
@@ -169,10 +178,10 @@ void ContactTracker::DeliverEvent(const Event& e) {
         bool& entered = side == 0 ? live->enteredA : live->enteredB;
         const Phase phase = entered ? Phase::Stay : Phase::Enter;
         entered = true;
-        Collider& self = side == 0 ? *c.a : *c.b;
-        Collider& other = side == 0 ? *c.b : *c.a;
+        const ColliderRecord& self = side == 0 ? *c.a : *c.b;
+        const ColliderRecord& other = side == 0 ? *c.b : *c.a;
         if (!c.trigger) FillCollision(touch, side == 0, self, other, collision);
-        DeliverSide(phase, c, self.GetGameObject(), BodyObjectOf(self), other, &collision);
+        DeliverSide(phase, c, *self.gameObject, self.bodyObject, *other.collider, &collision);
     }
 }
 
@@ -181,19 +190,20 @@ void ContactTracker::DeliverEnded(const Contact& c) {
     for (int side = 0; side < 2; ++side) {
         if (!(side == 0 ? c.enteredA : c.enteredB)) continue;
         if (!Alive(c.a, c.idA) || !Alive(c.b, c.idB)) return;
-        Collider& self = side == 0 ? *c.a : *c.b;
-        Collider& other = side == 0 ? *c.b : *c.a;
+        const ColliderRecord& self = side == 0 ? *c.a : *c.b;
+        const ColliderRecord& other = side == 0 ? *c.b : *c.a;
         if (!c.trigger) FillCollision(nullptr, side == 0, self, other, collision);
-        DeliverSide(Phase::Exit, c, self.GetGameObject(), BodyObjectOf(self), other, &collision);
+        DeliverSide(Phase::Exit, c, *self.gameObject, self.bodyObject, *other.collider,
+                    &collision);
     }
 }
 
-void ContactTracker::FillCollision(const Touch* touch, bool fromA, Collider& self, Collider& other,
-                                   Collision& out) const {
-    out.collider = &other;
-    out.rigidbody = other.GetAttachedRigidbody();
-    out.gameObject = out.rigidbody ? &out.rigidbody->GetGameObject() : &other.GetGameObject();
-    out.transform = &out.gameObject->GetTransform();
+void ContactTracker::FillCollision(const Touch* touch, bool fromA, const ColliderRecord& self,
+                                   const ColliderRecord& other, Collision& out) const {
+    out.collider = other.collider;
+    out.rigidbody = other.body ? other.body->rigidbody : nullptr;
+    out.gameObject = other.contactObject;
+    out.transform = other.contactTransform;
     out.root = &out.transform->GetRoot();
     if (!touch) {
         out.relativeVelocity = glm::vec3(0);
@@ -201,9 +211,8 @@ void ContactTracker::FillCollision(const Touch* touch, bool fromA, Collider& sel
         out.contactCount = 0;
         return;
     }
-    const Rigidbody* selfBody = self.GetAttachedRigidbody();
-    const glm::vec3 selfVelocity = selfBody ? selfBody->preStepVelocity_ : glm::vec3(0);
-    const glm::vec3 otherVelocity = out.rigidbody ? out.rigidbody->preStepVelocity_ : glm::vec3(0);
+    const glm::vec3 selfVelocity = self.body ? self.body->preStepVelocity : glm::vec3(0);
+    const glm::vec3 otherVelocity = other.body ? other.body->preStepVelocity : glm::vec3(0);
     out.relativeVelocity = otherVelocity - selfVelocity;
     const float sign = fromA ? 1.f : -1.f;
     out.impulse = touch->impulse * sign;
@@ -211,8 +220,8 @@ void ContactTracker::FillCollision(const Touch* touch, bool fromA, Collider& sel
     for (int p = 0; p < touch->pointCount; ++p) {
         ContactPoint cp = points_[static_cast<size_t>(touch->firstPoint + p)];
         cp.normal *= sign;
-        cp.thisCollider = &self;
-        cp.otherCollider = &other;
+        cp.thisCollider = self.collider;
+        cp.otherCollider = other.collider;
         out.contacts[static_cast<size_t>(p)] = cp;
     }
 }
@@ -252,7 +261,7 @@ void ContactTracker::DeliverSide(Phase phase, const Contact& c, GameObject& own,
     if (second && Alive(c.a, c.idA) && Alive(c.b, c.idB)) send(*second);
 }
 
-void ContactTracker::EndAll(Collider& leaving, uint32_t oldId, GameObject* bodyObject) {
+void ContactTracker::EndAll(const ColliderRecord& leaving, uint32_t oldId, GameObject* bodyObject) {
     // The spare list keeps its room between calls; a call made from an exit callback starts another.
     std::vector<Contact> ended = std::move(spareEnded_);
     ended.clear();
@@ -264,26 +273,26 @@ void ContactTracker::EndAll(Collider& leaving, uint32_t oldId, GameObject* bodyO
             *keep++ = *it;
     }
     contacts_.erase(keep, contacts_.end());
-    const Ref<Collider> leavingRef(leaving);
-    const Ref<GameObject> leavingBody(bodyObject != &leaving.GetGameObject() ? bodyObject : nullptr);
+    // The leaving collider is out of the world: its component is followed by handle alone.
+    const Ref<Collider> leavingRef(leaving.collider);
+    const Ref<GameObject> leavingBody(bodyObject != &leaving.collider->GetGameObject() ? bodyObject : nullptr);
     Collision collision;
     for (const Contact& c : ended) {
         const bool leavingIsA = c.idA == oldId;
-        const Ref<Collider>& otherRef = leavingIsA ? c.b : c.a;
+        const ColliderRecord* other = leavingIsA ? c.b : c.a;
         const uint32_t otherId = leavingIsA ? c.idB : c.idA;
-        // The leaving collider is out of the world, so both sides are checked by handle alone.
         Contact left = c;
         (leavingIsA ? left.idA : left.idB) = 0;
-        if ((leavingIsA ? c.enteredB : c.enteredA) && leavingRef && Alive(otherRef, otherId)) {
-            if (!c.trigger) FillCollision(nullptr, true, *otherRef, *leavingRef, collision);
-            DeliverSide(Phase::Exit, left, otherRef->GetGameObject(), BodyObjectOf(*otherRef), *leavingRef,
+        if ((leavingIsA ? c.enteredB : c.enteredA) && leavingRef && Alive(other, otherId)) {
+            if (!c.trigger) FillCollision(nullptr, true, *other, leaving, collision);
+            DeliverSide(Phase::Exit, left, *other->gameObject, other->bodyObject, *leavingRef,
                         &collision);
         }
         // Its own side hears of it only while its object stays active (the collider alone was
         // switched off); DeliverSide skips inactive and dying objects.
-        if ((leavingIsA ? c.enteredA : c.enteredB) && leavingRef && Alive(otherRef, otherId)) {
-            if (!c.trigger) FillCollision(nullptr, true, *leavingRef, *otherRef, collision);
-            DeliverSide(Phase::Exit, left, leavingRef->GetGameObject(), leavingBody.Get(), *otherRef,
+        if ((leavingIsA ? c.enteredA : c.enteredB) && leavingRef && Alive(other, otherId)) {
+            if (!c.trigger) FillCollision(nullptr, true, leaving, *other, collision);
+            DeliverSide(Phase::Exit, left, leavingRef->GetGameObject(), leavingBody.Get(), *other->collider,
                         &collision);
         }
     }
@@ -291,25 +300,12 @@ void ContactTracker::EndAll(Collider& leaving, uint32_t oldId, GameObject* bodyO
     spareEnded_ = std::move(ended);
 }
 
-void ContactTracker::EndPair(Collider& a, Collider& b) {
-    const uint64_t key = PhysicsWorld::PairKey(a.GetPhysicsId(), b.GetPhysicsId());
-    Contact* found = Find(key);
+void ContactTracker::EndPair(const ColliderRecord& a, const ColliderRecord& b) {
+    Contact* found = Find(PairRules::PairKey(a.id, b.id));
     if (!found) return;
     const Contact c = *found;
     contacts_.erase(contacts_.begin() + (found - contacts_.data()));
     DeliverEnded(c);
-}
-
-void ContactTracker::ForEachPartner(uint32_t id, const std::function<void(const Collider&)>& fn) const {
-    for (const Contact& c : contacts_) {
-        if (c.idA == id && Alive(c.b, c.idB)) fn(*c.b);
-        if (c.idB == id && Alive(c.a, c.idA)) fn(*c.a);
-    }
-}
-
-void ContactTracker::ForEachPair(const std::function<void(Collider&, Collider&)>& fn) const {
-    for (const Contact& c : contacts_)
-        if (Alive(c.a, c.idA) && Alive(c.b, c.idB)) fn(*c.a, *c.b);
 }
 
 }  // namespace sky

@@ -38,6 +38,8 @@ public:
     bool Load(const std::filesystem::path& file);
 
     [[nodiscard]] static bool IsValid(int layer) { return layer >= 0 && layer < kCount; }
+    /// The layer when it is valid, else the default layer 0 (what colliders and queries use).
+    [[nodiscard]] static int OrDefault(int layer) { return IsValid(layer) ? layer : 0; }
     [[nodiscard]] static bool IsBuiltIn(int layer);
 
 private:

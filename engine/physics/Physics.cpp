@@ -1,44 +1,47 @@
 #include "engine/physics/Physics.h"
 
+#include "engine/physics/PhysicsQueries.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace sky {
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, QueryTriggerInteraction triggers) {
-    return PhysicsWorld::Get().Raycast(origin, direction, maxDistance, layerMask, triggers, &hit);
+    return PhysicsWorld::Get().GetQueries().Raycast(origin, direction, maxDistance, layerMask, triggers, &hit);
 }
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
-    return PhysicsWorld::Get().Raycast(origin, direction, maxDistance, layerMask, triggers, nullptr);
+    return PhysicsWorld::Get().GetQueries().Raycast(origin, direction, maxDistance, layerMask, triggers, nullptr);
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
-    return PhysicsWorld::Get().Raycast(ray.origin, ray.direction, maxDistance, layerMask, triggers, &hit);
+    return PhysicsWorld::Get().GetQueries().Raycast(ray.origin, ray.direction, maxDistance, layerMask, triggers, &hit);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                             float maxDistance, int layerMask,
                                             QueryTriggerInteraction triggers) {
-    return PhysicsWorld::Get().RaycastAll(origin, direction, maxDistance, layerMask, triggers);
+    std::vector<RaycastHit> hits;
+    PhysicsWorld::Get().GetQueries().RaycastAll(origin, direction, maxDistance, layerMask, triggers, hits);
+    return hits;
 }
 
 size_t Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std::vector<RaycastHit>& hits,
                            float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
-    PhysicsWorld::Get().RaycastAll(origin, direction, maxDistance, layerMask, triggers, hits);
+    PhysicsWorld::Get().GetQueries().RaycastAll(origin, direction, maxDistance, layerMask, triggers, hits);
     return hits.size();
 }
 
 bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
                          float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
-    return PhysicsWorld::Get().SphereCast(origin, radius, direction, maxDistance, layerMask, triggers, &hit);
+    return PhysicsWorld::Get().GetQueries().SphereCast(origin, radius, direction, maxDistance, layerMask, triggers, &hit);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, int layerMask,
                                               QueryTriggerInteraction triggers) {
-    return PhysicsWorld::Get().OverlapSphere(center, radius, layerMask, triggers);
+    return PhysicsWorld::Get().GetQueries().OverlapSphere(center, radius, layerMask, triggers);
 }
 
 void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
@@ -64,10 +67,10 @@ void Physics::SetGravity(const glm::vec3& gravity) {
     PhysicsWorld::Get().SetGravity(gravity);
 }
 bool Physics::GetQueriesHitTriggers() {
-    return PhysicsWorld::Get().GetQueriesHitTriggers();
+    return PhysicsWorld::Get().GetQueries().GetHitsTriggers();
 }
 void Physics::SetQueriesHitTriggers(bool hit) {
-    PhysicsWorld::Get().SetQueriesHitTriggers(hit);
+    PhysicsWorld::Get().GetQueries().SetHitsTriggers(hit);
 }
 
 }  // namespace sky

@@ -6,6 +6,10 @@ namespace sky {
 namespace {
 // Leaves are this much larger than their boxes, so slow movers are not reinserted every step.
 constexpr btScalar kLeafMargin = 0.1f;
+// A moving leaf also reaches this many of its object's last moves ahead, at most kFarthestAhead
+// along each axis (a teleport is not a move to repeat).
+constexpr btScalar kStepsAhead = 4;
+constexpr btScalar kFarthestAhead = 4;
 
 btDbvtVolume BoxOf(const btCollisionObject& object) {
     const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
@@ -23,30 +27,60 @@ struct LeafVisit final : btDbvt::ICollide {
 };
 }  // namespace
 
-void QueryTree::Add(btCollisionObject& object, bool trigger) {
+void QueryTree::Append(std::vector<Entry>& list, const Entry& entry, bool moving) {
+    entry.object->setUserIndex2(static_cast<int>(list.size()) * 2 + (moving ? 1 : 0));
+    list.push_back(entry);
+}
+
+void QueryTree::Erase(std::vector<Entry>& list, size_t index, bool moving) {
+    list[index] = list.back();
+    list.pop_back();
+    if (index < list.size()) list[index].object->setUserIndex2(static_cast<int>(index) * 2 + (moving ? 1 : 0));
+}
+
+QueryTree::Entry* QueryTree::Find(const btCollisionObject& object, std::vector<Entry>*& list) {
+    const int code = object.getUserIndex2();
+    if (code < 0) return nullptr;
+    list = code % 2 ? &moving_ : &resting_;
+    const auto index = static_cast<size_t>(code / 2);
+    return index < list->size() && (*list)[index].object == &object ? &(*list)[index] : nullptr;
+}
+
+void QueryTree::Add(btCollisionObject& object, bool trigger, bool moving) {
     btDbvtVolume box = BoxOf(object);
+    const btVector3 center = box.Center();
     box.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
-    object.setUserIndex2(static_cast<int>(entries_.size()));
-    entries_.push_back({&object, trees_[trigger ? 1 : 0].insert(box, &object), trigger});
+    Append(moving ? moving_ : resting_, {&object, trees_[trigger ? 1 : 0].insert(box, &object), center, trigger},
+           moving);
+}
+
+void QueryTree::Watch(const btCollisionObject& object) {
+    std::vector<Entry>* list = nullptr;
+    const Entry* entry = Find(object, list);
+    if (!entry || list == &moving_) return;
+    const Entry copy = *entry;
+    Erase(resting_, static_cast<size_t>(entry - resting_.data()), false);
+    Append(moving_, copy, true);
 }
 
 void QueryTree::Remove(btCollisionObject& object) {
-    const int index = object.getUserIndex2();
-    if (index < 0 || index >= static_cast<int>(entries_.size()) ||
-        entries_[static_cast<size_t>(index)].object != &object)
-        return;
-    Entry& entry = entries_[static_cast<size_t>(index)];
-    trees_[entry.trigger ? 1 : 0].remove(entry.leaf);
-    entry = entries_.back();
-    entry.object->setUserIndex2(index);
-    entries_.pop_back();
+    std::vector<Entry>* list = nullptr;
+    const Entry* entry = Find(object, list);
+    if (!entry) return;
+    trees_[entry->trigger ? 1 : 0].remove(entry->leaf);
+    Erase(*list, static_cast<size_t>(entry - list->data()), list == &moving_);
     object.setUserIndex2(-1);
 }
 
 void QueryTree::Refresh() {
-    for (Entry& entry : entries_) {
+    for (Entry& entry : moving_) {
         btDbvtVolume box = BoxOf(*entry.object);
-        trees_[entry.trigger ? 1 : 0].update(entry.leaf, box, kLeafMargin);
+        const btVector3 center = box.Center();
+        btVector3 ahead = (center - entry.center) * kStepsAhead;
+        for (int i = 0; i < 3; ++i)
+            ahead[i] = btClamped(ahead[i], -kFarthestAhead, kFarthestAhead);
+        entry.center = center;
+        trees_[entry.trigger ? 1 : 0].update(entry.leaf, box, ahead, kLeafMargin);
     }
     for (btDbvt& tree : trees_)
         tree.optimizeIncremental(1);

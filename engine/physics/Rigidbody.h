@@ -2,21 +2,13 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/foundation/EnumBounds.h"
-
-class btRigidBody;
-class btCollisionShape;
+#include "engine/physics/PhysicsHandle.h"
 
 namespace sky {
 
-class Collider;
-class PhysicsWorld;
-class WheelCollider;
+struct BodyRecord;
 
 /// How AddForce and AddTorque treat their vector.
 enum class ForceMode {
@@ -120,55 +112,22 @@ public:
     /// Puts the body to rest until something touches or pushes it.
     void Sleep();
     /// True while the body takes part in the physics world.
-    [[nodiscard]] bool IsInWorld() const { return id_ != 0; }
+    [[nodiscard]] bool IsInWorld() const;
+    /// Where the physics world keeps the body's record (empty before it first joins one).
+    [[nodiscard]] const PhysicsLink& GetPhysicsLink() const { return link_; }
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    friend class PhysicsWorld;
-    friend class ContactTracker;
-    friend class Collider;
+    [[nodiscard]] BodyRecord* Record() const;
+    /// The record of a body in the world with its settings pushed, or nullptr outside the world.
+    [[nodiscard]] BodyRecord* Settled();
 
-    struct Settings {
-        float mass = -1;
-        float drag = -1;
-        float angularDrag = -1;
-        float stepLength = 0;
-        bool useGravity = false;
-        bool isKinematic = false;
-        RigidbodyConstraints constraints = RigidbodyConstraints::None;
-        bool operator==(const Settings&) const = default;
-    };
-
-    /// Pushes configured fields that changed to the simulation.
-    void ApplySettings();
-    void ApplyMassAndFlags();
-    void ApplyFactors();
-
-    PhysicsWorld* world_ = nullptr;
-    std::unique_ptr<btRigidBody> body_;
-    std::unique_ptr<btCollisionShape> compound_;  // several colliders, or one that is offset
-    std::unique_ptr<btCollisionShape> empty_;     // a body without colliders
-    std::vector<Collider*> carried_;              // colliders this body moves, by id
-    std::vector<Collider*> children_;             // solids in the body's shape, by compound child index
-    std::vector<WheelCollider*> wheels_;
-    Settings applied_;
-    uint32_t id_ = 0;
-    int32_t listIndex_ = -1;
-    uint32_t layerBits_ = 0;       // layers of the carried solids
-    uint32_t collideMask_ = 0;     // layers any carried solid may touch
-    glm::vec3 syncedPosition_{0};  // transform pose after the last sync, to notice teleports
-    glm::quat syncedRotation_{1, 0, 0, 0};
-    glm::vec3 preStepVelocity_{0};
+    PhysicsLink link_;
     glm::vec3 velocity_{0};  // kept while out of the world
     glm::vec3 angularVelocity_{0};
-    glm::vec3 movePosition_{0};
-    glm::quat moveRotation_{1, 0, 0, 0};
-    bool hasMovePosition_ = false;
-    bool hasMoveRotation_ = false;
-    bool wasActive_ = false;
 };
 
 }  // namespace sky

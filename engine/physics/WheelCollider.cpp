@@ -7,6 +7,9 @@
 #include <cmath>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsMembership.h"
+#include "engine/physics/PhysicsQueries.h"
+#include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/core/Register.h"
@@ -22,12 +25,23 @@ constexpr float kSmallest = 0.01f;
 constexpr float kGripRate = 0.5f;
 }  // namespace
 
+WheelCollider::~WheelCollider() {
+    if (link_.world) link_.world->GetMembership().ReleaseWheel(link_);
+}
+
 void WheelCollider::OnEnable() {
-    PhysicsWorld::Get().AddWheel(*this);
+    PhysicsWorld::Get().GetMembership().AddWheel(*this, link_);
 }
 
 void WheelCollider::OnDisable() {
-    if (world_) world_->RemoveWheel(*this);
+    if (!link_.world) return;
+    link_.world->GetMembership().RemoveWheel(link_);
+    grounded_ = false;
+}
+
+Rigidbody* WheelCollider::GetAttachedRigidbody() const {
+    const WheelRecord* r = link_.world ? link_.world->GetRecords().Wheels().Find(link_.handle) : nullptr;
+    return r && r->body ? r->body->rigidbody : nullptr;
 }
 
 float WheelCollider::GetRpm() const {
@@ -51,20 +65,21 @@ void WheelCollider::GetWorldPose(glm::vec3& position, glm::quat& rotation) const
                glm::angleAxis(spinAngle_, glm::vec3(1, 0, 0));
 }
 
-void WheelCollider::Simulate(PhysicsWorld& world, float dt, int groundedOnBody) {
+void WheelCollider::Simulate(const PhysicsQueries& queries, const BodyRecord* body, float dt,
+                             int groundedOnBody) {
     const float r = std::max(radius, kSmallest);
     const float travel = std::max(suspensionDistance, 0.f);
     const float inertia = std::max(0.5f * mass * r * r, kSmallest);
     const bool wasGrounded = grounded_;
     grounded_ = false;
-    Rigidbody* rb = body_;
+    Rigidbody* rb = body ? body->rigidbody : nullptr;
     const Transform& t = GetTransform();
     const glm::quat mount = t.GetRotation();
     const glm::vec3 up = mount * glm::vec3(0, 1, 0);
     const glm::vec3 top = t.TransformPoint(center);
     RaycastHit hit;
     const bool touching = rb && !rb->isKinematic && rb->IsInWorld() &&
-                          world.CastWheelRay(top, -up, travel + r, GetGameObject().GetLayer(), rb, hit);
+                          queries.CastWheelRay(top, -up, travel + r, GetGameObject().GetLayer(), rb, hit);
     if (!touching) {
         // In the air the wheel spins up under the motor and the brake stops it.
         extension_ = travel;
@@ -110,8 +125,8 @@ void WheelCollider::Simulate(PhysicsWorld& world, float dt, int groundedOnBody) 
     // Forces that would take out a share of the slip in one step, shared by the wheels on the
     // ground, so together they settle it without overshoot.
     const float wheelsDown = static_cast<float>(std::max(groundedOnBody, 1));
-    const float stop = -along * world.EffectiveMass(*rb, lever, forward) * kGripRate / (dt * wheelsDown);
-    float lateral = -across * world.EffectiveMass(*rb, lever, right) * kGripRate / (dt * wheelsDown);
+    const float stop = -along * PhysicsQueries::EffectiveMass(*body, lever, forward) * kGripRate / (dt * wheelsDown);
+    float lateral = -across * PhysicsQueries::EffectiveMass(*body, lever, right) * kGripRate / (dt * wheelsDown);
     float longitudinal = motorTorque / r;
     if (brakeTorque > 0)
         longitudinal += std::clamp(stop, -brakeTorque / r, brakeTorque / r);

@@ -6,12 +6,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/PhysicsHandle.h"
 
 namespace sky {
 
 class Collider;
-class PhysicsWorld;
+class PhysicsQueries;
 class Rigidbody;
+struct BodyRecord;
 
 /// Spring of a wheel's suspension.
 struct SuspensionSpring {
@@ -37,6 +39,8 @@ struct WheelHit {
 /// object or a parent. The wheel has no volume of its own. +Z of its transform is forward, +Y up.
 class WheelCollider final : public Component {
 public:
+    ~WheelCollider() override;
+
     /// Configured: mount point in the object's local space (the top of the suspension travel).
     glm::vec3 center{0};
     /// Configured: units.
@@ -67,22 +71,24 @@ public:
     /// World position and rotation of the wheel (suspension travel, steering and spin), for its model.
     void GetWorldPose(glm::vec3& position, glm::quat& rotation) const;
     /// The body the wheel pushes, or nullptr.
-    [[nodiscard]] Rigidbody* GetAttachedRigidbody() const { return body_; }
+    [[nodiscard]] Rigidbody* GetAttachedRigidbody() const;
+    /// Where the physics world keeps the wheel's record (empty before it first joins one).
+    [[nodiscard]] const PhysicsLink& GetPhysicsLink() const { return link_; }
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    // The world steps the wheels, each through Simulate.
     friend class PhysicsWorld;
 
-    /// One step of the wheel: finds the ground and pushes the body. `groundedOnBody` is how many
-    /// wheels of the body touched the ground in the last step (at least 1), which share the grip.
-    void Simulate(PhysicsWorld& world, float dt, int groundedOnBody);
+    /// One step of the wheel: finds the ground and pushes `body` (the record of the body it
+    /// pushes, or nullptr). `groundedOnBody` is how many wheels of the body touched the ground in
+    /// the last step (at least 1), which share the grip.
+    void Simulate(const PhysicsQueries& queries, const BodyRecord* body, float dt, int groundedOnBody);
 
-    PhysicsWorld* world_ = nullptr;
-    Rigidbody* body_ = nullptr;
-    int32_t listIndex_ = -1;
+    PhysicsLink link_;
     bool grounded_ = false;
     float extension_ = 0;    // distance from the mount point down to the wheel centre
     float compression_ = 0;  // suspension compression of the last step

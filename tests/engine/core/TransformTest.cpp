@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "support/Near.h"
+#include <glm/gtc/epsilon.hpp>
+
+#include <functional>
+
 #include "support/TestWorld.h"
 
 namespace sky {
@@ -75,6 +79,44 @@ TEST_F(TransformTest, MovingAParentMovesItsChildren) {
     (void)c.GetPosition();  // cache the world matrix
     p.SetPosition({5, 0, 0});
     EXPECT_TRUE(Near(c.GetPosition(), {5, 1, 0}));
+}
+
+TEST_F(TransformTest, PoseVersionChangesWithEveryMoveAboveAndStaysWhileOnlyRead) {
+    Transform& root = world.Make("Root").GetTransform();
+    Transform& mid = world.Make("Mid", &root).GetTransform();
+    Transform& leaf = world.Make("Leaf", &mid).GetTransform();
+    Transform& other = world.Make("Other").GetTransform();
+    other.SetPosition({0, 3, 0});
+    struct Move {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Move moves[] = {
+        {"own position", [&] { leaf.SetLocalPosition({1, 0, 0}); }},
+        {"own rotation", [&] { leaf.SetLocalEulerAngles({0, 30, 0}); }},
+        {"own scale", [&] { leaf.SetLocalScale({2, 2, 2}); }},
+        {"parent position", [&] { mid.SetPosition({0, 1, 0}); }},
+        {"grandparent rotation", [&] { root.Rotate({0, 45, 0}); }},
+        {"two changes above with no read between", [&] {
+             root.SetPosition({4, 0, 0});
+             mid.SetLocalScale({1, 3, 1});
+         }},
+        {"re-parented keeping the world pose", [&] { leaf.SetParent(&other, true); }},
+        {"re-parented keeping the local values", [&] { leaf.SetParent(&mid, false); }},
+    };
+    uint32_t seen = leaf.GetPoseVersion();
+    for (const Move& m : moves) {
+        (void)leaf.GetPosition();
+        (void)leaf.GetRotation();
+        EXPECT_EQ(leaf.GetPoseVersion(), seen) << "reading alone, before " << m.name;
+        m.apply();
+        const uint32_t now = leaf.GetPoseVersion();
+        EXPECT_NE(now, seen) << m.name;
+        seen = now;
+    }
+    // A sibling's move leaves the pose alone.
+    world.Make("Sibling", &mid).GetTransform().SetLocalPosition({9, 9, 9});
+    EXPECT_EQ(leaf.GetPoseVersion(), seen);
 }
 
 TEST_F(TransformTest, ParentingUnderOwnDescendantIsRefused) {

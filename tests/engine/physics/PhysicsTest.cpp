@@ -144,6 +144,30 @@ TEST_F(RayFixture, SphereCastFindsWhatAThinRayPassesBy) {
     EXPECT_LT(hit.distance, 5.f);
 }
 
+TEST(RaycastTieTest, OfCollidersHitAtOneDistanceTheOneLongestInTheWorldIsReported) {
+    test::TestWorld world;
+    // Four boxes of one size in one place: a ray meets them all at the same distance. Others
+    // around them give the ray tree a shape to change as colliders leave and come back.
+    for (int i = 0; i < 40; ++i)
+        MakeBox("Filler", {static_cast<float>(i % 8) * 3 - 12, 0, static_cast<float>(i / 8) * 3 + 10}, {1, 1, 1});
+    std::vector<BoxCollider*> stack;
+    for (const char* name : {"A", "B", "C", "D"})
+        stack.push_back(&MakeBox(name, {0, 0, 5}, {1, 1, 1}));
+    auto nearest = [] {
+        RaycastHit hit;
+        return Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 50) ? hit.collider->GetGameObject().GetName() : "";
+    };
+    EXPECT_EQ(nearest(), "A");
+    // Leaving and coming back puts a collider last in line.
+    const char* expected[] = {"B", "C", "D", "A"};
+    for (size_t i = 0; i < stack.size(); ++i) {
+        stack[i]->GetGameObject().SetActive(false);
+        stack[i]->GetGameObject().SetActive(true);
+        world.Step(0.02);
+        EXPECT_EQ(nearest(), expected[i]) << "after " << stack[i]->GetGameObject().GetName() << " came back";
+    }
+}
+
 TEST(OverlapSphereTest, FindsCollidersInRangeInCreationOrderFilteredByMask) {
     test::TestWorld world;
     MakeBox("A", {3, 0, 0}, {1, 1, 1}, false, 0);
