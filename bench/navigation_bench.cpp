@@ -1,6 +1,6 @@
 // Navigation costs on a 500 x 500 unit city of 2,000 buildings: the parallel bake, a nearest-point
 // query, a long path and one crowd update of 200 agents, each beside the same work done with
-// Detour alone so the runtime's overhead shows.
+// Detour alone so the runtime's overhead shows; and the bake of the shipped Game scene.
 #include <benchmark/benchmark.h>
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -22,6 +23,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavigationWorld.h"
+#include "engine/scene/SceneManager.h"
 
 namespace sky {
 namespace {
@@ -100,6 +102,24 @@ void BM_BakeCity(benchmark::State& state) {
 }
 // 0 = every core; 1 = the solo bake for comparison.
 BENCHMARK(BM_BakeCity)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// The navmesh of the Game scene as it ships, baked again and again once the scene has loaded.
+void BM_BakeGameScene(benchmark::State& state) {
+    Runtime rt(BenchOptions());
+    SceneManager& sm = rt.GetSceneManager();
+    std::string error;
+    if (!sm.ReadBuildOrder(error) || !sm.LoadNow(sm.BuildIndexOf("Game"), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    NavigationWorld& nav = NavigationWorld::Get();
+    for (auto _ : state) {
+        if (!nav.Bake()) state.SkipWithError("nothing baked");
+    }
+    state.counters["tiles"] = nav.GetTileCount();
+    state.counters["polygons"] = nav.GetPolygonCount();
+}
+BENCHMARK(BM_BakeGameScene)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 std::vector<glm::vec3> QueryPoints(int count) {
     std::mt19937 rng(3);
