@@ -2,9 +2,6 @@
 // query, a long path and one crowd update of 200 agents, each beside the same work done with
 // Detour alone so the runtime's overhead shows; and the bake of the shipped Game scene.
 #include <benchmark/benchmark.h>
-#include <recastnavigation/DetourCrowd.h>
-#include <recastnavigation/DetourNavMesh.h>
-#include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <chrono>
 #include <filesystem>
@@ -22,6 +19,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSource.h"
+#include "engine/navigation/NavigationInternals.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/scene/SceneManager.h"
 
@@ -149,7 +147,7 @@ BENCHMARK(BM_SamplePosition)->Arg(2)->Arg(75)->Unit(benchmark::kMicrosecond);
 /// The same nearest-point query with Detour alone.
 void BM_SamplePositionDetourAlone(benchmark::State& state) {
     City city;
-    const dtNavMesh* mesh = NavigationWorld::Get().GetDetourNavMesh();
+    const dtNavMesh* mesh = DetourNavMesh(NavigationWorld::Get());
     std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query(dtAllocNavMeshQuery(),
                                                                      dtFreeNavMeshQuery);
     query->init(mesh, 8192);
@@ -187,7 +185,7 @@ void BM_CalculatePath200DetourAlone(benchmark::State& state) {
     City city;
     std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query(dtAllocNavMeshQuery(),
                                                                      dtFreeNavMeshQuery);
-    query->init(NavigationWorld::Get().GetDetourNavMesh(), 8192);
+    query->init(DetourNavMesh(NavigationWorld::Get()), 8192);
     dtQueryFilter filter;
     const glm::vec3 from = StreetPoint(10, 10), to = StreetPoint(26, 22);
     const float extents[3] = {1, 2, 1};
@@ -270,7 +268,7 @@ void BM_CrowdUpdate200(benchmark::State& state) {
 /// syncing): the difference to BM_CrowdUpdate200 is the runtime's overhead.
 void BM_CrowdUpdate200DetourAlone(benchmark::State& state) {
     Crowd crowd(state);
-    dtCrowd* detour = NavigationWorld::Get().GetDetourCrowd();
+    dtCrowd* detour = DetourCrowd(NavigationWorld::Get());
     for (int i = 0; i < 60; ++i)
         detour->update(kFrame, nullptr);  // as many frames as the other's count
     for (auto _ : state)

@@ -7,17 +7,18 @@ namespace sky {
 
 bool NavMesh::SamplePosition(const glm::vec3& point, float maxDistance, int areaMask, NavMeshHit& hit) {
     hit = NavMeshHit{};
-    return Runtime::TryGet() && NavigationWorld::Get().SamplePosition(point, maxDistance, areaMask, hit);
+    return Runtime::TryGet() &&
+           NavigationWorld::Get().GetQueries().SamplePosition(point, maxDistance, areaMask, hit);
 }
 
 bool NavMesh::CalculatePath(const glm::vec3& from, const glm::vec3& to, int areaMask, NavMeshPath& path) {
     path.Clear();
-    return Runtime::TryGet() && NavigationWorld::Get().CalculatePath(from, to, areaMask, path);
+    return Runtime::TryGet() && NavigationWorld::Get().GetQueries().CalculatePath(from, to, areaMask, path);
 }
 
 bool NavMesh::Raycast(const glm::vec3& from, const glm::vec3& to, int areaMask, NavMeshHit& hit) {
     hit = NavMeshHit{};
-    return Runtime::TryGet() && NavigationWorld::Get().Raycast(from, to, areaMask, hit);
+    return Runtime::TryGet() && NavigationWorld::Get().GetQueries().Raycast(from, to, areaMask, hit);
 }
 
 int NavMesh::GetAreaFromName(std::string_view name) {

@@ -1,6 +1,5 @@
 #include "engine/navigation/NavMeshBaker.h"
 
-#include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
@@ -14,6 +13,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/navigation/NavigationInternals.h"
 
 namespace sky {
 namespace {
@@ -109,7 +109,7 @@ bool BuildRegions(rcContext& ctx, rcCompactHeightfield& chf, const rcConfig& cfg
 /// One tile's Detour data, or empty data when the tile holds no walkable polygon.
 TileData BuildTile(const NavMeshBaker::Geometry& g, const std::vector<unsigned char>& areas,
                    const std::vector<int>& triangles, const NavigationSettings& s, const Grid& grid, int tx,
-                   int tz, const std::array<uint16_t, NavigationSettings::kAreaCount>& areaFlags) {
+                   int tz, const NavMeshBaker::AreaFlags& areaFlags) {
     rcContext ctx(false);
     const rcConfig cfg = TileConfig(s, grid, tx, tz);
 
@@ -192,16 +192,33 @@ int CeilLog2(unsigned v) {
     return bits;
 }
 
-}  // namespace
-
-void NavMeshBaker::MeshDeleter::operator()(dtNavMesh* mesh) const {
-    dtFreeNavMesh(mesh);
+/// Detour filters on 16 polygon flag bits: each area in use gets its own bit, in area order.
+NavMeshBaker::AreaFlags FlagAreas(const NavMeshBaker::Geometry& geometry) {
+    std::array<bool, NavigationSettings::kAreaCount> used{};
+    for (uint8_t a : geometry.areas)
+        if (a != NavMeshBaker::kSolid) used[a] = true;
+    NavMeshBaker::AreaFlags flags{};
+    int bit = 0;
+    for (int a = 0; a < NavigationSettings::kAreaCount; ++a) {
+        if (!used[static_cast<size_t>(a)]) continue;
+        if (bit == 15 && std::count(used.begin() + a + 1, used.end(), true) > 0)
+            Log::Warning("Navigation: more than 16 areas in use; areas {} and up share one mask bit", a);
+        flags[static_cast<size_t>(a)] = static_cast<uint16_t>(1u << std::min(bit, 15));
+        ++bit;
+    }
+    return flags;
 }
 
-NavMeshBaker::MeshPtr NavMeshBaker::Bake(
-    const Geometry& g, const NavigationSettings& s,
-    const std::array<uint16_t, NavigationSettings::kAreaCount>& areaFlags, Stats& stats) {
+}  // namespace
+
+void NavMeshBaker::MeshDeleter::operator()(Mesh* mesh) const {
+    delete mesh;
+}
+
+NavMeshBaker::MeshPtr NavMeshBaker::Bake(const Geometry& g, const NavigationSettings& s, Stats& stats) {
     stats = {};
+    stats.areaFlags = FlagAreas(g);
+    const AreaFlags& areaFlags = stats.areaFlags;
     const size_t triCount = std::min(g.indices.size() / 3, g.areas.size());
     if (triCount == 0 || g.vertices.empty()) return nullptr;
     const std::vector<unsigned char> areas = RecastAreas(g, s.agentMaxSlope);
@@ -277,8 +294,8 @@ NavMeshBaker::MeshPtr NavMeshBaker::Bake(
     params.tileHeight = grid.tileWorld;
     params.maxTiles = 1 << tileBits;
     params.maxPolys = 1 << (kRefBits - tileBits);
-    MeshPtr mesh(dtAllocNavMesh());
-    if (!mesh || dtStatusFailed(mesh->init(&params))) {
+    MeshPtr mesh(new Mesh);
+    if (dtStatusFailed(mesh->detour.init(&params))) {
         for (TileData& t : tiles)
             dtFree(t.data);
         Log::Error("Navigation: the navmesh of {} x {} tiles could not be created", grid.tilesX, grid.tilesZ);
@@ -296,7 +313,7 @@ NavMeshBaker::MeshPtr NavMeshBaker::Bake(
             dtFree(t.data);
             continue;
         }
-        if (dtStatusFailed(mesh->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+        if (dtStatusFailed(mesh->detour.addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
             dtFree(t.data);
             continue;
         }

@@ -1,7 +1,6 @@
 #include "engine/navigation/NavigationWorld.h"
 
 #include <gtest/gtest.h>
-#include <recastnavigation/DetourNavMesh.h>
 
 #include <glm/geometric.hpp>
 
@@ -13,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationInternals.h"
 #include "engine/scene/SceneManager.h"
 #include "support/TestWorld.h"
 
@@ -57,11 +57,11 @@ TEST(NavigationBake, SameMeshWhateverTheThreadCount) {
     ASSERT_TRUE(nav.SetSettings(Tiled(1)));
     ASSERT_TRUE(nav.Bake());
     EXPECT_GT(nav.GetTileCount(), 100);
-    const auto single = TileBytes(*nav.GetDetourNavMesh());
+    const auto single = TileBytes(*DetourNavMesh(nav));
     for (int threads : {7, 15}) {
         ASSERT_TRUE(nav.SetSettings(Tiled(threads)));
         ASSERT_TRUE(nav.Bake());
-        EXPECT_TRUE(TileBytes(*nav.GetDetourNavMesh()) == single) << threads << " threads";
+        EXPECT_TRUE(TileBytes(*DetourNavMesh(nav)) == single) << threads << " threads";
     }
 }
 
