@@ -19,6 +19,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavigationInternals.h"
+#include "engine/navigation/WorldLimits.h"
 
 namespace sky {
 namespace {
@@ -161,7 +162,7 @@ bool NavCrowd::PlaceAtTransform(NavMeshAgent& agent) {
 bool NavCrowd::Place(NavMeshAgent& agent, const glm::vec3& point) {
     Detour& d = *detour_;
     NavMeshQueries::Detour& q = queries_.GetDetour();
-    if (!d.crowd || !Usable(point)) return false;
+    if (!d.crowd || !WorldLimits::Contains(point)) return false;
     glm::vec3 onMesh;
     if (!q.Nearest(point, settings_.queryExtents, q.FilterFor(agent.areaMask), onMesh)) return false;
     dtCrowdAgentParams params{};
@@ -196,7 +197,7 @@ void NavCrowd::TakeOut(NavMeshAgent& agent, bool keepDestination) {
 bool NavCrowd::SetDestination(NavMeshAgent& agent, const glm::vec3& target) {
     Detour& d = *detour_;
     NavMeshQueries::Detour& q = queries_.GetDetour();
-    if (!d.crowd || agent.crowdIndex_ < 0 || !Usable(target)) return false;
+    if (!d.crowd || agent.crowdIndex_ < 0 || !WorldLimits::Contains(target)) return false;
     dtCrowdAgent* ag = d.crowd->getEditableAgent(agent.crowdIndex_);
     if (!ag || !ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) return false;
     const dtQueryFilter* filter = d.crowd->getFilter(ag->params.queryFilterType);
@@ -240,7 +241,7 @@ bool NavCrowd::SetDestination(NavMeshAgent& agent, const glm::vec3& target) {
 
 bool NavCrowd::Warp(NavMeshAgent& agent, const glm::vec3& position) {
     NavMeshQueries::Detour& q = queries_.GetDetour();
-    if (!detour_->crowd || !Usable(position)) return false;
+    if (!detour_->crowd || !WorldLimits::Contains(position)) return false;
     glm::vec3 onMesh;
     if (!q.Nearest(position, settings_.queryExtents, q.FilterFor(agent.areaMask), onMesh)) return false;
     TakeOut(agent, false);
@@ -336,7 +337,8 @@ void NavCrowd::FollowOutsideMove(NavMeshAgent& agent) {
     // A root's local position is its world position, without rebuilding its matrix.
     const glm::vec3 at = transform.GetParent() ? transform.GetPosition() : transform.GetLocalPosition();
     // Unmoved, or moved nowhere sensible (the transform is put back on the mesh after the step).
-    if (!Usable(at) || glm::all(glm::lessThan(glm::abs(at - agent.placed_), glm::vec3(1e-4f)))) return;
+    if (!WorldLimits::Contains(at) || glm::all(glm::lessThan(glm::abs(at - agent.placed_), glm::vec3(1e-4f))))
+        return;
     dtCrowdAgent& ag = *d.crowd->getEditableAgent(agent.crowdIndex_);
     const glm::vec3 wanted = at - glm::vec3(0, agent.baseOffset, 0);
     if (glm::distance(wanted, GlmVec(ag.npos)) <= kSlideLimit) {

@@ -2,25 +2,28 @@
 
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <fmt/format.h>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <system_error>
 #include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/navigation/NavigationInternals.h"
+#include "engine/navigation/WorldLimits.h"
 
 namespace sky {
 namespace {
 
 // Detour refs are 32 bits: tile, polygon and salt bits share them, and salt needs 10.
 constexpr int kRefBits = 22;
-constexpr int kMaxTileBits = 14;
 constexpr int kVertsPerPoly = 6;
 
 struct TileData {
@@ -192,6 +195,52 @@ int CeilLog2(unsigned v) {
     return bits;
 }
 
+/// Lays tiles over the box from `low` to `high`: of the configured size, doubled while the mesh
+/// would need more than kMaxTiles, up to kLargestGrownTile (or the configured size when larger).
+/// False, with the reason, when no tiling holds the box.
+bool PlanGrid(const glm::vec3& low, const glm::vec3& high, const NavigationSettings& s, Grid& grid,
+              std::string& reason) {
+    const int largest = std::max(s.tileSize, NavMeshBaker::kLargestGrownTile);
+    // Sizes are checked as doubles before any of them becomes an int.
+    const double across = (static_cast<double>(high.x) - low.x) / s.cellSize;
+    const double deep = (static_cast<double>(high.z) - low.z) / s.cellSize;
+    const double widest = static_cast<double>(largest) * NavMeshBaker::kMaxTiles;
+    // A little head room keeps the topmost walkable surface inside the heightfield.
+    const double tall = (static_cast<double>(high.y) + s.agentHeight - low.y) / s.cellHeight;
+    if (!(tall <= RC_SPAN_MAX_HEIGHT)) {
+        reason = fmt::format(
+            "the navmesh would be {:.0f} cells high, more than the {} a heightfield column "
+            "holds ({:.0f} units at cellHeight {})",
+            tall, RC_SPAN_MAX_HEIGHT, RC_SPAN_MAX_HEIGHT * s.cellHeight, s.cellHeight);
+        return false;
+    }
+    const auto tooWide = [&] {
+        reason = fmt::format(
+            "the navmesh would span {:.0f} x {:.0f} cells of {} units, more than {} tiles of "
+            "up to {} cells hold",
+            across, deep, s.cellSize, NavMeshBaker::kMaxTiles, largest);
+        return false;
+    };
+    if (!(across <= widest && deep <= widest)) return tooWide();
+
+    for (int i = 0; i < 3; ++i) {
+        grid.bmin[i] = low[i];
+        grid.bmax[i] = high[i];
+    }
+    grid.bmax[1] += s.agentHeight;
+    int gw = 0, gh = 0;
+    rcCalcGridSize(grid.bmin, grid.bmax, s.cellSize, &gw, &gh);
+    for (grid.tileSize = s.tileSize;; grid.tileSize *= 2) {
+        grid.tilesX = (gw + grid.tileSize - 1) / grid.tileSize;
+        grid.tilesZ = (gh + grid.tileSize - 1) / grid.tileSize;
+        // A world this large needs fewer, bigger tiles to fit Detour's refs.
+        if (static_cast<long long>(grid.tilesX) * grid.tilesZ <= NavMeshBaker::kMaxTiles) break;
+        if (grid.tileSize * 2 > largest) return tooWide();
+    }
+    grid.tileWorld = static_cast<float>(grid.tileSize) * s.cellSize;
+    return true;
+}
+
 /// Detour filters on 16 polygon flag bits: each area in use gets its own bit, in area order.
 NavMeshBaker::AreaFlags FlagAreas(const NavMeshBaker::Geometry& geometry) {
     std::array<bool, NavigationSettings::kAreaCount> used{};
@@ -215,6 +264,40 @@ void NavMeshBaker::MeshDeleter::operator()(Mesh* mesh) const {
     delete mesh;
 }
 
+bool NavMeshBaker::Admit(Geometry& g, size_t firstVertex, size_t firstTriangle, const NavigationSettings& s,
+                         std::string& reason) {
+    if (g.vertices.size() <= firstVertex) return true;
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    glm::vec3 low = firstVertex > 0 ? g.low : glm::vec3(inf);
+    glm::vec3 high = firstVertex > 0 ? g.high : glm::vec3(-inf);
+    bool fits = true;
+    for (size_t i = firstVertex; i < g.vertices.size() && fits; ++i) {
+        const glm::vec3& v = g.vertices[i];
+        if (!WorldLimits::Contains(v)) {
+            const bool finite = std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+            reason = fmt::format(
+                "vertex ({}, {}, {}) {}", v.x, v.y, v.z,
+                finite ? fmt::format("lies outside the world, which ends {} units from the origin",
+                                     WorldLimits::kExtent)
+                       : std::string("is not finite"));
+            fits = false;
+        }
+        low = glm::min(low, v);
+        high = glm::max(high, v);
+    }
+    Grid grid{};
+    if (fits && PlanGrid(low, high, s, grid, reason)) {
+        g.low = low;
+        g.high = high;
+        return true;
+    }
+    if (fits) reason = "with it, " + reason;
+    g.vertices.resize(firstVertex);
+    g.indices.resize(firstTriangle * 3);
+    g.areas.resize(firstTriangle);
+    return false;
+}
+
 NavMeshBaker::MeshPtr NavMeshBaker::Bake(const Geometry& g, const NavigationSettings& s, Stats& stats) {
     stats = {};
     stats.areaFlags = FlagAreas(g);
@@ -224,19 +307,11 @@ NavMeshBaker::MeshPtr NavMeshBaker::Bake(const Geometry& g, const NavigationSett
     const std::vector<unsigned char> areas = RecastAreas(g, s.agentMaxSlope);
 
     Grid grid{};
-    rcCalcBounds(&g.vertices[0].x, static_cast<int>(g.vertices.size()), grid.bmin, grid.bmax);
-    // A little head room keeps the topmost walkable surface inside the heightfield.
-    grid.bmax[1] += s.agentHeight;
-    grid.tileSize = s.tileSize;
-    int gw = 0, gh = 0;
-    rcCalcGridSize(grid.bmin, grid.bmax, s.cellSize, &gw, &gh);
-    for (;;) {
-        grid.tilesX = (gw + grid.tileSize - 1) / grid.tileSize;
-        grid.tilesZ = (gh + grid.tileSize - 1) / grid.tileSize;
-        if (CeilLog2(static_cast<unsigned>(grid.tilesX * grid.tilesZ)) <= kMaxTileBits) break;
-        grid.tileSize *= 2;  // a world this large needs fewer, bigger tiles to fit Detour's refs
+    std::string reason;
+    if (!PlanGrid(g.low, g.high, s, grid, reason)) {
+        Log::Error("Navigation: {}; nothing baked", reason);
+        return nullptr;
     }
-    grid.tileWorld = static_cast<float>(grid.tileSize) * s.cellSize;
     const int tileCount = grid.tilesX * grid.tilesZ;
     if (tileCount <= 0) return nullptr;
 

@@ -2,8 +2,10 @@
 #include <glm/vec3.hpp>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/navigation/NavigationSettings.h"
@@ -16,14 +18,23 @@ class NavMeshBaker {
 public:
     /// Area of triangles that block but cannot be walked on.
     static constexpr uint8_t kSolid = 0xff;
+    /// Detour's 32-bit polygon refs keep 14 bits for the tile: one mesh holds this many tiles.
+    static constexpr int kMaxTiles = 1 << 14;
+    /// Tiles grow up to this many cells a side (77 units at the default cell size) to fit a wide
+    /// scene into kMaxTiles; bigger ones would cost every baking thread tens of megabytes.
+    static constexpr int kLargestGrownTile = 256;
 
     /// Polygon flag bits of each area.
     using AreaFlags = std::array<uint16_t, NavigationSettings::kAreaCount>;
-    /// Triangles to bake: three vertex indices and one area (0..31 or kSolid) per triangle.
+    /// Triangles to bake: three vertex indices and one area (0..31 or kSolid) per triangle, and
+    /// the box of the vertices. Filled through Admit, which keeps every vertex inside the world
+    /// and the box within what one bake takes.
     struct Geometry {
         std::vector<glm::vec3> vertices;
         std::vector<int> indices;
         std::vector<uint8_t> areas;
+        glm::vec3 low{0.0f};
+        glm::vec3 high{0.0f};
     };
     /// A baked navmesh (its Detour mesh is in NavigationInternals.h).
     struct Mesh;
@@ -40,6 +51,12 @@ public:
         AreaFlags areaFlags{};
     };
 
+    /// Keeps what was appended to `geometry` from vertex `firstVertex` and triangle `firstTriangle`
+    /// on when a bake can take it: every vertex finite and within WorldLimits, and the box of all
+    /// of them no wider than kMaxTiles tiles nor higher than a heightfield column holds. Otherwise
+    /// takes it out again and says why in `reason`.
+    static bool Admit(Geometry& geometry, size_t firstVertex, size_t firstTriangle,
+                      const NavigationSettings& settings, std::string& reason);
     /// The navmesh of `geometry`; polygon areas are the triangles' areas and polygon flags are
     /// `stats.areaFlags`. Null when nothing is walkable or the mesh cannot be built (logged).
     static MeshPtr Bake(const Geometry& geometry, const NavigationSettings& settings, Stats& stats);

@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/navigation/NavigationInternals.h"
+#include "engine/navigation/WorldLimits.h"
 
 namespace sky {
 
@@ -93,7 +94,7 @@ bool NavMeshQueries::SamplePosition(const glm::vec3& point, float maxDistance, i
                                     NavMeshHit& hit) {
     hit = NavMeshHit{};
     Detour& d = *detour_;
-    if (!d.query || !Usable(point) || !(maxDistance > 0) || areaMask == 0) return false;
+    if (!d.query || !WorldLimits::Contains(point) || !(maxDistance > 0) || areaMask == 0) return false;
     glm::vec3 nearest;
     // Searching past the mesh finds nothing more, and keeps Detour's box finite.
     const glm::vec3 reach = glm::max(glm::abs(point - d.boundsMin), glm::abs(point - d.boundsMax)) + 1.0f;
@@ -113,7 +114,7 @@ bool NavMeshQueries::CalculatePath(const glm::vec3& from, const glm::vec3& to, i
                                    NavMeshPath& path) {
     path.Clear();
     Detour& d = *detour_;
-    if (!d.query || !Usable(from) || !Usable(to) || areaMask == 0) return false;
+    if (!d.query || !WorldLimits::Contains(from) || !WorldLimits::Contains(to) || areaMask == 0) return false;
     const dtQueryFilter& filter = d.FilterFor(areaMask);
     glm::vec3 start, end;
     const dtPolyRef startRef = d.Nearest(from, settings_.queryExtents, filter, start);
@@ -144,7 +145,7 @@ bool NavMeshQueries::CalculatePath(const glm::vec3& from, const glm::vec3& to, i
 bool NavMeshQueries::Raycast(const glm::vec3& from, const glm::vec3& to, int areaMask, NavMeshHit& hit) {
     hit = NavMeshHit{};
     Detour& d = *detour_;
-    if (!d.query || !Usable(from) || !Usable(to) || areaMask == 0) return false;
+    if (!d.query || !WorldLimits::Contains(from) || !WorldLimits::Contains(to) || areaMask == 0) return false;
     const dtQueryFilter& filter = d.FilterFor(areaMask);
     glm::vec3 start;
     const dtPolyRef startRef = d.Nearest(from, settings_.queryExtents, filter, start);

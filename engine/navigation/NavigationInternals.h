@@ -8,7 +8,6 @@
 #include <glm/vec3.hpp>
 
 #include <array>
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -75,13 +74,6 @@ struct NavCrowd::Detour {
     int filterCount = 0;
     bool warnedFilters = false;
 };
-
-// Points beyond this (or not finite) are refused: Detour's tile arithmetic would overflow.
-constexpr float kFarthest = 1e7f;
-
-inline bool Usable(const glm::vec3& v) {
-    return std::abs(v.x) < kFarthest && std::abs(v.y) < kFarthest && std::abs(v.z) < kFarthest;
-}
 
 inline const float* DetourVec(const glm::vec3& v) {
     return &v.x;

@@ -1,7 +1,5 @@
 #include "engine/navigation/NavigationWorld.h"
 
-#include <glm/common.hpp>
-
 #include <algorithm>
 #include <cmath>
 
@@ -69,8 +67,7 @@ bool NavigationWorld::Bake() {
     for (const Ref<NavMeshSource>& ref : sources_) {
         NavMeshSource* source = ref.Get();
         if (!source || source->GetGameObject().IsDestroying()) continue;
-        source->AppendGeometry(geometry);
-        ++sourceCount;
+        if (source->AppendGeometry(geometry, settings_)) ++sourceCount;
     }
     Clear();
 
@@ -81,12 +78,7 @@ bool NavigationWorld::Bake() {
             Log::Info("Navigation: {} sources hold nothing walkable; no navmesh", sourceCount);
         return false;
     }
-    glm::vec3 low = geometry.vertices.front(), high = geometry.vertices.front();
-    for (const glm::vec3& v : geometry.vertices) {
-        low = glm::min(low, v);
-        high = glm::max(high, v);
-    }
-    if (!queries_.Open(std::move(mesh), stats.areaFlags, low, high)) {
+    if (!queries_.Open(std::move(mesh), stats.areaFlags, geometry.low, geometry.high)) {
         Log::Error("Navigation: the navmesh query could not be set up");
         Clear();
         return false;
