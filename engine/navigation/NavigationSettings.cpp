@@ -34,10 +34,17 @@ bool NavigationSettings::Validate(LoadContext& ctx) const {
         !Positive(ctx, "maxAgentRadius", maxAgentRadius) || !Positive(ctx, "queryExtents", queryExtents.x) ||
         !Positive(ctx, "queryExtents", queryExtents.y) || !Positive(ctx, "queryExtents", queryExtents.z))
         return false;
+    if (cellSize < kSmallestCell)
+        return ctx.FailAt("cellSize", fmt::format("{} must be {} or more", cellSize, kSmallestCell));
     if (!(agentMaxSlope >= 0 && agentMaxSlope < 90))
         return ctx.FailAt("agentMaxSlope", fmt::format("{} must be 0 to under 90 degrees", agentMaxSlope));
     if (tileSize < 16 || tileSize > 1024)
         return ctx.FailAt("tileSize", fmt::format("{} must be 16 to 1024 cells", tileSize));
+    // Every tile is baked with a border of the agent's radius around it.
+    if (const float cells = std::ceil(agentRadius / cellSize); cells > static_cast<float>(tileSize / 2))
+        return ctx.FailAt("agentRadius",
+                          fmt::format("{} is {} cells of {}, more than half a tile of {} cells", agentRadius,
+                                      cells, cellSize, tileSize));
     if (bakeThreads < 0 || bakeThreads > 256)
         return ctx.FailAt("bakeThreads", fmt::format("{} must be 0 (every core) to 256", bakeThreads));
     if (maxAgents < 1 || maxAgents > 65536)

@@ -314,6 +314,10 @@ TEST_F(NavigationSceneTest, MalformedSettingsFileGivesOneErrorAndKeepsTheDefault
         {"unknown setting", R"({"cellSise": 0.3})", "no field \"cellSise\""},
         {"wrong type", R"({"tileSize": "large"})", "at /tileSize: expected an integer"},
         {"negative size", R"({"cellSize": -0.3})", "at /cellSize: -0.3 must be greater than 0"},
+        // Finer than a float resolves at the world's edge: Recast's rasteriser smashes its stack.
+        {"too fine", R"({"cellSize": 0.001})", "at /cellSize: 0.001 must be 0.01 or more"},
+        // A tile border of 134 cells would make every tile's heightfield many times its size.
+        {"agent wider than a tile", R"({"agentRadius": 40})", "at /agentRadius: 40 is 134 cells of 0.3"},
         {"steep slope", R"({"agentMaxSlope": 95})", "at /agentMaxSlope"},
         {"unknown partition", R"({"partition": 2})",
          "at /partition: 2 must be 0 (watershed) or 1 (monotone)"},
