@@ -42,7 +42,7 @@ float Sanitized(float value, float low) {
 }
 
 /// Remaining distance when the crowd's corners already reach the end of the path.
-bool VisibleRemaining(const dtCrowdAgent& ag, float& out) {
+inline bool VisibleRemaining(const dtCrowdAgent& ag, float& out) {
     out = 0;
     if (ag.ncorners == 0) return true;  // the last corner is dropped once reached
     if (!(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) return false;
@@ -331,14 +331,14 @@ void NavCrowd::Step(float dt) {
 }
 
 void NavCrowd::FollowOutsideMove(NavMeshAgent& agent) {
-    Detour& d = *detour_;
-    NavMeshQueries::Detour& q = queries_.GetDetour();
     const Transform& transform = agent.GetTransform();
     // A root's local position is its world position, without rebuilding its matrix.
     const glm::vec3 at = transform.GetParent() ? transform.GetPosition() : transform.GetLocalPosition();
     // Unmoved, or moved nowhere sensible (the transform is put back on the mesh after the step).
     if (!WorldLimits::Contains(at) || glm::all(glm::lessThan(glm::abs(at - agent.placed_), glm::vec3(1e-4f))))
         return;
+    Detour& d = *detour_;
+    NavMeshQueries::Detour& q = queries_.GetDetour();
     dtCrowdAgent& ag = *d.crowd->getEditableAgent(agent.crowdIndex_);
     const glm::vec3 wanted = at - glm::vec3(0, agent.baseOffset, 0);
     if (glm::distance(wanted, GlmVec(ag.npos)) <= kSlideLimit) {
