@@ -1,15 +1,13 @@
 // Navigation costs on a 500 x 500 unit city of 2,000 buildings: the parallel bake, a nearest-point
 // query, a long path and one crowd update of 200 agents, each beside the same work done with
-// Detour alone so the runtime's overhead shows.
+// Detour alone so the runtime's overhead shows; and the bake of the shipped Game scene.
 #include <benchmark/benchmark.h>
-#include <recastnavigation/DetourCrowd.h>
-#include <recastnavigation/DetourNavMesh.h>
-#include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -21,7 +19,9 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSource.h"
+#include "engine/navigation/NavigationInternals.h"
 #include "engine/navigation/NavigationWorld.h"
+#include "engine/scene/SceneManager.h"
 
 namespace sky {
 namespace {
@@ -101,6 +101,24 @@ void BM_BakeCity(benchmark::State& state) {
 // 0 = every core; 1 = the solo bake for comparison.
 BENCHMARK(BM_BakeCity)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+/// The navmesh of the Game scene as it ships, baked again and again once the scene has loaded.
+void BM_BakeGameScene(benchmark::State& state) {
+    Runtime rt(BenchOptions());
+    SceneManager& sm = rt.GetSceneManager();
+    std::string error;
+    if (!sm.ReadBuildOrder(error) || !sm.LoadNow(sm.BuildIndexOf("Game"), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    NavigationWorld& nav = NavigationWorld::Get();
+    for (auto _ : state) {
+        if (!nav.Bake()) state.SkipWithError("nothing baked");
+    }
+    state.counters["tiles"] = nav.GetTileCount();
+    state.counters["polygons"] = nav.GetPolygonCount();
+}
+BENCHMARK(BM_BakeGameScene)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 std::vector<glm::vec3> QueryPoints(int count) {
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> across(-kCitySize / 2 + 5, kCitySize / 2 - 5), up(0, 1.5f);
@@ -129,7 +147,7 @@ BENCHMARK(BM_SamplePosition)->Arg(2)->Arg(75)->Unit(benchmark::kMicrosecond);
 /// The same nearest-point query with Detour alone.
 void BM_SamplePositionDetourAlone(benchmark::State& state) {
     City city;
-    const dtNavMesh* mesh = NavigationWorld::Get().GetDetourNavMesh();
+    const dtNavMesh* mesh = DetourNavMesh(NavigationWorld::Get());
     std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query(dtAllocNavMeshQuery(),
                                                                      dtFreeNavMeshQuery);
     query->init(mesh, 8192);
@@ -167,7 +185,7 @@ void BM_CalculatePath200DetourAlone(benchmark::State& state) {
     City city;
     std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query(dtAllocNavMeshQuery(),
                                                                      dtFreeNavMeshQuery);
-    query->init(NavigationWorld::Get().GetDetourNavMesh(), 8192);
+    query->init(DetourNavMesh(NavigationWorld::Get()), 8192);
     dtQueryFilter filter;
     const glm::vec3 from = StreetPoint(10, 10), to = StreetPoint(26, 22);
     const float extents[3] = {1, 2, 1};
@@ -250,7 +268,7 @@ void BM_CrowdUpdate200(benchmark::State& state) {
 /// syncing): the difference to BM_CrowdUpdate200 is the runtime's overhead.
 void BM_CrowdUpdate200DetourAlone(benchmark::State& state) {
     Crowd crowd(state);
-    dtCrowd* detour = NavigationWorld::Get().GetDetourCrowd();
+    dtCrowd* detour = DetourCrowd(NavigationWorld::Get());
     for (int i = 0; i < 60; ++i)
         detour->update(kFrame, nullptr);  // as many frames as the other's count
     for (auto _ : state)

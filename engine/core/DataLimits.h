@@ -2,15 +2,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/foundation/WorldLimits.h"
+
 namespace sky {
 
 /// The bounds every value read from a content file must keep, in one place. Readers enforce them
 /// when a file is loaded, so nothing past them reaches the simulation, the bake or the renderer.
 struct DataLimits {
-    /// Coordinates lie within this many metres of the origin on every axis (the navmesh bake keeps
-    /// to the same box). Vector values of every kind (positions, offsets, sizes, screen points,
-    /// Euler angles) are held to it.
-    static constexpr float kWorldExtent = 20000.f;
+    /// Coordinates lie within the world's extent on every axis (the navmesh bake keeps to the same
+    /// box). Vector values of every kind (positions, offsets, sizes, screen points, Euler angles)
+    /// are held to it.
+    static constexpr float kWorldExtent = WorldLimits::kExtent;
     /// Largest magnitude of any other number: far from float's limit, so sums and products of a
     /// few configured values stay finite.
     static constexpr double kMaxNumber = 1e9;

@@ -1,35 +1,35 @@
 #include "engine/navigation/NavMesh.h"
 
-#include "engine/core/World.h"
 #include "engine/navigation/NavigationWorld.h"
 
 namespace sky {
 
 bool NavMesh::SamplePosition(const glm::vec3& point, float maxDistance, int areaMask, NavMeshHit& hit) {
     hit = NavMeshHit{};
-    return World::TryGet() && NavigationWorld::Get().SamplePosition(point, maxDistance, areaMask, hit);
+    return NavigationWorld::TryGet() &&
+           NavigationWorld::Get().GetQueries().SamplePosition(point, maxDistance, areaMask, hit);
 }
 
 bool NavMesh::CalculatePath(const glm::vec3& from, const glm::vec3& to, int areaMask, NavMeshPath& path) {
     path.Clear();
-    return World::TryGet() && NavigationWorld::Get().CalculatePath(from, to, areaMask, path);
+    return NavigationWorld::TryGet() && NavigationWorld::Get().GetQueries().CalculatePath(from, to, areaMask, path);
 }
 
 bool NavMesh::Raycast(const glm::vec3& from, const glm::vec3& to, int areaMask, NavMeshHit& hit) {
     hit = NavMeshHit{};
-    return World::TryGet() && NavigationWorld::Get().Raycast(from, to, areaMask, hit);
+    return NavigationWorld::TryGet() && NavigationWorld::Get().GetQueries().Raycast(from, to, areaMask, hit);
 }
 
 int NavMesh::GetAreaFromName(std::string_view name) {
-    return World::TryGet() ? NavigationWorld::Get().GetAreaFromName(name) : -1;
+    return NavigationWorld::TryGet() ? NavigationWorld::Get().GetAreaFromName(name) : -1;
 }
 
 float NavMesh::GetAreaCost(int area) {
-    return World::TryGet() ? NavigationWorld::Get().GetAreaCost(area) : 1.0f;
+    return NavigationWorld::TryGet() ? NavigationWorld::Get().GetAreaCost(area) : 1.0f;
 }
 
 void NavMesh::SetAreaCost(int area, float cost) {
-    if (World::TryGet()) NavigationWorld::Get().SetAreaCost(area, cost);
+    if (NavigationWorld::TryGet()) NavigationWorld::Get().SetAreaCost(area, cost);
 }
 
 }  // namespace sky

@@ -7,7 +7,7 @@ namespace sky {
 
 bool NavMeshAgent::SetDestination(const glm::vec3& target) {
     if (!IsActiveAndEnabled()) return false;
-    return NavigationWorld::Get().SetAgentDestination(*this, target);
+    return NavigationWorld::Get().GetCrowd().SetDestination(*this, target);
 }
 
 glm::vec3 NavMeshAgent::GetDestination() const {
@@ -16,48 +16,48 @@ glm::vec3 NavMeshAgent::GetDestination() const {
 
 float NavMeshAgent::GetRemainingDistance() const {
     const NavigationWorld* world = NavigationWorld::TryGet();
-    return world ? world->AgentRemainingDistance(*this) : 0.0f;
+    return world ? world->GetCrowd().RemainingDistance(*this) : 0.0f;
 }
 
 bool NavMeshAgent::HasPath() const {
     const NavigationWorld* world = NavigationWorld::TryGet();
-    return world && world->AgentHasPath(*this);
+    return world && world->GetCrowd().HasPath(*this);
 }
 
 bool NavMeshAgent::IsPathPending() const {
     const NavigationWorld* world = NavigationWorld::TryGet();
-    return world && world->AgentPathPending(*this);
+    return world && world->GetCrowd().IsPathPending(*this);
 }
 
 glm::vec3 NavMeshAgent::GetVelocity() const {
     const NavigationWorld* world = NavigationWorld::TryGet();
-    return world ? world->AgentVelocity(*this) : glm::vec3(0.0f);
+    return world ? world->GetCrowd().Velocity(*this) : glm::vec3(0.0f);
 }
 
 bool NavMeshAgent::Warp(const glm::vec3& position) {
     if (!IsActiveAndEnabled()) return false;
-    return NavigationWorld::Get().WarpAgent(*this, position);
+    return NavigationWorld::Get().GetCrowd().Warp(*this, position);
 }
 
 void NavMeshAgent::ResetPath() {
-    if (NavigationWorld* world = NavigationWorld::TryGet()) world->ResetAgentPath(*this);
+    if (NavigationWorld* world = NavigationWorld::TryGet()) world->GetCrowd().ResetPath(*this);
 }
 
 bool NavMeshAgent::IsOnNavMesh() const {
     const NavigationWorld* world = NavigationWorld::TryGet();
-    return world && world->AgentOnMesh(*this);
+    return world && world->GetCrowd().IsOnMesh(*this);
 }
 
 void NavMeshAgent::OnEnable() {
-    NavigationWorld::Get().AddAgent(*this);
+    NavigationWorld::Get().GetCrowd().Add(*this);
 }
 
 void NavMeshAgent::OnDisable() {
-    if (NavigationWorld* world = NavigationWorld::TryGet()) world->RemoveAgent(*this);
+    if (NavigationWorld* world = NavigationWorld::TryGet()) world->GetCrowd().Remove(*this);
 }
 
 void NavMeshAgent::OnDestroy() {
-    if (NavigationWorld* world = NavigationWorld::TryGet()) world->RemoveAgent(*this);
+    if (NavigationWorld* world = NavigationWorld::TryGet()) world->GetCrowd().Remove(*this);
 }
 
 SKY_REGISTER(NavMeshAgent, sky::Component) {

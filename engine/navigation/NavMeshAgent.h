@@ -71,7 +71,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    friend class NavigationWorld;
+    friend class NavCrowd;
 
     int crowdIndex_ = -1;
     /// Where the crowd put the transform last, to tell outside moves apart.

@@ -1,25 +1,27 @@
 #include "engine/navigation/NavMeshBaker.h"
 
-#include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <fmt/format.h>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
+#include <limits>
 
 #include "engine/core/JobPool.h"
 #include "engine/foundation/Log.h"
+#include "engine/navigation/NavigationInternals.h"
+#include "engine/foundation/WorldLimits.h"
 
 namespace sky {
 namespace {
 
 // Detour refs are 32 bits: tile, polygon and salt bits share them, and salt needs 10.
 constexpr int kRefBits = 22;
-constexpr int kMaxTileBits = 14;
 constexpr int kVertsPerPoly = 6;
 
 struct TileData {
@@ -108,7 +110,7 @@ bool BuildRegions(rcContext& ctx, rcCompactHeightfield& chf, const rcConfig& cfg
 /// One tile's Detour data, or empty data when the tile holds no walkable polygon.
 TileData BuildTile(const NavMeshBaker::Geometry& g, const std::vector<unsigned char>& areas,
                    const std::vector<int>& triangles, const NavigationSettings& s, const Grid& grid, int tx,
-                   int tz, const std::array<uint16_t, NavigationSettings::kAreaCount>& areaFlags) {
+                   int tz, const NavMeshBaker::AreaFlags& areaFlags) {
     rcContext ctx(false);
     const rcConfig cfg = TileConfig(s, grid, tx, tz);
 
@@ -191,34 +193,124 @@ int CeilLog2(unsigned v) {
     return bits;
 }
 
-}  // namespace
+/// Lays tiles over the box from `low` to `high`: of the configured size, doubled while the mesh
+/// would need more than kMaxTiles, up to kLargestGrownTile (or the configured size when larger).
+/// False, with the reason, when no tiling holds the box.
+bool PlanGrid(const glm::vec3& low, const glm::vec3& high, const NavigationSettings& s, Grid& grid,
+              std::string& reason) {
+    const int largest = std::max(s.tileSize, NavMeshBaker::kLargestGrownTile);
+    // Sizes are checked as doubles before any of them becomes an int.
+    const double across = (static_cast<double>(high.x) - low.x) / s.cellSize;
+    const double deep = (static_cast<double>(high.z) - low.z) / s.cellSize;
+    const double widest = static_cast<double>(largest) * NavMeshBaker::kMaxTiles;
+    // A little head room keeps the topmost walkable surface inside the heightfield.
+    const double tall = (static_cast<double>(high.y) + s.agentHeight - low.y) / s.cellHeight;
+    if (!(tall <= RC_SPAN_MAX_HEIGHT)) {
+        reason = fmt::format(
+            "the navmesh would be {:.0f} cells high, more than the {} a heightfield column "
+            "holds ({:.0f} units at cellHeight {})",
+            tall, RC_SPAN_MAX_HEIGHT, RC_SPAN_MAX_HEIGHT * s.cellHeight, s.cellHeight);
+        return false;
+    }
+    const auto tooWide = [&] {
+        reason = fmt::format(
+            "the navmesh would span {:.0f} x {:.0f} cells of {} units, more than {} tiles of "
+            "up to {} cells hold",
+            across, deep, s.cellSize, NavMeshBaker::kMaxTiles, largest);
+        return false;
+    };
+    if (!(across <= widest && deep <= widest)) return tooWide();
 
-void NavMeshBaker::MeshDeleter::operator()(dtNavMesh* mesh) const {
-    dtFreeNavMesh(mesh);
+    for (int i = 0; i < 3; ++i) {
+        grid.bmin[i] = low[i];
+        grid.bmax[i] = high[i];
+    }
+    grid.bmax[1] += s.agentHeight;
+    int gw = 0, gh = 0;
+    rcCalcGridSize(grid.bmin, grid.bmax, s.cellSize, &gw, &gh);
+    for (grid.tileSize = s.tileSize;; grid.tileSize *= 2) {
+        grid.tilesX = (gw + grid.tileSize - 1) / grid.tileSize;
+        grid.tilesZ = (gh + grid.tileSize - 1) / grid.tileSize;
+        // A world this large needs fewer, bigger tiles to fit Detour's refs.
+        if (static_cast<long long>(grid.tilesX) * grid.tilesZ <= NavMeshBaker::kMaxTiles) break;
+        if (grid.tileSize * 2 > largest) return tooWide();
+    }
+    grid.tileWorld = static_cast<float>(grid.tileSize) * s.cellSize;
+    return true;
 }
 
-NavMeshBaker::MeshPtr NavMeshBaker::Bake(
-    const Geometry& g, const NavigationSettings& s,
-    const std::array<uint16_t, NavigationSettings::kAreaCount>& areaFlags, JobPool* jobs, Stats& stats) {
+/// Detour filters on 16 polygon flag bits: each area in use gets its own bit, in area order.
+NavMeshBaker::AreaFlags FlagAreas(const NavMeshBaker::Geometry& geometry) {
+    std::array<bool, NavigationSettings::kAreaCount> used{};
+    for (uint8_t a : geometry.areas)
+        if (a != NavMeshBaker::kSolid) used[a] = true;
+    NavMeshBaker::AreaFlags flags{};
+    int bit = 0;
+    for (int a = 0; a < NavigationSettings::kAreaCount; ++a) {
+        if (!used[static_cast<size_t>(a)]) continue;
+        if (bit == 15 && std::count(used.begin() + a + 1, used.end(), true) > 0)
+            Log::Warning("Navigation: more than 16 areas in use; areas {} and up share one mask bit", a);
+        flags[static_cast<size_t>(a)] = static_cast<uint16_t>(1u << std::min(bit, 15));
+        ++bit;
+    }
+    return flags;
+}
+
+}  // namespace
+
+void NavMeshBaker::MeshDeleter::operator()(Mesh* mesh) const {
+    delete mesh;
+}
+
+bool NavMeshBaker::Admit(Geometry& g, size_t firstVertex, size_t firstTriangle, const NavigationSettings& s,
+                         std::string& reason) {
+    if (g.vertices.size() <= firstVertex) return true;
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    glm::vec3 low = firstVertex > 0 ? g.low : glm::vec3(inf);
+    glm::vec3 high = firstVertex > 0 ? g.high : glm::vec3(-inf);
+    bool fits = true;
+    for (size_t i = firstVertex; i < g.vertices.size() && fits; ++i) {
+        const glm::vec3& v = g.vertices[i];
+        if (!WorldLimits::Contains(v)) {
+            const bool finite = std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+            reason = fmt::format(
+                "vertex ({}, {}, {}) {}", v.x, v.y, v.z,
+                finite ? fmt::format("lies outside the world, which ends {} units from the origin",
+                                     WorldLimits::kExtent)
+                       : std::string("is not finite"));
+            fits = false;
+        }
+        low = glm::min(low, v);
+        high = glm::max(high, v);
+    }
+    Grid grid{};
+    if (fits && PlanGrid(low, high, s, grid, reason)) {
+        g.low = low;
+        g.high = high;
+        return true;
+    }
+    if (fits) reason = "with it, " + reason;
+    g.vertices.resize(firstVertex);
+    g.indices.resize(firstTriangle * 3);
+    g.areas.resize(firstTriangle);
+    return false;
+}
+
+NavMeshBaker::MeshPtr NavMeshBaker::Bake(const Geometry& g, const NavigationSettings& s, JobPool* jobs,
+                                         Stats& stats) {
     stats = {};
+    stats.areaFlags = FlagAreas(g);
+    const AreaFlags& areaFlags = stats.areaFlags;
     const size_t triCount = std::min(g.indices.size() / 3, g.areas.size());
     if (triCount == 0 || g.vertices.empty()) return nullptr;
     const std::vector<unsigned char> areas = RecastAreas(g, s.agentMaxSlope);
 
     Grid grid{};
-    rcCalcBounds(&g.vertices[0].x, static_cast<int>(g.vertices.size()), grid.bmin, grid.bmax);
-    // A little head room keeps the topmost walkable surface inside the heightfield.
-    grid.bmax[1] += s.agentHeight;
-    grid.tileSize = s.tileSize;
-    int gw = 0, gh = 0;
-    rcCalcGridSize(grid.bmin, grid.bmax, s.cellSize, &gw, &gh);
-    for (;;) {
-        grid.tilesX = (gw + grid.tileSize - 1) / grid.tileSize;
-        grid.tilesZ = (gh + grid.tileSize - 1) / grid.tileSize;
-        if (CeilLog2(static_cast<unsigned>(grid.tilesX * grid.tilesZ)) <= kMaxTileBits) break;
-        grid.tileSize *= 2;  // a world this large needs fewer, bigger tiles to fit Detour's refs
+    std::string reason;
+    if (!PlanGrid(g.low, g.high, s, grid, reason)) {
+        Log::Error("Navigation: {}; nothing baked", reason);
+        return nullptr;
     }
-    grid.tileWorld = static_cast<float>(grid.tileSize) * s.cellSize;
     const int tileCount = grid.tilesX * grid.tilesZ;
     if (tileCount <= 0) return nullptr;
 
@@ -252,16 +344,14 @@ NavMeshBaker::MeshPtr NavMeshBaker::Bake(
     };
     // bakeThreads 0 takes every worker of the pool.
     const size_t maxThreads = static_cast<size_t>(s.bakeThreads);
-    if (jobs)
-        jobs->ParallelFor(static_cast<size_t>(tileCount), buildTile, maxThreads);
-    else
-        for (size_t i = 0; i < static_cast<size_t>(tileCount); ++i) buildTile(i);
     size_t threads = 1;
     if (jobs) {
+        jobs->ParallelFor(static_cast<size_t>(tileCount), buildTile, maxThreads);
         threads = std::min(jobs->WorkerCount() + 1, static_cast<size_t>(tileCount));
         if (maxThreads > 0) threads = std::min(threads, maxThreads);
+    } else {
+        for (size_t i = 0; i < static_cast<size_t>(tileCount); ++i) buildTile(i);
     }
-    stats.threads = static_cast<int>(threads);
 
     const int tileBits = CeilLog2(static_cast<unsigned>(tileCount));
     dtNavMeshParams params{};
@@ -270,8 +360,8 @@ NavMeshBaker::MeshPtr NavMeshBaker::Bake(
     params.tileHeight = grid.tileWorld;
     params.maxTiles = 1 << tileBits;
     params.maxPolys = 1 << (kRefBits - tileBits);
-    MeshPtr mesh(dtAllocNavMesh());
-    if (!mesh || dtStatusFailed(mesh->init(&params))) {
+    MeshPtr mesh(new Mesh);
+    if (dtStatusFailed(mesh->detour.init(&params))) {
         for (TileData& t : tiles)
             dtFree(t.data);
         Log::Error("Navigation: the navmesh of {} x {} tiles could not be created", grid.tilesX, grid.tilesZ);
@@ -289,13 +379,14 @@ NavMeshBaker::MeshPtr NavMeshBaker::Bake(
             dtFree(t.data);
             continue;
         }
-        if (dtStatusFailed(mesh->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+        if (dtStatusFailed(mesh->detour.addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
             dtFree(t.data);
             continue;
         }
         ++stats.tiles;
         stats.polygons += polys;
     }
+    stats.threads = static_cast<int>(threads);
     if (stats.tiles == 0) return nullptr;
     return mesh;
 }

@@ -4,6 +4,7 @@
 #include <glm/matrix.hpp>
 
 #include <cmath>
+#include <string>
 
 #include "engine/foundation/Log.h"
 #include "engine/navigation/NavigationWorld.h"
@@ -18,7 +19,7 @@ constexpr int kBoxFaces[6][4] = {{4, 6, 2, 0}, {3, 7, 5, 1}, {1, 5, 4, 0},
 
 }  // namespace
 
-void NavMeshSource::AppendGeometry(NavMeshBaker::Geometry& g) const {
+bool NavMeshSource::AppendGeometry(NavMeshBaker::Geometry& g, const NavigationSettings& settings) const {
     uint8_t bakeArea = NavMeshBaker::kSolid;
     if (area < 0 || area >= NavigationSettings::kAreaCount) {
         Log::Error("NavMeshSource on {}: area {} is outside 0..{}; baked as Walkable",
@@ -28,10 +29,18 @@ void NavMeshSource::AppendGeometry(NavMeshBaker::Geometry& g) const {
         bakeArea = static_cast<uint8_t>(area);
     }
 
+    if (shape != NavMeshSourceShape::Box && shape != NavMeshSourceShape::Triangles) {
+        Log::Error("NavMeshSource on {}: unknown shape {}; nothing baked", GetGameObject().GetPath(),
+                   static_cast<int>(shape));
+        return false;
+    }
+
     const glm::mat4& world = GetTransform().GetLocalToWorldMatrix();
     // A mirroring transform turns faces inside out; swapping two corners turns them back.
     const bool mirrored = glm::determinant(glm::mat3(world)) < 0;
-    const auto base = static_cast<int>(g.vertices.size());
+    const size_t firstVertex = g.vertices.size();
+    const size_t firstTriangle = g.areas.size();
+    const auto base = static_cast<int>(firstVertex);
     auto addTriangle = [&](int a, int b, int c) {
         g.indices.push_back(base + a);
         g.indices.push_back(base + (mirrored ? c : b));
@@ -50,23 +59,22 @@ void NavMeshSource::AppendGeometry(NavMeshBaker::Geometry& g) const {
             addTriangle(f[0], f[1], f[2]);
             addTriangle(f[0], f[2], f[3]);
         }
-        return;
+    } else {
+        const size_t whole = triangles.size() / 3 * 3;
+        if (whole != triangles.size())
+            Log::Error("NavMeshSource on {}: {} vertices are not whole triangles; the last {} are ignored",
+                       GetGameObject().GetPath(), triangles.size(), triangles.size() - whole);
+        for (size_t i = 0; i < whole; ++i)
+            g.vertices.emplace_back(world * glm::vec4(triangles[i], 1.0f));
+        for (size_t i = 0; i < whole; i += 3) {
+            const int at = static_cast<int>(i);
+            addTriangle(at, at + 1, at + 2);
+        }
     }
-    if (shape != NavMeshSourceShape::Triangles) {
-        Log::Error("NavMeshSource on {}: unknown shape {}; nothing baked", GetGameObject().GetPath(),
-                   static_cast<int>(shape));
-        return;
-    }
-    const size_t whole = triangles.size() / 3 * 3;
-    if (whole != triangles.size())
-        Log::Error("NavMeshSource on {}: {} vertices are not whole triangles; the last {} are ignored",
-                   GetGameObject().GetPath(), triangles.size(), triangles.size() - whole);
-    for (size_t i = 0; i < whole; ++i)
-        g.vertices.emplace_back(world * glm::vec4(triangles[i], 1.0f));
-    for (size_t i = 0; i < whole; i += 3) {
-        const int at = static_cast<int>(i);
-        addTriangle(at, at + 1, at + 2);
-    }
+    std::string reason;
+    if (NavMeshBaker::Admit(g, firstVertex, firstTriangle, settings, reason)) return true;
+    Log::Error("NavMeshSource on {}: {}; left out of the navmesh", GetGameObject().GetPath(), reason);
+    return false;
 }
 
 void NavMeshSource::OnEnable() {

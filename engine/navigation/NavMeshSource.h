@@ -29,8 +29,10 @@ public:
     /// False: the geometry blocks agents but carries no mesh.
     bool walkable = true;
 
-    /// Appends this source's world-space triangles; a bad configuration is logged and skipped.
-    void AppendGeometry(NavMeshBaker::Geometry& geometry) const;
+    /// Appends this source's world-space triangles when a bake with `settings` can take them (see
+    /// NavMeshBaker::Admit). A bad configuration is logged and skipped; false when nothing of this
+    /// source is appended.
+    bool AppendGeometry(NavMeshBaker::Geometry& geometry, const NavigationSettings& settings) const;
 
 protected:
     void OnEnable() override;

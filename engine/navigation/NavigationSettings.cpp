@@ -34,10 +34,16 @@ void NavigationSettings::Validate(LoadContext& ctx) const {
         !Positive(ctx, "maxAgentRadius", maxAgentRadius) || !Positive(ctx, "queryExtents", queryExtents.x) ||
         !Positive(ctx, "queryExtents", queryExtents.y) || !Positive(ctx, "queryExtents", queryExtents.z))
         return;
-    if (!(agentMaxSlope >= 0 && agentMaxSlope < 90))
+    if (cellSize < kSmallestCell)
+        ctx.FailAt("cellSize", fmt::format("{} must be {} or more", cellSize, kSmallestCell));
+    else if (!(agentMaxSlope >= 0 && agentMaxSlope < 90))
         ctx.FailAt("agentMaxSlope", fmt::format("{} must be 0 to under 90 degrees", agentMaxSlope));
     else if (tileSize < 16 || tileSize > 1024)
         ctx.FailAt("tileSize", fmt::format("{} must be 16 to 1024 cells", tileSize));
+    // Every tile is baked with a border of the agent's radius around it.
+    else if (const float cells = std::ceil(agentRadius / cellSize); cells > static_cast<float>(tileSize / 2))
+        ctx.FailAt("agentRadius", fmt::format("{} is {} cells of {}, more than half a tile of {} cells",
+                                              agentRadius, cells, cellSize, tileSize));
     else if (bakeThreads < 0 || bakeThreads > 256)
         ctx.FailAt("bakeThreads", fmt::format("{} must be 0 (every core) to 256", bakeThreads));
     else if (maxAgents < 1 || maxAgents > 65536)

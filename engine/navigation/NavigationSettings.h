@@ -24,6 +24,9 @@ struct NavigationSettings {
     static constexpr int kWalkableArea = 0;
     static constexpr int kNotWalkableArea = 1;
     static constexpr int kJumpArea = 2;
+    /// Finest cell the bake takes: five times the float step at the world's edge (WorldLimits),
+    /// below which Recast's rasteriser breaks down there.
+    static constexpr float kSmallestCell = 0.01f;
 
     /// The agent the mesh is baked for: it keeps `agentRadius` from walls, needs `agentHeight` of
     /// head room, steps up `agentMaxClimb` and walks slopes up to `agentMaxSlope` degrees.
@@ -31,7 +34,7 @@ struct NavigationSettings {
     float agentHeight = 2.0f;
     float agentMaxClimb = 0.4f;
     float agentMaxSlope = 45.0f;
-    /// Voxel size across and up, world units.
+    /// Voxel size across (kSmallestCell or more) and up, world units.
     float cellSize = 0.3f;
     float cellHeight = 0.2f;
     /// Tile edge in cells; tiles are baked in parallel.

@@ -1,11 +1,12 @@
 #include "engine/navigation/NavigationWorld.h"
 
 #include <gtest/gtest.h>
-#include <recastnavigation/DetourNavMesh.h>
 
 #include <glm/geometric.hpp>
 
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/foundation/Log.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationInternals.h"
 #include "engine/scene/SceneManager.h"
 #include "support/Near.h"
 #include "support/TestWorld.h"
@@ -60,11 +62,11 @@ TEST(NavigationBake, SameMeshWhateverTheThreadCount) {
     ASSERT_TRUE(nav.SetSettings(Tiled(1)));
     ASSERT_TRUE(nav.Bake());
     EXPECT_GT(nav.GetTileCount(), 100);
-    const auto single = TileBytes(*nav.GetDetourNavMesh());
+    const auto single = TileBytes(*DetourNavMesh(nav));
     for (int threads : {7, 15}) {
         ASSERT_TRUE(nav.SetSettings(Tiled(threads)));
         ASSERT_TRUE(nav.Bake());
-        EXPECT_TRUE(TileBytes(*nav.GetDetourNavMesh()) == single) << threads << " threads";
+        EXPECT_TRUE(TileBytes(*DetourNavMesh(nav)) == single) << threads << " threads";
     }
 }
 
@@ -182,6 +184,89 @@ TEST(NavigationBake, AreaOutOfRangeIsLoggedAndBakedAsWalkable) {
     EXPECT_EQ(hit.mask, 1 << NavigationSettings::kWalkableArea);
 }
 
+struct BadSourceCase {
+    const char* name;
+    glm::vec3 center;
+    glm::vec3 size;
+    const char* reason;  // in the error line
+};
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// Out of the world or not finite: refused whatever else is baked.
+const BadSourceCase kUnbakeable[] = {
+    {"at 1e7", {1e7f, 0, 0}, {10, 1, 10}, "outside the world"},
+    {"at 1e8", {0, 0, -1e8f}, {10, 1, 10}, "outside the world"},
+    {"at 1e30", {1e30f, 0, 1e30f}, {10, 1, 10}, "outside the world"},
+    {"NaN", {kNaN, 0, 0}, {10, 1, 10}, "not finite"},
+    {"infinite", {0, kInf, 0}, {10, 1, 10}, "not finite"},
+    {"endlessly wide", {0, 0, 0}, {kInf, 1, 10}, "not finite"},
+};
+
+/// Lines naming `object` at error level that hold `text`.
+int ErrorsAbout(const std::string& object, const std::string& text) {
+    int count = 0;
+    for (const Log::Entry& e : Log::Captured())
+        count += e.level == Log::Level::Error && e.text.find(object) != std::string::npos &&
+                 e.text.find(text) != std::string::npos;
+    return count;
+}
+
+TEST(NavigationBakeLimits, SourcesTheBakeCannotTakeAreLeftOutWithOneErrorEach) {
+    std::vector<BadSourceCase> cases(std::begin(kUnbakeable), std::end(kUnbakeable));
+    // Inside the world, but the grid they would make is too large for one bake.
+    cases.push_back({"as wide as the world", {0, -0.5f, 0}, {39000, 1, 39000}, "cells"});
+    cases.push_back({"far from the town", {15000, 0, 15000}, {10, 1, 10}, "cells"});
+    cases.push_back({"two kilometres tall", {0, 1000, 0}, {10, 2000, 10}, "cells high"});
+
+    std::vector<std::vector<unsigned char>> town;
+    {
+        test::TestWorld world;
+        test::AddTestTown();
+        ASSERT_TRUE(NavigationWorld::Get().Bake());
+        town = TileBytes(*DetourNavMesh(NavigationWorld::Get()));
+    }
+    for (const BadSourceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestWorld world;
+        test::AddTestTown();
+        test::AddBox("Stray", c.center, c.size);
+        ASSERT_TRUE(NavigationWorld::Get().Bake());
+        EXPECT_EQ(Log::ErrorCount(), 1);
+        EXPECT_EQ(ErrorsAbout("Stray", c.reason), 1);
+        // The rest bakes as if the stray source were not there.
+        EXPECT_TRUE(TileBytes(*DetourNavMesh(NavigationWorld::Get())) == town);
+    }
+}
+
+TEST(NavigationBakeLimits, SceneOfNothingButUnbakeableSourcesBakesNothing) {
+    test::TestWorld world;
+    for (const BadSourceCase& c : kUnbakeable)
+        test::AddBox(c.name, c.center, c.size);
+    EXPECT_FALSE(NavigationWorld::Get().Bake());
+    EXPECT_FALSE(NavigationWorld::Get().HasNavMesh());
+    EXPECT_EQ(Log::ErrorCount(), static_cast<int>(std::size(kUnbakeable)));
+    for (const BadSourceCase& c : kUnbakeable)
+        EXPECT_EQ(ErrorsAbout(c.name, c.reason), 1) << c.name;
+}
+
+TEST(NavigationBakeLimits, SourcesKilometresApartBakeOnGrownTiles) {
+    test::TestWorld world;
+    ASSERT_TRUE(NavigationWorld::Get().SetSettings(Tiled(0)));
+    test::AddBox("Here", {0, -0.5f, 0}, {20, 1, 20});
+    test::AddBox("There", {9000, -0.5f, -9000}, {20, 1, 20});
+    ASSERT_TRUE(NavigationWorld::Get().Bake());
+    EXPECT_EQ(Log::ErrorCount(), 0);
+    for (const glm::vec3& p : {glm::vec3(0, 0, 0), glm::vec3(9000, 0, -9000)}) {
+        NavMeshHit hit;
+        EXPECT_TRUE(NavMesh::SamplePosition(p, 1, NavMesh::kAllAreas, hit)) << p.x;
+    }
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath({0, 0, 0}, {9000, 0, -9000}, NavMesh::kAllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
+}
+
 /// A content folder with a two-scene build: a town with an agent, and an empty scene.
 class NavigationSceneTest : public ::testing::Test {
 protected:
@@ -232,6 +317,10 @@ TEST_F(NavigationSceneTest, MalformedSettingsFileGivesOneErrorAndKeepsTheDefault
         {"unknown setting", R"({"cellSise": 0.3})", "no field \"cellSise\""},
         {"wrong type", R"({"tileSize": "large"})", "at /tileSize: expected an integer"},
         {"negative size", R"({"cellSize": -0.3})", "at /cellSize: -0.3 must be greater than 0"},
+        // Finer than a float resolves at the world's edge: Recast's rasteriser smashes its stack.
+        {"too fine", R"({"cellSize": 0.001})", "at /cellSize: 0.001 must be 0.01 or more"},
+        // A tile border of 134 cells would make every tile's heightfield many times its size.
+        {"agent wider than a tile", R"({"agentRadius": 40})", "at /agentRadius: 40 is 134 cells of 0.3"},
         {"steep slope", R"({"agentMaxSlope": 95})", "at /agentMaxSlope"},
         {"unknown partition", R"({"partition": 2})", "at /partition: 2 is not a NavPartition value (0 to 1)"},
         {"cheap area", R"({"areaCosts": [1, 0.5]})", "at /areaCosts/1: cost 0.5 must be 1 or more"},
