@@ -71,6 +71,12 @@ bool Assets::ParseFile(const fs::path& file, nlohmann::json& out, std::string& e
         if (auto pos = what.find("; last read"); pos != std::string::npos) what = what.substr(pos + 2);
         error = fmt::format("{}: line {}, column {}: malformed JSON ({})", file.string(), line, col, what);
         return false;
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double is reported apart from syntax, with no place.
+        std::string what = e.what();
+        if (const size_t end = what.find("] "); end != std::string::npos) what = what.substr(end + 2);
+        error = fmt::format("{}: malformed JSON ({})", file.string(), what);
+        return false;
     }
     return true;
 }

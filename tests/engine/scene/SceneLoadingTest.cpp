@@ -185,6 +185,7 @@ TEST_F(SceneLoadingTest, UnknownNamesAreErrors) {
         {R"({"objects": [{"naem": "A"}]})", "unknown object property \"naem\""},
         {R"({"objects": [{"template": "Nope"}]})", "no template named \"Nope\""},
         {R"({"objects": [ {"name": }]})", "malformed JSON"},
+        {R"({"objects": [{"position": [1e500, 0, 0]}]})", "malformed JSON (number overflow parsing '1e500')"},
         {R"({"things": []})", "a scene is an object with an \"objects\" array"},
     };
     for (const BadCase& c : cases) {
