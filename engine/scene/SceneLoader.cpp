@@ -16,6 +16,13 @@ namespace {
 
 using nlohmann::json;
 
+/// The "name" of a description when it is a text, else `fallback`; a name of another type is
+/// reported where the object's properties are read.
+std::string NameOf(const json& desc, std::string fallback) {
+    const auto it = desc.is_object() ? desc.find("name") : desc.end();
+    return it != desc.end() && it->is_string() ? it->get<std::string>() : std::move(fallback);
+}
+
 /// A component waiting for its fields, with where its description came from.
 struct PendingFields {
     Ref<Component> component;
@@ -53,7 +60,7 @@ public:
             LoadContext inner(tpl->File());
             LoadContext* outer = ctx_;
             ctx_ = &inner;
-            const std::string rootName = tpl->Description().value("name", std::string());
+            const std::string rootName = NameOf(tpl->Description(), {});
             // Fields are read after the whole document is built, so the root lives on the heap.
             auto built = std::make_shared<Ref<GameObject>>();
             auto innerResolve = [rootName, built](std::string_view path) -> GameObject* {
@@ -64,7 +71,7 @@ public:
             if (!go) return Fail(inner.Error());
             *built = go;
         } else {
-            go = Create(desc.value("name", std::string("GameObject")), parent);
+            go = Create(NameOf(desc, "GameObject"), parent);
         }
 
         if (!ApplyProperties(*go, desc)) return nullptr;
@@ -301,7 +308,7 @@ GameObject* SceneLoader::BuildTemplate(const json& desc, const std::string& file
     Scene& scene = parent ? *parent->GetGameObject().GetScene() : World::Get().GetActiveScene();
     Builder builder(scene, file);
     builder.SetRootContext(ctx);
-    const std::string rootName = desc.is_object() ? desc.value("name", std::string()) : std::string();
+    const std::string rootName = NameOf(desc, {});
     GameObject* root = nullptr;
     auto resolve = [&root, rootName](std::string_view path) { return Builder::ResolveIn(root, rootName, path); };
     root = builder.Build(desc, parent, resolve);
