@@ -125,10 +125,14 @@ public:
                 continue;
             }
             const fs::path next = (file.parent_path() / steps[i]["include"].get<std::string>()).lexically_normal();
-            const fs::path key = fs::weakly_canonical(next);
+            std::error_code ec;
+            // A path the system cannot even look up (too long, say) is an unreadable include.
+            const fs::path key = fs::weakly_canonical(next, ec);
+            if (ec)
+                return Report(file, {at + "/include", fmt::format("cannot read {} ({})", next.string(), ec.message())},
+                              error);
             if (std::find(open_.begin(), open_.end(), key) != open_.end())
                 return Report(file, {at + "/include", "include cycle: " + Chain(next)}, error);
-            std::error_code ec;
             if (!fs::is_regular_file(next, ec))
                 return Report(file, {at + "/include", fmt::format("cannot read {} (no such file)", next.string())},
                               error);
@@ -143,7 +147,10 @@ public:
 
     /// Starts with the scenario file itself on the chain of open files.
     void Open(const fs::path& file) {
-        open_.push_back(fs::weakly_canonical(file));
+        std::error_code ec;
+        const fs::path key = fs::weakly_canonical(file, ec);
+        // Unresolvable, the file cannot be read either, and reading it says so.
+        open_.push_back(ec ? file : key);
         chain_.push_back(file);
     }
 

@@ -74,6 +74,8 @@ struct RoutineHandle {
 
 /// Waits `seconds` of scaled game time (a pause at 0.001 stretches it a thousandfold).
 struct Wait {
+    // Spelled out: clang before 16 cannot make an aggregate from parentheses, and the fuzz build is clang.
+    explicit Wait(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
@@ -84,6 +86,7 @@ struct Wait {
 
 /// Waits `seconds` of real time, whatever the time scale.
 struct WaitReal {
+    explicit WaitReal(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {

@@ -193,7 +193,9 @@ Opened OpenFile(const fs::path& path) {
     }
 
     {
-        Query check(r.db, "PRAGMA quick_check(1)");
+        // The full check: quick_check does not compare the key index with the table, and a file whose
+        // index has lost rows opens, takes writes, then cannot find them.
+        Query check(r.db, "PRAGMA integrity_check(1)");
         rc = check.Step();
         if (rc != SQLITE_ROW) return fail(Classify(rc), sqlite3_errmsg(r.db));
         if (std::string verdict = check.Text(0); verdict != "ok")

@@ -357,6 +357,7 @@ TEST_F(ScenarioRunnerTest, WrongScenariosExitTwoWithOneLineNamingThePlace) {
         {R"({"steps": [{"screenshot": "../x.png"}]})", "at /steps/0/screenshot: expected a name inside"},
         {R"({"steps": [{"screenshot": "x.jpg"}]})", "at /steps/0/screenshot: expected a file name ending in .png"},
         {R"({"steps": [{"include": "missing.json"}]})", "at /steps/0/include: cannot read"},
+        {R"({"steps": [{"include": ")" + std::string(5000, 'n') + R"(.json"}]})", "at /steps/0/include: cannot read"},
         {R"({"steps": [{"include": "loop/a.json"}]})", "b.json: at /steps/1/include: include cycle: s.json -> a.json -> b.json -> a.json"},
         {R"({"steps": [{"wait": 0}, {"include": "bad/inner.json"}]})", "inner.json: at /steps/0/wait: expected seconds"},
         {R"({"steps": [{"include": "bad/seeded.json"}]})", "seeded.json: at /seed: an included file brings only steps"},

@@ -185,8 +185,10 @@ TEST_F(SceneLoadingTest, UnknownNamesAreErrors) {
         {R"({"objects": [{"components": [{"type": "Holder", "target": "Missing/Path"}]}]})", "no object at path \"Missing/Path\""},
         {R"({"objects": [{"components": [{"type": "Holder", "onReady": "NoSuchEvent"}]}]})", "no data asset named \"NoSuchEvent\""},
         {R"({"objects": [{"naem": "A"}]})", "unknown object property \"naem\""},
+        {R"({"objects": [{"name": [2, 0]}]})", "/objects/0/name: expected a text"},
         {R"({"objects": [{"template": "Nope"}]})", "no template named \"Nope\""},
         {R"({"objects": [ {"name": }]})", "malformed JSON"},
+        {R"({"objects": [{"position": [1e500, 0, 0]}]})", "the number 1e500 is too large"},
         {R"({"things": []})", "a scene is an object with an \"objects\" array"},
     };
     for (const BadCase& c : cases) {
