@@ -60,7 +60,6 @@ public:
     [[nodiscard]] Scene& GetActiveScene() const { return *activeScene_; }
     [[nodiscard]] Scene& GetPersistentScene() const { return *persistentScene_; }
     [[nodiscard]] Scheduler& GetScheduler() { return scheduler_; }
-    [[nodiscard]] const WorldOptions& GetOptions() const { return options_; }
 
     [[nodiscard]] int GetFps() const { return options_.fps; }
     void SetFps(int fps) { options_.fps = fps > 0 ? fps : 60; }

@@ -21,19 +21,18 @@ std::filesystem::path DefaultContentDir() {
 }
 }  // namespace
 
-Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
+Runtime::Runtime(RuntimeOptions options) {
     assert(!gCurrent && "one runtime at a time");
     gCurrent = this;
-    if (options_.fps <= 0) options_.fps = 60;
-    if (options_.contentDir.empty()) options_.contentDir = DefaultContentDir();
-    if (options_.dataDir.empty()) options_.dataDir = Store::DefaultDataDir();
+    if (options.contentDir.empty()) options.contentDir = DefaultContentDir();
+    if (options.dataDir.empty()) options.dataDir = Store::DefaultDataDir();
     jobs_ = std::make_unique<JobPool>();
-    world_ = std::make_unique<World>(WorldOptions{options_.seed, options_.fps, options_.wallClock});
+    world_ = std::make_unique<World>(options);
 
     std::vector<ModuleCatalog::Entry> entries = ModuleCatalog::Entries();
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto& a, const auto& b) { return a.order < b.order; });
-    const ModuleConfig config{options_.contentDir, options_.dataDir, options_.wallClock, jobs_.get()};
+    const ModuleConfig config{options.contentDir, options.dataDir, options.wallClock, jobs_.get()};
     for (const ModuleCatalog::Entry& e : entries) Insert({e.order, e.make(config), e.clear});
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -14,16 +13,12 @@ class JobPool;
 class SceneManager;
 class Store;
 
-struct RuntimeOptions {
+/// The world's options (seed, fps, clock) and where content and the store live.
+struct RuntimeOptions : WorldOptions {
     /// Folder of scenes, templates and data assets; empty for the built-in content folder.
     std::filesystem::path contentDir;
     /// Folder of the persistent store; empty for the default data folder.
     std::filesystem::path dataDir;
-    uint64_t seed = 0;
-    /// Frames per second of the virtual clock (the real length of one frame is 1 / fps).
-    int fps = 60;
-    /// Wall clock (window) instead of the virtual clock.
-    bool wallClock = false;
 };
 
 /// The running game: assembles the object world, the job pool and every module linked into the
@@ -57,7 +52,6 @@ public:
     [[nodiscard]] Assets& GetAssets() { return *ModuleSlot<Assets>::instance; }
     [[nodiscard]] Store& GetStore() { return *ModuleSlot<Store>::instance; }
     [[nodiscard]] JobPool& GetJobs() { return *jobs_; }
-    [[nodiscard]] const RuntimeOptions& GetOptions() const { return options_; }
 
     [[nodiscard]] int GetFps() const { return world_->GetFps(); }
     void SetFps(int fps) { world_->SetFps(fps); }
@@ -87,7 +81,6 @@ private:
     };
     void Insert(Module module);
 
-    RuntimeOptions options_;
     std::unique_ptr<JobPool> jobs_;
     std::unique_ptr<World> world_;
     std::vector<Module> modules_;

@@ -1,9 +1,6 @@
 #include "app/DemoDataDir.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -16,6 +13,7 @@
 #include "app/Demo.h"
 #include "engine/foundation/Log.h"
 #include "engine/store/Store.h"
+#include "support/KilledProcess.h"
 #include "support/TestWorld.h"
 
 namespace sky {
@@ -92,15 +90,7 @@ TEST_F(DemoDataDirTest, AFolderWithSomeoneElsesProgressIsRefusedAndLeftAlone) {
          [](const fs::path& dir) {
              std::string error;
              ASSERT_TRUE(DemoRun(dir, 100, error)) << error;
-             const pid_t child = fork();
-             ASSERT_NE(child, -1);
-             if (child == 0) {
-                 (new Store(dir))->SetInt("coins", 250);
-                 raise(SIGKILL);
-                 _exit(1);
-             }
-             int status = 0;
-             ASSERT_EQ(waitpid(child, &status, 0), child);
+             ASSERT_TRUE(test::RunThenKill([&] { (new Store(dir))->SetInt("coins", 250); }));
          }},
         {"only a leftover WAL",
          [](const fs::path& dir) {

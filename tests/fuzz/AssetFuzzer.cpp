@@ -14,17 +14,7 @@ using sky::fuzz::FuzzScratch;
 
 struct Harness {
     FuzzScratch scratch{"asset"};
-    // Never destroyed: the engine's object table is first used after the harness is made, so it
-    // would be gone before the harness when static destructors run.
-    sky::Runtime* runtime = nullptr;
-
-    Harness() {
-        FuzzScratch::QuietLog();
-        sky::RuntimeOptions options;
-        options.dataDir = scratch.Path() / "data";
-        options.seed = 1;
-        runtime = new sky::Runtime(options);
-    }
+    sky::Runtime& runtime = scratch.StartRuntime();
 };
 }  // namespace
 

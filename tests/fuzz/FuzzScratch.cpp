@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/foundation/Log.h"
+#include "engine/runtime/Runtime.h"
 
 namespace sky::fuzz {
 namespace fs = std::filesystem;
@@ -20,6 +21,9 @@ fs::path Base() {
 
 FuzzScratch::FuzzScratch(std::string_view target)
     : path_(Base() / ("skyhook-fuzz-" + std::string(target) + "-" + std::to_string(::getpid()))) {
+    Log::SetConsole(false);
+    Log::SetLevel(Log::Level::Off);
+    Log::ClearCaptured();
     std::error_code ec;
     fs::remove_all(path_, ec);
     fs::create_directories(path_);
@@ -54,12 +58,14 @@ void FuzzScratch::Clear(const fs::path& relative) const {
     fs::create_directories(folder, ec);
 }
 
-void FuzzScratch::QuietLog() {
-    Log::SetConsole(false);
-    Log::SetLevel(Log::Level::Off);
-    Log::ClearCaptured();
-}
-
 fs::path FuzzScratch::ContentDir() { return SKYHOOK_CONTENT_DIR; }
+
+Runtime& FuzzScratch::StartRuntime(const fs::path& contentDir) const {
+    RuntimeOptions options;
+    options.contentDir = contentDir;
+    options.dataDir = path_ / "data";
+    options.seed = 1;
+    return *new Runtime(options);
+}
 
 }  // namespace sky::fuzz

@@ -4,11 +4,16 @@
 #include <filesystem>
 #include <string_view>
 
+namespace sky {
+class Runtime;
+}  // namespace sky
+
 namespace sky::fuzz {
 
 /// A folder of this fuzzer process's own (in memory where possible), where inputs become the
 /// files the readers take; removed with the object. Each process has its own, so parallel
-/// fuzzing jobs never share files.
+/// fuzzing jobs never share files. Making one also silences the log: a long run must not grow
+/// the log capture without end.
 class FuzzScratch {
 public:
     explicit FuzzScratch(std::string_view target);
@@ -24,8 +29,11 @@ public:
     /// Empties `relative` under the folder, leaving the folder itself.
     void Clear(const std::filesystem::path& relative) const;
 
-    /// No log lines printed or kept: a long run must not grow the log capture without end.
-    static void QuietLog();
+    /// A headless runtime on `contentDir` (empty: the game's content) with its store in this
+    /// folder. Never destroyed: the engine's object table is first used after the fuzzer's
+    /// statics are made, so it would be gone before them when static destructors run.
+    [[nodiscard]] Runtime& StartRuntime(const std::filesystem::path& contentDir = {}) const;
+
     /// The game's content folder, as the build knows it.
     static std::filesystem::path ContentDir();
 

@@ -14,10 +14,7 @@ using sky::fuzz::FuzzScratch;
 struct Harness {
     FuzzScratch scratch{"scenario"};
 
-    Harness() {
-        FuzzScratch::QuietLog();
-        scratch.Link("include", SKYHOOK_SCENARIO_DIR "/include");
-    }
+    Harness() { scratch.Link("include", SKYHOOK_SCENARIO_DIR "/include"); }
 };
 }  // namespace
 

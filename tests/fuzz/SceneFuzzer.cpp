@@ -16,22 +16,15 @@ using sky::fuzz::FuzzScratch;
 /// The game's content with a build order of one scene, the fuzzed file.
 struct Harness {
     FuzzScratch scratch{"scene"};
-    // Never destroyed: the engine's object table is first used after the harness is made, so it
-    // would be gone before the harness when static destructors run.
     sky::Runtime* runtime = nullptr;
 
     Harness() {
-        FuzzScratch::QuietLog();
         const auto content = FuzzScratch::ContentDir();
         for (const char* entry : {"application.json", "layers.json", "templates", "assets"})
             scratch.Link(std::string("content/") + entry, content / entry);
         const std::string build = R"({"scenes": ["Fuzz"]})";
         scratch.Write("content/build.json", reinterpret_cast<const uint8_t*>(build.data()), build.size());
-        sky::RuntimeOptions options;
-        options.contentDir = scratch.Path() / "content";
-        options.dataDir = scratch.Path() / "data";
-        options.seed = 1;
-        runtime = new sky::Runtime(options);
+        runtime = &scratch.StartRuntime(scratch.Path() / "content");
         std::string error;
         if (!runtime->GetSceneManager().ReadBuildOrder(error)) std::abort();
     }

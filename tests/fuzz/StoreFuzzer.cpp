@@ -16,8 +16,6 @@ constexpr const char* kKeys[] = {"coins", "level", "playerName", "tutorialDone",
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzScratch scratch{"store"};
-    static const bool quiet = (FuzzScratch::QuietLog(), true);
-    (void)quiet;
     scratch.Clear("data");
     scratch.Write("data/progress.db", data, size);
     sky::Store store(scratch.Path() / "data");

@@ -18,17 +18,7 @@ using sky::fuzz::FuzzScratch;
 
 struct Harness {
     FuzzScratch scratch{"template"};
-    // Never destroyed: the engine's object table is first used after the harness is made, so it
-    // would be gone before the harness when static destructors run.
-    sky::Runtime* runtime = nullptr;
-
-    Harness() {
-        FuzzScratch::QuietLog();
-        sky::RuntimeOptions options;
-        options.dataDir = scratch.Path() / "data";
-        options.seed = 1;
-        runtime = new sky::Runtime(options);
-    }
+    sky::Runtime& runtime = scratch.StartRuntime();
 };
 }  // namespace
 
@@ -40,10 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!sky::Assets::ParseFile(file, desc, error)) return 0;
     sky::GameObject* copy = sky::SceneLoader::BuildTemplate(desc, file.string(), nullptr, std::nullopt, error);
     if (copy) {
-        harness.runtime->Frame();
+        harness.runtime.Frame();
     } else if (error.empty()) {
         std::abort();  // a template that cannot be built says why
     }
-    harness.runtime->GetWorld().ClearScenes();
+    harness.runtime.GetWorld().ClearScenes();
     return 0;
 }

@@ -6,7 +6,6 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "engine/foundation/Log.h"
+#include "support/KilledProcess.h"
 
 namespace sky {
 namespace {
@@ -280,20 +280,13 @@ TEST_F(StoreTest, WritesSurviveSigkillWithoutSaveOrDestructor) {
         Store store(dir_);
         store.SetInt("before", 1);
     }
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
+    ASSERT_TRUE(test::RunThenKill([&] {
         // Never freed: neither the destructor nor Save may run before the kill.
         auto* store = new Store(dir_);
         store->SetInt("coins", 250);
         store->SetString("checkpoint", "bridge");
         store->DeleteKey("before");
-        raise(SIGKILL);
-        _exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+    }));
 
     Store store(dir_);
     EXPECT_EQ(store.GetInt("coins"), 250);
@@ -508,15 +501,7 @@ TEST_F(StoreTest, ReadOnlyStoreShowsItsProgressAndChangesNothing) {
             store.SetString("checkpoint", "bridge");
         }
         if (c.killedBeforeClosing) {
-            const pid_t child = fork();
-            ASSERT_NE(child, -1);
-            if (child == 0) {
-                (new Store(dir))->SetInt("coins", 250);
-                raise(SIGKILL);
-                _exit(1);
-            }
-            int status = 0;
-            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(test::RunThenKill([&] { (new Store(dir))->SetInt("coins", 250); }));
             ASSERT_TRUE(fs::exists(wal));
         } else {
             Store(dir).SetInt("coins", 250);
