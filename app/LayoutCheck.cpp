@@ -12,20 +12,20 @@
 
 #include "app/Program.h"
 #include "engine/core/GameObject.h"
-#include "engine/foundation/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Camera.h"
 #include "engine/core/Screen.h"
+#include "engine/foundation/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutAudit.h"
 #include "engine/ui/UIRect.h"
 #include "game/core/GameManager.h"
-#include "game/missions/missionCarCollectionManager.h"
 #include "game/missions/Mission.h"
 #include "game/missions/MissionManager.h"
 #include "game/missions/TutorialManager.h"
+#include "game/missions/missionCarCollectionManager.h"
 
 namespace sky {
 namespace {

@@ -19,8 +19,8 @@
 #include "engine/core/Time.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/Random.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
 

@@ -7,10 +7,10 @@
 
 #include "AllocationCounter.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Register.h"
+#include "engine/core/Scene.h"
 #include "engine/foundation/Log.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Register.h"
 #include "engine/scene/SceneManager.h"
 
 namespace sky {

@@ -12,15 +12,15 @@
 
 #include "AllocationCounter.h"
 #include "engine/core/GameObject.h"
-#include "engine/foundation/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/foundation/Log.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavigationInternals.h"
 #include "engine/navigation/NavigationWorld.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
 
 namespace sky {

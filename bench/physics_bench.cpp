@@ -13,13 +13,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/foundation/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PlaneCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/runtime/Runtime.h"
 
 namespace sky {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/foundation/Log.h"
 #include "engine/core/Register.h"
+#include "engine/foundation/Log.h"
 
 namespace sky {
 

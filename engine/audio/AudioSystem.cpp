@@ -9,8 +9,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace sky {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/audio/AudioOutput.h"
-#include "engine/core/Ref.h"
 #include "engine/core/ModuleCatalog.h"
+#include "engine/core/Ref.h"
 
 namespace sky {
 

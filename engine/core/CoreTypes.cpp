@@ -1,6 +1,6 @@
 // Reflection of the runtime's own object types, so scenes can bind their operations.
-#include "engine/core/Time.h"
 #include "engine/core/Register.h"
+#include "engine/core/Time.h"
 
 namespace sky {
 

@@ -1,9 +1,9 @@
 #include "engine/core/GameObject.h"
 
-#include "engine/foundation/Log.h"
-#include "engine/core/World.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/core/World.h"
+#include "engine/foundation/Log.h"
 
 namespace sky {
 

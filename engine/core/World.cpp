@@ -3,9 +3,9 @@
 #include <cassert>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/Random.h"
-#include "engine/core/Scene.h"
 
 namespace sky {
 namespace {

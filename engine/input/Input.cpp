@@ -1,7 +1,7 @@
 #include "engine/input/Input.h"
 
-#include "engine/foundation/Log.h"
 #include "engine/core/World.h"
+#include "engine/foundation/Log.h"
 #include "engine/input/InputSystem.h"
 
 namespace sky {

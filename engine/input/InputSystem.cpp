@@ -4,9 +4,9 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/foundation/Log.h"
-#include "engine/core/World.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/foundation/Log.h"
 
 namespace sky {
 namespace {

@@ -14,12 +14,12 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
-#include "engine/foundation/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/foundation/Log.h"
+#include "engine/foundation/WorldLimits.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavigationInternals.h"
-#include "engine/foundation/WorldLimits.h"
 
 namespace sky {
 namespace {

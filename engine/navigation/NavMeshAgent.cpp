@@ -1,7 +1,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 
-#include "engine/navigation/NavigationWorld.h"
 #include "engine/core/Register.h"
+#include "engine/navigation/NavigationWorld.h"
 
 namespace sky {
 

@@ -14,8 +14,8 @@
 
 #include "engine/core/JobPool.h"
 #include "engine/foundation/Log.h"
-#include "engine/navigation/NavigationInternals.h"
 #include "engine/foundation/WorldLimits.h"
+#include "engine/navigation/NavigationInternals.h"
 
 namespace sky {
 namespace {

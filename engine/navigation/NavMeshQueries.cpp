@@ -3,8 +3,8 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
-#include "engine/navigation/NavigationInternals.h"
 #include "engine/foundation/WorldLimits.h"
+#include "engine/navigation/NavigationInternals.h"
 
 namespace sky {
 

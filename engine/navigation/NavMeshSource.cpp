@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Register.h"
 #include "engine/foundation/Log.h"
 #include "engine/navigation/NavigationWorld.h"
-#include "engine/core/Register.h"
 
 namespace sky {
 namespace {

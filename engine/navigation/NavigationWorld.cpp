@@ -5,11 +5,11 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
-#include "engine/foundation/Log.h"
+#include "engine/core/LoadContext.h"
 #include "engine/core/Time.h"
+#include "engine/foundation/Log.h"
 #include "engine/navigation/NavMeshBaker.h"
 #include "engine/navigation/NavMeshSource.h"
-#include "engine/core/LoadContext.h"
 
 namespace sky {
 namespace {

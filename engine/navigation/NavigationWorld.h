@@ -2,8 +2,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Ref.h"
 #include "engine/core/ModuleCatalog.h"
+#include "engine/core/Ref.h"
 #include "engine/navigation/NavCrowd.h"
 #include "engine/navigation/NavMeshQueries.h"
 #include "engine/navigation/NavigationSettings.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/foundation/Log.h"
 #include "engine/core/Time.h"
+#include "engine/foundation/Log.h"
 #include "engine/physics/BulletMath.h"
 
 namespace sky {

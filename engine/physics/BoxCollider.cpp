@@ -3,8 +3,8 @@
 #include <btBulletDynamicsCommon.h>
 #include <glm/common.hpp>
 
-#include "engine/physics/BulletMath.h"
 #include "engine/core/Register.h"
+#include "engine/physics/BulletMath.h"
 
 namespace sky {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/foundation/Log.h"
 #include "engine/core/Register.h"
+#include "engine/foundation/Log.h"
 
 namespace sky {
 

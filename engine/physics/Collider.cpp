@@ -2,12 +2,12 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/Register.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsMembership.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/core/Register.h"
 
 namespace sky {
 

@@ -7,7 +7,6 @@
 #include "engine/core/Component.h"
 #include "engine/foundation/Bounds.h"
 #include "engine/physics/PhysicsHandle.h"
-#include "engine/foundation/Bounds.h"
 
 class btCollisionShape;
 

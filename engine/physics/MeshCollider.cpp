@@ -2,9 +2,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/Register.h"
 #include "engine/foundation/Log.h"
 #include "engine/physics/BulletMath.h"
-#include "engine/core/Register.h"
 
 namespace sky {
 namespace {

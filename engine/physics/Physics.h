@@ -4,8 +4,8 @@
 #include <limits>
 #include <vector>
 
-#include "engine/physics/RaycastHit.h"
 #include "engine/foundation/Ray.h"
+#include "engine/physics/RaycastHit.h"
 
 namespace sky {
 

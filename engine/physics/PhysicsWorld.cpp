@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/foundation/Log.h"
 #include "engine/core/World.h"
+#include "engine/foundation/Log.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PairRules.h"
 #include "engine/physics/PhysicsMembership.h"
-#include "engine/physics/PhysicsQueries.h"
 #include "engine/physics/PhysicsPose.h"
+#include "engine/physics/PhysicsQueries.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/QueryTree.h"
 #include "engine/physics/Rigidbody.h"

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/core/ModuleCatalog.h"
-#include "engine/physics/ContactTracker.h"
 #include "engine/core/RuntimeModule.h"
+#include "engine/physics/ContactTracker.h"
 #include "engine/physics/LayerTable.h"
 
 class btDefaultCollisionConfiguration;

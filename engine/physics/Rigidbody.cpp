@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/foundation/Log.h"
+#include "engine/core/Register.h"
 #include "engine/core/Time.h"
+#include "engine/foundation/Log.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsMembership.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/core/Register.h"
 
 namespace sky {
 

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Register.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsMembership.h"
 #include "engine/physics/PhysicsQueries.h"
 #include "engine/physics/PhysicsRecords.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/core/Register.h"
 
 namespace sky {
 namespace {

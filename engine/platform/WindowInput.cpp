@@ -3,12 +3,12 @@
 #include <SDL.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/SdlKeys.h"
-#include "engine/core/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"

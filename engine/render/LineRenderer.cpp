@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/foundation/Log.h"
 #include "engine/core/Register.h"
+#include "engine/foundation/Log.h"
 
 namespace sky {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/Color.h"
 #include "engine/core/Pattern.h"
+#include "engine/foundation/Color.h"
 
 namespace sky {
 

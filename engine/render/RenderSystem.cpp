@@ -3,9 +3,9 @@
 #include <chrono>
 
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSurface.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/UiRenderer.h"
-#include "engine/render/RenderSurface.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/render/gl/Gl.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/foundation/Color.h"
-#include "engine/ui/Image.h"
 #include "engine/foundation/Rect.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace sky {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "engine/foundation/Log.h"
+#include "engine/render/RenderSurface.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/render/UiFont.h"
-#include "engine/render/RenderSurface.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TextLayout.h"

@@ -1,7 +1,7 @@
 #include "engine/ui/Button.h"
 
-#include "engine/foundation/Log.h"
 #include "engine/core/Register.h"
+#include "engine/foundation/Log.h"
 #include "engine/ui/UISystem.h"
 
 namespace sky {

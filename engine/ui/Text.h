@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/foundation/Color.h"
 #include "engine/core/Component.h"
+#include "engine/foundation/Color.h"
 #include "engine/foundation/Rect.h"
 #include "engine/ui/TextLayout.h"
 

@@ -1,10 +1,10 @@
 #include "game/characters/EnemyDetector.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Register.h"
 #include "engine/foundation/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/core/Register.h"
 #include "game/characters/AICharacterController.h"
 
 namespace sky::game {

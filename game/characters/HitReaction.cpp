@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
-#include "engine/foundation/Log.h"
+#include "engine/core/Register.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/Register.h"
+#include "engine/foundation/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"

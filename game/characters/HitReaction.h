@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "engine/foundation/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/foundation/Color.h"
 
 namespace sky {
 class Renderer;

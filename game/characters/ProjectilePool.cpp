@@ -2,8 +2,8 @@
 
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/core/Register.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/characters/ProjectileImpact.h"
 
 namespace sky::game {

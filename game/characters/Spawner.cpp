@@ -3,9 +3,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/assets/Template.h"
+#include "engine/core/Register.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/Register.h"
 
 namespace sky::game {
 

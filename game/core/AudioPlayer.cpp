@@ -1,9 +1,9 @@
 #include "game/core/AudioPlayer.h"
 
+#include "engine/core/Register.h"
+#include "engine/core/Time.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/Random.h"
-#include "engine/core/Time.h"
-#include "engine/core/Register.h"
 #include "game/core/GlobalAudioPlayer.h"
 #include "game/core/TimeToLive.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/foundation/Log.h"
 #include "engine/core/Register.h"
+#include "engine/foundation/Log.h"
 #include "game/core/GlobalValue.h"
 
 namespace sky::game {

@@ -1,11 +1,11 @@
 #include "game/core/Checkpoint.h"
 
+#include "engine/core/Register.h"
 #include "engine/foundation/Log.h"
 #include "engine/physics/Collider.h"
-#include "engine/core/Register.h"
-#include "game/core/LevelHandler.h"
 #include "game/core/AudioPlayer.h"
 #include "game/core/GlobalAudioPlayer.h"
+#include "game/core/LevelHandler.h"
 
 namespace sky::game {
 

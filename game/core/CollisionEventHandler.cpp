@@ -1,7 +1,7 @@
 #include "game/core/CollisionEventHandler.h"
 
-#include "engine/physics/Collision.h"
 #include "engine/core/Register.h"
+#include "engine/physics/Collision.h"
 
 namespace sky::game {
 

@@ -1,7 +1,7 @@
 #include "game/core/GlobalValue.h"
 
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Register.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/store/Store.h"
 
 namespace sky::game {

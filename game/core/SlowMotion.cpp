@@ -1,8 +1,8 @@
 #include "game/core/SlowMotion.h"
 
+#include "engine/core/Register.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/core/Register.h"
 
 namespace sky::game {
 

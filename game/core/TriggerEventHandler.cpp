@@ -1,7 +1,7 @@
 #include "game/core/TriggerEventHandler.h"
 
-#include "engine/physics/Collider.h"
 #include "engine/core/Register.h"
+#include "engine/physics/Collider.h"
 
 namespace sky::game {
 

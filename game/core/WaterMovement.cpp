@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/Time.h"
 #include "engine/core/Register.h"
+#include "engine/core/Time.h"
 #include "engine/render/Material.h"
 
 namespace sky::game {

@@ -1,7 +1,7 @@
 #include "game/core/vTranslateObject.h"
 
-#include "engine/core/Time.h"
 #include "engine/core/Register.h"
+#include "engine/core/Time.h"
 
 namespace sky::game {
 

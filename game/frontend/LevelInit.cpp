@@ -2,9 +2,9 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
-#include "engine/runtime/Runtime.h"
-#include "engine/core/Time.h"
 #include "engine/core/Register.h"
+#include "engine/core/Time.h"
+#include "engine/runtime/Runtime.h"
 #include "game/core/AudioPlayer.h"
 
 namespace sky::game {

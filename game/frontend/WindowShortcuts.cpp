@@ -1,9 +1,9 @@
 #include "game/frontend/WindowShortcuts.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Register.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/core/Register.h"
 #include "engine/ui/Canvas.h"
 
 namespace sky::game {

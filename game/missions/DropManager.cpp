@@ -1,11 +1,11 @@
 #include "game/missions/DropManager.h"
 
+#include "engine/core/Register.h"
 #include "engine/foundation/Log.h"
 #include "engine/physics/Collider.h"
-#include "engine/core/Register.h"
 #include "game/core/GameManager.h"
-#include "game/missions/missionCarCollectionManager.h"
 #include "game/missions/MissionManager.h"
+#include "game/missions/missionCarCollectionManager.h"
 
 namespace sky::game {
 

@@ -1,7 +1,7 @@
 #include "game/missions/MissionPickup.h"
 
-#include "engine/physics/Collider.h"
 #include "engine/core/Register.h"
+#include "engine/physics/Collider.h"
 #include "game/missions/MissionManager.h"
 
 namespace sky::game {

@@ -1,7 +1,7 @@
 #include "game/missions/RandomGreetingMsg.h"
 
-#include "engine/foundation/Random.h"
 #include "engine/core/Register.h"
+#include "engine/foundation/Random.h"
 
 namespace sky::game {
 

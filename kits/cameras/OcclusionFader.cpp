@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/foundation/Log.h"
+#include "engine/core/Register.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/foundation/Log.h"
 #include "engine/physics/Collider.h"
-#include "engine/core/Register.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 

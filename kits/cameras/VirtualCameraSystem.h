@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Ref.h"
 #include "engine/core/ModuleCatalog.h"
+#include "engine/core/Ref.h"
 
 namespace sky::cameras {
 

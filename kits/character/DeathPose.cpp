@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/foundation/Log.h"
+#include "engine/core/Register.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/Register.h"
+#include "engine/foundation/Log.h"
 #include "kits/character/HealthController.h"
 
 namespace sky::character {

@@ -4,11 +4,11 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Register.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/core/Register.h"
 #include "kits/character/CharacterAnimator.h"
 #include "kits/character/CharacterQueries.h"
 #include "kits/character/HealthController.h"

@@ -4,8 +4,8 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/foundation/Log.h"
 #include "engine/core/Register.h"
+#include "engine/foundation/Log.h"
 #include "kits/character/CharacterAnimator.h"
 #include "kits/character/HealthController.h"
 

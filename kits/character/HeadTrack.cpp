@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Register.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/Register.h"
 #include "kits/character/LockOn.h"
 #include "kits/character/Steering.h"
 

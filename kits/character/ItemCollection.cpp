@@ -1,8 +1,8 @@
 #include "kits/character/ItemCollection.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/physics/Collider.h"
 #include "engine/core/Register.h"
+#include "engine/physics/Collider.h"
 #include "kits/character/ItemManager.h"
 
 namespace sky::character {

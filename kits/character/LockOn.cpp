@@ -8,8 +8,8 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Register.h"
+#include "engine/core/Transform.h"
 #include "kits/character/CharacterAnimator.h"
 #include "kits/character/HealthController.h"
 

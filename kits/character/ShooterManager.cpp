@@ -2,10 +2,10 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Register.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "engine/core/Register.h"
 #include "engine/render/Camera.h"
 #include "kits/character/CharacterAnimator.h"
 #include "kits/character/CharacterQueries.h"

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
 #include "engine/core/Register.h"
+#include "engine/input/Input.h"
 #include "kits/character/ItemManager.h"
 #include "kits/character/LockOn.h"
 #include "kits/character/MeleeManager.h"

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Transform.h"
 #include "engine/core/Register.h"
-#include "engine/render/Camera.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

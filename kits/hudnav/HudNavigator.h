@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "engine/foundation/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/foundation/Color.h"
 #include "engine/foundation/Rect.h"
 
 namespace sky {

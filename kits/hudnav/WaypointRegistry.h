@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Ref.h"
 #include "engine/core/ModuleCatalog.h"
+#include "engine/core/Ref.h"
 
 namespace sky::hudnav {
 

@@ -2,10 +2,10 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/foundation/Log.h"
+#include "engine/core/Register.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/Register.h"
+#include "engine/foundation/Log.h"
 
 namespace sky::pathmover {
 

@@ -2,8 +2,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/Transform.h"
 #include "engine/core/Register.h"
+#include "engine/core/Transform.h"
 
 namespace sky::pathmover {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Register.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/store/Store.h"
 
 namespace sky::rewards {

@@ -1,8 +1,8 @@
 #include "kits/rewards/TimedRewards.h"
 
-#include "engine/foundation/Log.h"
-#include "engine/core/Time.h"
 #include "engine/core/Register.h"
+#include "engine/core/Time.h"
+#include "engine/foundation/Log.h"
 
 namespace sky::rewards {
 namespace {

@@ -1,8 +1,8 @@
 #include "kits/touch/TouchButton.h"
 
+#include "engine/core/Register.h"
 #include "engine/foundation/Log.h"
 #include "engine/input/Input.h"
-#include "engine/core/Register.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
 #include "kits/touch/TouchSystem.h"

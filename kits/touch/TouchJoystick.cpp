@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Register.h"
 #include "engine/foundation/Log.h"
 #include "engine/input/Input.h"
-#include "engine/core/Register.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/runtime/Runtime.h"
 #include "engine/input/InputSystem.h"
+#include "engine/runtime/Runtime.h"
 #include "kits/touch/TouchButton.h"
 #include "kits/touch/TouchJoystick.h"
 

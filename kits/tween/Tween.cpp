@@ -2,8 +2,8 @@
 
 #include <glm/gtx/quaternion.hpp>
 
-#include "engine/foundation/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/foundation/Random.h"
 #include "kits/tween/TweenSystem.h"
 
 namespace sky::tween {

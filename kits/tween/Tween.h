@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/foundation/Ease.h"
 #include "engine/core/Ref.h"
+#include "engine/foundation/Ease.h"
 
 namespace sky {
 class Transform;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/runtime/Runtime.h"
 
 namespace sky::tween {
 namespace {

@@ -2,9 +2,9 @@
 #include <functional>
 #include <vector>
 
-#include "engine/foundation/Ease.h"
-#include "engine/core/Ref.h"
 #include "engine/core/ModuleCatalog.h"
+#include "engine/core/Ref.h"
+#include "engine/foundation/Ease.h"
 
 namespace sky::tween {
 

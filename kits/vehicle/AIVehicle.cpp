@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/foundation/Log.h"
-#include "engine/core/Transform.h"
-#include "engine/physics/Collider.h"
 #include "engine/core/Register.h"
+#include "engine/core/Transform.h"
+#include "engine/foundation/Log.h"
+#include "engine/physics/Collider.h"
 #include "kits/vehicle/RoadPath.h"
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleInputManager.h"

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "engine/foundation/Log.h"
+#include "engine/core/Register.h"
 #include "engine/core/Transform.h"
+#include "engine/foundation/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
-#include "engine/core/Register.h"
 
 namespace sky::vehicle {
 

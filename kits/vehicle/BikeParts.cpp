@@ -1,7 +1,7 @@
 #include "kits/vehicle/BikeParts.h"
 
-#include "engine/core/Transform.h"
 #include "engine/core/Register.h"
+#include "engine/core/Transform.h"
 #include "kits/vehicle/LooseBody.h"
 #include "kits/vehicle/PedestrianControl.h"
 

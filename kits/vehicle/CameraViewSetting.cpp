@@ -1,7 +1,7 @@
 #include "kits/vehicle/CameraViewSetting.h"
 
-#include "engine/core/Transform.h"
 #include "engine/core/Register.h"
+#include "engine/core/Transform.h"
 
 namespace sky::vehicle {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/foundation/Log.h"
-#include "engine/core/Transform.h"
-#include "engine/physics/WheelCollider.h"
 #include "engine/core/Register.h"
+#include "engine/core/Transform.h"
+#include "engine/foundation/Log.h"
+#include "engine/physics/WheelCollider.h"
 
 namespace sky::vehicle {
 

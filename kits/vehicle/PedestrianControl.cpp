@@ -3,15 +3,15 @@
 #include <glm/geometric.hpp>
 
 #include "engine/animation/Animator.h"
-#include "engine/foundation/Random.h"
+#include "engine/core/Register.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/foundation/Random.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/core/Register.h"
 #include "kits/vehicle/LooseBody.h"
 #include "kits/vehicle/PedestrianCharacter.h"
 #include "kits/vehicle/VehicleController.h"

@@ -4,8 +4,8 @@
 
 #include <limits>
 
-#include "engine/core/Transform.h"
 #include "engine/core/Register.h"
+#include "engine/core/Transform.h"
 
 namespace sky::vehicle {
 

@@ -7,14 +7,14 @@
 #include <cmath>
 
 #include "engine/assets/Template.h"
-#include "engine/foundation/Log.h"
-#include "engine/foundation/Random.h"
+#include "engine/core/Register.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/foundation/Log.h"
+#include "engine/foundation/Random.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/core/Register.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 #include "kits/vehicle/AIVehicle.h"

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
+#include "engine/core/Register.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/Register.h"
 
 namespace sky::vehicle {
 

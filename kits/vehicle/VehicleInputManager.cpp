@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "engine/foundation/Log.h"
-#include "engine/core/Transform.h"
-#include "engine/input/Input.h"
 #include "engine/core/Register.h"
+#include "engine/core/Transform.h"
+#include "engine/foundation/Log.h"
+#include "engine/input/Input.h"
 #include "kits/vehicle/AIVehicle.h"
 #include "kits/vehicle/BikeParts.h"
 #include "kits/vehicle/TrafficManager.h"

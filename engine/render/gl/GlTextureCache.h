@@ -5,8 +5,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/foundation/Color.h"
 #include "engine/core/Pattern.h"
+#include "engine/foundation/Color.h"
 #include "engine/render/gl/GlTexture.h"
 
 namespace sky {

@@ -8,8 +8,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/Assets.h"
-#include "engine/foundation/Log.h"
 #include "engine/core/Time.h"
+#include "engine/foundation/Log.h"
 #include "support/TestWorld.h"
 
 namespace sky::test {

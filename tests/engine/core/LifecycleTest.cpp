@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/Log.h"
 #include "engine/core/Register.h"
+#include "engine/foundation/Log.h"
 #include "support/TestWorld.h"
 
 namespace sky {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/Log.h"
-#include "engine/core/Time.h"
 #include "engine/core/Register.h"
+#include "engine/core/Time.h"
+#include "engine/foundation/Log.h"
 #include "support/TestWorld.h"
 
 namespace sky {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/LoadContext.h"
 #include "engine/foundation/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "engine/core/LoadContext.h"
 #include "support/TestWorld.h"
 
 namespace sky {

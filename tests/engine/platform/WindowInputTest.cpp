@@ -1,9 +1,9 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/core/Screen.h"
 #include "engine/platform/WindowInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

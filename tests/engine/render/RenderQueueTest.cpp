@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/core/Screen.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "support/TestWorld.h"

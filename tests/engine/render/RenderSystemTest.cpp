@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Screen.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -11,9 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/core/Screen.h"
 #include "engine/render/Texture.h"
-#include "engine/platform/Window.h"
 #include "engine/render/gl/Gl.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

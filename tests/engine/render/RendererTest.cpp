@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
+#include "engine/core/Screen.h"
 #include "engine/foundation/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/core/Screen.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "support/Near.h"
 #include "support/TestWorld.h"

@@ -3,13 +3,13 @@
 
 #include <string>
 
+#include "engine/core/Screen.h"
 #include "engine/foundation/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/core/Screen.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/render/gl/Gl.h"
 #include "engine/render/gl/GlProgram.h"

@@ -9,9 +9,9 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
-#include "engine/foundation/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/foundation/Log.h"
 #include "support/ContentFolder.h"
 #include "support/TestWorld.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "EnemyTestKit.h"
-#include "engine/foundation/Log.h"
 #include "engine/core/Time.h"
+#include "engine/foundation/Log.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/core/GameManager.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/foundation/Log.h"
 #include "engine/core/Time.h"
+#include "engine/foundation/Log.h"
 #include "game/core/AudioPlayer.h"
 #include "game/core/GlobalAudioPlayer.h"
 #include "game/frontend/LevelInit.h"

@@ -7,10 +7,10 @@
 
 #include "engine/assets/Template.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/foundation/Log.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/foundation/Log.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "game/characters/HitReaction.h"
 #include "game/core/GameManager.h"

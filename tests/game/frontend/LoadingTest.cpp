@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/foundation/Log.h"
 #include "engine/core/Time.h"
+#include "engine/foundation/Log.h"
 #include "engine/ui/Image.h"
 #include "game/frontend/Loading.h"
 #include "support/ContentFolder.h"

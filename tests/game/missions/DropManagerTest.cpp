@@ -2,11 +2,11 @@
 
 #include "engine/foundation/Log.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/missions/DropManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalValue.h"
-#include "game/missions/missionCarCollectionManager.h"
+#include "game/missions/DropManager.h"
 #include "game/missions/MissionManager.h"
+#include "game/missions/missionCarCollectionManager.h"
 #include "support/TestWorld.h"
 
 namespace sky::game {

@@ -3,8 +3,8 @@
 #include <map>
 #include <vector>
 
-#include "engine/foundation/Log.h"
 #include "engine/core/Time.h"
+#include "engine/foundation/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "game/core/GlobalValue.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Screen.h"
 #include "engine/foundation/Log.h"
 #include "engine/input/Input.h"
-#include "engine/core/Screen.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIRect.h"

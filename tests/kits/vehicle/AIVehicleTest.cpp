@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "VehicleTestKit.h"
-#include "engine/foundation/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/foundation/Log.h"
 #include "engine/input/Input.h"
 #include "support/Builders.h"
 #include "support/Near.h"
