@@ -10,7 +10,8 @@ HERO_FALL_TIME = 2
 def hit_feedback():
     feedback = "HUD/HitFeedback"
     return {"name": "HitFeedback",
-            "components": [full_rect(), {"type": "DamageIndicator", "health": "Hero", "flash": f"{feedback}/Flash",
+            # The flash tints the whole view, notch margins included.
+            "components": [{**full_rect(), "ignoreSafeArea": True}, {"type": "DamageIndicator", "health": "Hero", "flash": f"{feedback}/Flash",
                                          "marker": f"{feedback}/Marker"}],
             "children": [
                 {"name": "Flash", "active": False,
