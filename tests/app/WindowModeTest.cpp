@@ -109,6 +109,7 @@ TEST_F(WindowModeTest, ScreenshotOfTheGameShowsTheCityAndTheHud) {
     if (const auto why = NoGl()) SKY_GL_UNAVAILABLE(*why);
     options.screenshot = out.Path() / "game.png";
     options.stats = true;
+    options.scene = "Game";
     testing::internal::CaptureStdout();
     ASSERT_EQ(WindowMode::Run(options), 0);
     const std::string printed = testing::internal::GetCapturedStdout();
@@ -128,7 +129,7 @@ TEST_F(WindowModeTest, ScreenshotOfTheGameShowsTheCityAndTheHud) {
     // Where the Game scene lays out its health bar at this size.
     test::TestWorld world;
     Screen::SetSize(shot->width, shot->height);
-    ASSERT_TRUE(world.LoadFirstScene());
+    ASSERT_TRUE(world.LoadScene("Game"));
     const GameObject* bar = GameObject::Find("HUD/HealthBar");
     ASSERT_TRUE(bar && bar->GetComponent<UIRect>());
     const Rect r = bar->GetComponent<UIRect>()->GetScreenRect();
@@ -158,7 +159,7 @@ TEST_F(WindowModeTest, SdlEventsWalkTheHeroAndPauseThroughTheHud) {
     runtimeOptions.dataDir = data.Path();
     Runtime runtime(runtimeOptions);
     runtime.AddModule(ModuleOrder::kRender, std::make_unique<RenderSystem>(*window));
-    ASSERT_TRUE(test::LoadFirstScene(runtime));
+    ASSERT_TRUE(test::LoadScene(runtime, "Game"));
     WindowInput input(window.get());
     input.SetCaptureAllowed(true);
     input.SetPointerCaptured(true);
