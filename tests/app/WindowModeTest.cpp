@@ -280,6 +280,41 @@ TEST_F(WindowModeTest, ScenarioInTheWindowScreenshotsWhatThePlayerSeesWithoutAFr
     EXPECT_EQ(steps[2]["frame"].get<int>(), steps[0]["frame"].get<int>() + 6);
 }
 
+TEST_F(WindowModeTest, TheBootBarTheMenuAndTheLoadingBarShowInTheWindow) {
+    if (const auto why = NoGl()) SKY_GL_UNAVAILABLE(*why);
+    const ScopedEnv env{{"SDL_VIDEODRIVER", "offscreen"}};
+    // From the boot scene: 3 s into its bar, the menu, and 4 s into the loading bar after Play.
+    test::WriteFile(out.Path() / "front.json", R"({"steps": [
+        {"wait": 3}, {"screenshot": "boot.png"},
+        {"until": {"path": "Menu", "active": true}, "timeout": 10}, {"wait": 1}, {"screenshot": "menu.png"},
+        {"click": "MenuCanvas/BtnPlay"}, {"wait": 4}, {"screenshot": "loading.png"}]})");
+    const std::filesystem::path report = out.Path() / "front" / "report.json";
+    ASSERT_EQ(ScenarioRunner::Run(out.Path() / "front.json", options, report, true), 0);
+    auto shot = [&](const char* name) {
+        std::optional<Picture> p = ReadPng(out.Path() / "front" / name);
+        EXPECT_TRUE(p && p->width == options.width && p->height == options.height) << name;
+        return p;
+    };
+    auto blue = [](glm::vec3 c) { return c.z > c.x + 0.25f && c.z > 0.5f; };
+    auto dark = [](glm::vec3 c) { return c.x < 0.3f && c.y < 0.3f && c.z < 0.3f; };
+    // Both bars are 800 x 32 units on a 1920 x 1080 layout, centred across: at 1280 x 720 from
+    // x = 373 to 907, the boot bar's middle at y = 400, the loading bar's at y = 373 (from the top).
+    const std::optional<Picture> boot = shot("boot.png");
+    ASSERT_TRUE(boot);
+    EXPECT_TRUE(blue(boot->At(400, 400))) << "the filled part of the boot bar";
+    EXPECT_TRUE(dark(boot->At(800, 400))) << "the part still to fill";
+    const std::optional<Picture> loading = shot("loading.png");
+    ASSERT_TRUE(loading);
+    EXPECT_TRUE(blue(loading->At(440, 373))) << "the filled part of the loading bar";
+    EXPECT_TRUE(dark(loading->At(850, 373))) << "the part still to fill";
+    // The menu: the green Play button low in the middle, the city and the hero above it.
+    const std::optional<Picture> menu = shot("menu.png");
+    ASSERT_TRUE(menu);
+    const glm::vec3 play = menu->At(640, 560);
+    EXPECT_TRUE(play.y > play.x + 0.15f && play.y > play.z + 0.15f) << "the Play button";
+    EXPECT_GT(ColourCount(*menu, 320, 100, 960, 480), 12u) << "the backdrop is a scene, not a plain colour";
+}
+
 TEST_F(WindowModeTest, UnwritableScreenshotExitsOne) {
     if (const auto why = NoGl()) SKY_GL_UNAVAILABLE(*why);
     options.screenshot = out.Path() / "missing" / "folder" / "shot.png";
