@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/foundation/Log.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/AudioPlayer.h"
 #include "game/core/GlobalAudioPlayer.h"
@@ -20,6 +21,11 @@ constexpr float kCountUpSeconds = 2.f;
 }  // namespace
 
 void MainMenu::Start() { Init(); }
+
+void MainMenu::Update() {
+    // The whole screen is controls: nothing here looks around with the pointer.
+    Input::RequestFreePointer();
+}
 
 void MainMenu::Init() {
     settings = GameSettings::Load();

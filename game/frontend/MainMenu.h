@@ -43,6 +43,8 @@ public:
 
 protected:
     void Start() override;
+    /// Keeps the pointer free for the menu's buttons and sliders.
+    void Update() override;
 
 private:
     void Init();

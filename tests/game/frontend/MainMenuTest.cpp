@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/foundation/Log.h"
+#include "engine/input/Input.h"
 #include "engine/store/Store.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/AudioPlayer.h"
@@ -100,6 +101,11 @@ TEST_F(MainMenuTest, MoreAndRateAskForTheirStoreLinksAndExitQuits) {
     EXPECT_FALSE(world.Rt().IsQuitRequested());
     menu->Exit();
     EXPECT_TRUE(world.Rt().IsQuitRequested());
+}
+
+TEST_F(MainMenuTest, TheMenuKeepsThePointerFreeForItsControls) {
+    world.Frames(2);
+    EXPECT_TRUE(Input::IsFreePointerRequested());
 }
 
 }  // namespace
