@@ -99,7 +99,4 @@ SKY_REGISTER(TabsUI, sky::Component) {
         .Op("GetTabBtns", &TabsUI::GetTabBtns);
 }
 
-SKY_REGISTER(TabsUIVertical, TabsUI) {}
-SKY_REGISTER(TabsUIHorizontal, TabsUI) {}
-
 }  // namespace sky::game

@@ -43,10 +43,4 @@ protected:
     void Start() override;
 };
 
-/// A tab strip laid out as a column.
-class TabsUIVertical final : public TabsUI {};
-
-/// A tab strip laid out as a row.
-class TabsUIHorizontal final : public TabsUI {};
-
 }  // namespace sky::game

@@ -15,6 +15,7 @@
 #include "app/ScenarioRunner.h"
 #include "app/WindowMode.h"
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -226,6 +227,53 @@ TEST_F(WindowModeTest, SdlEventsWalkTheHeroAndPauseThroughTheHud) {
     quit.type = SDL_QUIT;
     push(quit);
     play(1);
+    EXPECT_TRUE(runtime.IsQuitRequested());
+}
+
+TEST_F(WindowModeTest, SdlClicksDragTheMenusMusicSliderAndItsExitQuits) {
+    WindowSettings settings;
+    settings.forceOffscreen = true;
+    std::string error;
+    const std::unique_ptr<Window> window = Window::Open(settings, error);
+    if (!window) SKY_GL_UNAVAILABLE(error);
+    RuntimeOptions runtimeOptions;
+    runtimeOptions.dataDir = data.Path();
+    Runtime runtime(runtimeOptions);
+    runtime.AddModule(ModuleOrder::kRender, std::make_unique<RenderSystem>(*window));
+    ASSERT_TRUE(test::LoadScene(runtime, "Menu"));
+    WindowInput input(window.get());
+    input.SetCaptureAllowed(true);
+    input.SetPointerCaptured(true);  // as the window starts
+    auto play = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            input.Poll();
+            runtime.Frame();
+        }
+    };
+    /// A press and release at a point of an object's HUD rectangle (0..1 across and up it).
+    auto press = [&](const char* path, glm::vec2 at) {
+        const GameObject* target = GameObject::Find(path);
+        ASSERT_TRUE(target) << path;
+        const Rect r = target->GetComponent<UIRect>()->GetScreenRect();
+        const glm::vec2 p = r.GetMin() + at * r.GetSize();
+        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<int>(p.x);
+            e.button.y = static_cast<int>(static_cast<float>(Screen::GetHeight()) - p.y);
+            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        }
+    };
+    play(90);  // the music starts a second in
+    EXPECT_FALSE(input.IsPointerCaptured()) << "the menu frees the pointer for its controls";
+    const GameObject* music = GameObject::Find("Music");
+    ASSERT_TRUE(music);
+    press("MenuCanvas/Settings/MusicSlider", {0.01f, 0.5f});
+    play(2);
+    EXPECT_LT(music->GetComponent<AudioSource>()->volume, 0.01f) << "the slider's left end silences the music";
+    press("MenuCanvas/BtnExit", {0.5f, 0.5f});
+    play(2);
     EXPECT_TRUE(runtime.IsQuitRequested());
 }
 
