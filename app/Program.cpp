@@ -86,7 +86,8 @@ bool Program::StartGame(Runtime& runtime, const ProgramOptions& options, std::st
     if (options.scene.empty()) return scenes.StartUp(0, error);
     if (!scenes.ReadBuildOrder(error)) return false;
     const int index = scenes.BuildIndexOf(options.scene);
-    if (index < 0) return error = fmt::format("--scene: no scene named \"{}\" in the build order", options.scene), false;
+    if (index < 0)
+        return error = fmt::format("--scene: no scene named \"{}\" in the build order", options.scene), false;
     return scenes.StartUp(index, error);
 }
 

@@ -32,9 +32,13 @@ RuntimeOptions BenchOptions() {
     return o;
 }
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
-bool InScene(const char* name) { return SceneManager::GetActiveScene().GetName() == name; }
+bool InScene(const char* name) {
+    return SceneManager::GetActiveScene().GetName() == name;
+}
 
 /// From the boot scene's start to the first menu frame after the menu's own start-up.
 void BM_BootToMenuInteractive(benchmark::State& state) {
@@ -49,7 +53,8 @@ void BM_BootToMenuInteractive(benchmark::State& state) {
         }
         const double start = Time::GameTime();
         int n = 0;
-        while (!InScene("Menu") && n++ < kMaxFrames) rt.RunFrames(1);
+        while (!InScene("Menu") && n++ < kMaxFrames)
+            rt.RunFrames(1);
         rt.RunFrames(1);  // the menu's Start: sliders and counter set, buttons live
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
         frames = n;
@@ -85,7 +90,8 @@ void BM_LoadingToGameReady(benchmark::State& state) {
         }
         loading->fillSpeed = 1e6f;  // the bar is out of the way: what is left is the load itself
         const auto start = Clock::now();
-        for (int n = 0; !InScene("Game") && n < kMaxFrames; ++n) rt.RunFrames(1);
+        for (int n = 0; !InScene("Game") && n < kMaxFrames; ++n)
+            rt.RunFrames(1);
         readyMs = Milliseconds(Clock::now() - start);
     }
     const double fillMs = (0.99 / 0.1) * 1000;
@@ -105,7 +111,8 @@ void BM_MenuFrame(benchmark::State& state) {
         return;
     }
     rt.RunFrames(180);  // past the counter's count-up and the music's start
-    for (auto _ : state) rt.RunFrames(1);
+    for (auto _ : state)
+        rt.RunFrames(1);
     state.counters["target_ms"] = 0.2;
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);

@@ -28,11 +28,15 @@ void AutoQualitySetting::Start() {
         QualitySettings::SetSkinWeights(2);
     }
     QualitySettings::SetGlobalTextureMipmapLimit(TextureLimitFor(system));
-    Log::Info("AutoQualitySetting: {} MB memory, {} MB graphics memory: textures at 1/{}, vsync {}, {} bone weights",
-              system, graphics, 1 << QualitySettings::GetGlobalTextureMipmapLimit(),
-              QualitySettings::GetVSyncCount(), QualitySettings::GetSkinWeights());
+    Log::Info(
+        "AutoQualitySetting: {} MB memory, {} MB graphics memory: textures at 1/{}, vsync {}, {} bone "
+        "weights",
+        system, graphics, 1 << QualitySettings::GetGlobalTextureMipmapLimit(),
+        QualitySettings::GetVSyncCount(), QualitySettings::GetSkinWeights());
 }
 
-SKY_REGISTER(AutoQualitySetting, sky::Component) { type.Field("profile", &AutoQualitySetting::profile); }
+SKY_REGISTER(AutoQualitySetting, sky::Component) {
+    type.Field("profile", &AutoQualitySetting::profile);
+}
 
 }  // namespace sky::game

@@ -20,7 +20,9 @@ namespace {
 constexpr float kCountUpSeconds = 2.f;
 }  // namespace
 
-void MainMenu::Start() { Init(); }
+void MainMenu::Start() {
+    Init();
+}
 
 void MainMenu::Update() {
     // The whole screen is controls: nothing here looks around with the pointer.
@@ -58,7 +60,8 @@ void MainMenu::ChangeMusisVolume() {
     auto* source = music->GetComponent<AudioSource>();
     if (!source) return;
     // A sound player without a list (or none at all) gives the music item full volume.
-    const float item = GlobalAudioPlayer::audioPlayer ? GlobalAudioPlayer::audioPlayer->GetMusicItemVolume() : 1.f;
+    const float item =
+        GlobalAudioPlayer::audioPlayer ? GlobalAudioPlayer::audioPlayer->GetMusicItemVolume() : 1.f;
     source->volume = item * value;
 }
 

@@ -6,7 +6,9 @@
 
 namespace sky::game {
 
-void PlayerCustomization::Start() { StartRoutine(ILoadCustomization()); }
+void PlayerCustomization::Start() {
+    StartRoutine(ILoadCustomization());
+}
 
 Routine PlayerCustomization::ILoadCustomization() {
     co_await EndOfFrame{};
@@ -19,7 +21,8 @@ std::string PlayerCustomization::SelectedKey(const Category& category) const {
 
 void PlayerCustomization::ShowPart(Category& category, const Item& item) {
     if (item.type == ShopItemType::Texture) {
-        if (customization.bodyMat) customization.bodyMat->SetTexture(customization.bodyTexProp, item.tex.Get());
+        if (customization.bodyMat)
+            customization.bodyMat->SetTexture(customization.bodyTexProp, item.tex.Get());
         return;
     }
     for (Item& other : category.items)
@@ -32,7 +35,8 @@ void PlayerCustomization::UpdateCharacter() {
     for (Category& category : customization.categories) {
         category.selected = store.GetInt(SelectedKey(category), 0);
         if (category.items.empty()) continue;
-        const bool inRange = category.selected >= 0 && category.selected < static_cast<int>(category.items.size());
+        const bool inRange =
+            category.selected >= 0 && category.selected < static_cast<int>(category.items.size());
         if (!inRange)
             Log::Warning("PlayerCustomization \"{}\": stored {} part {} does not exist; showing part 0",
                          GetGameObject().GetPath(), category.name, category.selected);
@@ -40,14 +44,16 @@ void PlayerCustomization::UpdateCharacter() {
     }
 }
 
-void PlayerCustomization::LoadCustomization() { UpdateCharacter(); }
+void PlayerCustomization::LoadCustomization() {
+    UpdateCharacter();
+}
 
 void PlayerCustomization::PreviewItem(int catIndex, int itemIndex) {
     auto& categories = customization.categories;
     if (catIndex < 0 || catIndex >= static_cast<int>(categories.size()) || itemIndex < 0 ||
         itemIndex >= static_cast<int>(categories[static_cast<size_t>(catIndex)].items.size())) {
-        Log::Warning("PlayerCustomization \"{}\": no part {} in category {}", GetGameObject().GetPath(), itemIndex,
-                     catIndex);
+        Log::Warning("PlayerCustomization \"{}\": no part {} in category {}", GetGameObject().GetPath(),
+                     itemIndex, catIndex);
         return;
     }
     Category& category = categories[static_cast<size_t>(catIndex)];
@@ -56,7 +62,8 @@ void PlayerCustomization::PreviewItem(int catIndex, int itemIndex) {
 
 void PlayerCustomization::SaveCustomization() {
     Store& store = Store::Get();
-    for (const Category& category : customization.categories) store.SetInt(SelectedKey(category), category.selected);
+    for (const Category& category : customization.categories)
+        store.SetInt(SelectedKey(category), category.selected);
 }
 
 SKY_REGISTER(PlayerCustomization, sky::Component) {

@@ -8,14 +8,19 @@ namespace {
 constexpr int kMinTabs = 2;
 }  // namespace
 
-void TabsUI::OnEnable() { OnTabEnable.Invoke(current); }
+void TabsUI::OnEnable() {
+    OnTabEnable.Invoke(current);
+}
 
-void TabsUI::Start() { GetTabBtns(); }
+void TabsUI::Start() {
+    GetTabBtns();
+}
 
 void TabsUI::GetTabBtns() {
     Transform& root = GetTransform();
     if (root.GetChildCount() < 2) {
-        Log::Error("TabsUI \"{}\": needs a child for the contents and one for the buttons", GetGameObject().GetPath());
+        Log::Error("TabsUI \"{}\": needs a child for the contents and one for the buttons",
+                   GetGameObject().GetPath());
         return;
     }
     Transform& contents = root.GetChild(0);
@@ -23,13 +28,14 @@ void TabsUI::GetTabBtns() {
     const int buttonCount = buttons.GetChildCount();
     const int contentCount = contents.GetChildCount();
     if (buttonCount != contentCount) {
-        Log::Error("!!Number of <b>[Buttons]</b> is not the same as <b>[Contents]</b> ({} buttons & {} Contents)",
-                   buttonCount, contentCount);
+        Log::Error(
+            "!!Number of <b>[Buttons]</b> is not the same as <b>[Contents]</b> ({} buttons & {} Contents)",
+            buttonCount, contentCount);
         return;
     }
     if (buttonCount < kMinTabs) {
-        Log::Error("TabsUI \"{}\": {} tabs; a strip needs at least {}", GetGameObject().GetPath(), buttonCount,
-                   kMinTabs);
+        Log::Error("TabsUI \"{}\": {} tabs; a strip needs at least {}", GetGameObject().GetPath(),
+                   buttonCount, kMinTabs);
         return;
     }
     std::vector<Ref<TabButtonUI>> found;

@@ -30,7 +30,9 @@ TEST(WindowTest, TheScreenSaverIsKeptOffOnlyWhileTheSleepTimeoutSaysNever) {
     Screen::Reset();
 }
 
-TEST(WindowTest, TheSystemReportsItsMemory) { EXPECT_GT(DeviceMemory::SystemMegabytes(), 0); }
+TEST(WindowTest, TheSystemReportsItsMemory) {
+    EXPECT_GT(DeviceMemory::SystemMegabytes(), 0);
+}
 
 }  // namespace
 }  // namespace sky

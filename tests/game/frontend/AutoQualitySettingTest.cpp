@@ -37,12 +37,13 @@ TEST_P(AutoQualitySettingTest, MemorySizesPickTheTextureLimitAndTheHighEndSettin
     EXPECT_EQ(QualitySettings::GetSkinWeights(), c.highEnd ? 2 : 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, AutoQualitySettingTest,
-                         ::testing::Values(MemoryCase{1499, 4000, 1024, 2, false}, MemoryCase{1500, 4000, 1024, 1, false},
-                                           MemoryCase{2499, 4000, 1024, 1, false}, MemoryCase{2500, 4000, 1024, 0, false},
-                                           MemoryCase{3200, 901, 1024, 0, false}, MemoryCase{3201, 900, 1024, 0, false},
-                                           MemoryCase{3201, 901, 1024, 0, true}, MemoryCase{3201, 0, 901, 0, true},
-                                           MemoryCase{3201, 0, 900, 0, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Devices, AutoQualitySettingTest,
+    ::testing::Values(MemoryCase{1499, 4000, 1024, 2, false}, MemoryCase{1500, 4000, 1024, 1, false},
+                      MemoryCase{2499, 4000, 1024, 1, false}, MemoryCase{2500, 4000, 1024, 0, false},
+                      MemoryCase{3200, 901, 1024, 0, false}, MemoryCase{3201, 900, 1024, 0, false},
+                      MemoryCase{3201, 901, 1024, 0, true}, MemoryCase{3201, 0, 901, 0, true},
+                      MemoryCase{3201, 0, 900, 0, false}));
 
 TEST(AutoQualitySettingDeviceTest, WithoutOverridesTheDevicesOwnMemoryDecides) {
     test::TestWorld world;

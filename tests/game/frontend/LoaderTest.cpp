@@ -34,7 +34,8 @@ protected:
     static bool InMenu() { return GameObject::Find("MenuMarker") != nullptr; }
     /// Frames until the background parse is done and the menu is in (the parse runs on its own thread).
     void UntilMenu() {
-        for (int frame = 0; frame < 100000 && !InMenu(); ++frame) world.Frames(1);
+        for (int frame = 0; frame < 100000 && !InMenu(); ++frame)
+            world.Frames(1);
     }
 
     test::ContentFolder content{{"build.json", R"({ "scenes": ["Boot", "Menu"] })"},

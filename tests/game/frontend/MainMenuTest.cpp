@@ -8,8 +8,8 @@
 #include "engine/core/Scene.h"
 #include "engine/foundation/Log.h"
 #include "engine/input/Input.h"
-#include "engine/store/Store.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/store/Store.h"
 #include "game/core/AudioPlayer.h"
 #include "game/core/GlobalAudioPlayer.h"
 #include "game/frontend/MainMenu.h"
@@ -45,7 +45,8 @@ TEST_F(MainMenuTest, TheMusicSliderSetsTheSettingsAndTheMusicVolumeAndAtZeroSile
     world.Step(1.5);  // the scene's music starts a second in
     ASSERT_NE(Music(), nullptr);
     ASSERT_TRUE(GlobalAudioPlayer::audioPlayer);
-    EXPECT_FLOAT_EQ(menu->musicSlider->GetValue(), menu->settings->MusicVolume) << "the slider starts from the settings";
+    EXPECT_FLOAT_EQ(menu->musicSlider->GetValue(), menu->settings->MusicVolume)
+        << "the slider starts from the settings";
     const float item = GlobalAudioPlayer::audioPlayer->AudioList.front().volume;
     menu->musicSlider->SetValue(0.5f);
     EXPECT_FLOAT_EQ(menu->settings->MusicVolume, 0.5f);

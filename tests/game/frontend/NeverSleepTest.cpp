@@ -11,9 +11,11 @@ namespace sky::game {
 namespace {
 
 TEST(NeverSleepTest, KeepsTheScreenAwakeAndOutlivesSceneLoadsOneObjectPerEntry) {
-    test::ContentFolder content{{"build.json", R"({ "scenes": ["Menu", "Game"] })"},
-                                {"scenes/Menu.json", R"({ "objects": [{ "name": "Awake", "components": [{ "type": "NeverSleep" }] }] })"},
-                                {"scenes/Game.json", R"({ "objects": [] })"}};
+    test::ContentFolder content{
+        {"build.json", R"({ "scenes": ["Menu", "Game"] })"},
+        {"scenes/Menu.json",
+         R"({ "objects": [{ "name": "Awake", "components": [{ "type": "NeverSleep" }] }] })"},
+        {"scenes/Game.json", R"({ "objects": [] })"}};
     test::TestWorld world{content.Path()};
     Screen::Reset();
     ASSERT_TRUE(world.LoadScene("Menu"));

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/foundation/Log.h"
-#include "engine/store/Store.h"
 #include "engine/render/Material.h"
+#include "engine/store/Store.h"
 #include "game/frontend/PlayerCustomization.h"
 #include "support/TestWorld.h"
 
@@ -15,7 +15,8 @@ namespace {
 class PlayerCustomizationTest : public ::testing::Test {
 protected:
     void Start(std::initializer_list<std::pair<const char*, int>> stored = {}) {
-        for (const auto& [key, value] : stored) world.Rt().GetStore().SetInt(key, value);
+        for (const auto& [key, value] : stored)
+            world.Rt().GetStore().SetInt(key, value);
         ASSERT_TRUE(world.LoadScene("Menu"));
         world.Frames(1);
         hero = GameObject::FindObjectOfType<PlayerCustomization>();
@@ -39,9 +40,11 @@ TEST_F(PlayerCustomizationTest, AFreshInstallShowsPartZeroOfEveryCategory) {
     Start();
     EXPECT_EQ(Skin(), SkinOf(0));
     EXPECT_TRUE(Shown("Hats/NoHat"));
-    for (const char* hat : {"Hats/Cap", "Hats/TopHat", "Hats/Crown"}) EXPECT_FALSE(Shown(hat)) << hat;
+    for (const char* hat : {"Hats/Cap", "Hats/TopHat", "Hats/Crown"})
+        EXPECT_FALSE(Shown(hat)) << hat;
     EXPECT_TRUE(Shown("Glasses/NoGlasses"));
-    for (const Category& c : hero->customization.categories) EXPECT_EQ(c.selected, 0) << c.name;
+    for (const Category& c : hero->customization.categories)
+        EXPECT_EQ(c.selected, 0) << c.name;
 }
 
 TEST_F(PlayerCustomizationTest, TheStoredChoicesShowAtStartAndASavedChoiceIsStoredUnderItsKey) {
@@ -55,7 +58,8 @@ TEST_F(PlayerCustomizationTest, TheStoredChoicesShowAtStartAndASavedChoiceIsStor
     EXPECT_EQ(Stored("Hero_SelectedSkins"), 3);
     hero->UpdateCharacter();
     EXPECT_TRUE(Shown("Hats/TopHat"));
-    for (const char* hat : {"Hats/NoHat", "Hats/Cap", "Hats/Crown"}) EXPECT_FALSE(Shown(hat)) << hat;
+    for (const char* hat : {"Hats/NoHat", "Hats/Cap", "Hats/Crown"})
+        EXPECT_FALSE(Shown(hat)) << hat;
 }
 
 TEST_F(PlayerCustomizationTest, APreviewShowsOnePartWithoutStoringItAndTheStoredChoiceComesBack) {
@@ -90,10 +94,12 @@ TEST(PlayerCustomizationContentTest, ACategoryWithoutPartsOrAPartWithoutItsObjec
     test::TestWorld world;
     const std::string empty = test::ConfigError(
         "PlayerCustomization", R"("customization": { "categories": [{ "name": "Hats", "items": [] }] })");
-    EXPECT_NE(empty.find("/customization/categories/0/items: a category needs at least one part"), std::string::npos)
+    EXPECT_NE(empty.find("/customization/categories/0/items: a category needs at least one part"),
+              std::string::npos)
         << empty;
     const std::string noObject = test::ConfigError(
-        "PlayerCustomization", R"("customization": { "categories": [{ "name": "Hats", "items": [{ "type": 0 }] }] })");
+        "PlayerCustomization",
+        R"("customization": { "categories": [{ "name": "Hats", "items": [{ "type": 0 }] }] })");
     EXPECT_NE(noObject.find("items/0: an Object part needs its \"Obj\""), std::string::npos) << noObject;
     const std::string badType = test::ConfigError(
         "PlayerCustomization", R"("customization": { "categories": [{ "items": [{ "type": 2 }] }] })");

@@ -21,7 +21,8 @@ protected:
         root.SetActive(false);
         GameObject& contents = world.Make("Contents", &root.GetTransform());
         GameObject& row = world.Make("Buttons", &root.GetTransform());
-        for (int i = 0; i < panels; ++i) panelObjects.push_back(&world.Make("Panel" + std::to_string(i), &contents.GetTransform()));
+        for (int i = 0; i < panels; ++i)
+            panelObjects.push_back(&world.Make("Panel" + std::to_string(i), &contents.GetTransform()));
         for (int i = 0; i < buttons; ++i) {
             GameObject& b = world.Make("Tab" + std::to_string(i), &row.GetTransform());
             auto& image = b.AddComponent<Image>();
@@ -40,11 +41,14 @@ protected:
     }
     [[nodiscard]] std::vector<bool> PanelsShown() const {
         std::vector<bool> out;
-        for (const GameObject* p : panelObjects) out.push_back(p->IsActiveSelf());
+        for (const GameObject* p : panelObjects)
+            out.push_back(p->IsActiveSelf());
         return out;
     }
     Button& ButtonOf(int i) { return *buttonObjects[static_cast<size_t>(i)]->GetComponent<Button>(); }
-    const Sprite* PictureOf(int i) { return buttonObjects[static_cast<size_t>(i)]->GetComponent<Image>()->sprite.Get(); }
+    const Sprite* PictureOf(int i) {
+        return buttonObjects[static_cast<size_t>(i)]->GetComponent<Image>()->sprite.Get();
+    }
 
     test::TestWorld world;
     Sprite active, inactive;
@@ -97,7 +101,8 @@ TEST_F(TabsUITest, ThreeButtonsOverTwoPanelsAreReportedAndLeaveTheStripUnwired) 
 
 TEST_F(TabsUITest, AnIndexPastThePanelsChangesNothing) {
     Make(2, 2);
-    for (int bad : {2, -1, 99}) strip->OnTabButtonClicked(bad);
+    for (int bad : {2, -1, 99})
+        strip->OnTabButtonClicked(bad);
     EXPECT_TRUE(changes.empty());
     EXPECT_EQ(strip->current, 0);
     EXPECT_EQ(PanelsShown(), (std::vector<bool>{true, false}));
