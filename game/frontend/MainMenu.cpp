@@ -43,7 +43,9 @@ void MainMenu::UpdateValues() {
     const std::string balance = std::to_string(GlobalValue::GetCurrentAmount());
     if (txtCoins->text == balance) return;
     Ref<Text> counter = txtCoins;
-    tween::Tween::Text(
+    // A balance that changes mid-count (a purchase) counts on from what shows now.
+    if (countUp_) tween::Tween::Kill(countUp_);
+    countUp_ = tween::Tween::Text(
         txtCoins->text, balance, kCountUpSeconds,
         [counter](const std::string& shown) {
             if (counter) counter->text = shown;

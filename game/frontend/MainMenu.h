@@ -5,6 +5,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameSettings.h"
+#include "kits/tween/Tween.h"
 
 namespace sky::game {
 
@@ -48,6 +49,8 @@ protected:
 
 private:
     void Init();
+
+    tween::TweenHandle countUp_;  // the running count-up, replaced by a newer one
 };
 
 }  // namespace sky::game

@@ -81,8 +81,12 @@ TEST_F(MainMenuTest, TheCoinCounterCountsUpOver2SecondsAndStaysStillWhenItShowsT
     world.Rt().GetStore().SetInt("coins", 34);
     menu->UpdateValues();
     EXPECT_EQ(tween::Tween::RunningCount(), running + 1);
+    world.Step(0.5);
+    world.Rt().GetStore().SetInt("coins", 40);  // a purchase mid-count
+    menu->UpdateValues();
+    EXPECT_EQ(tween::Tween::RunningCount(), running + 1) << "the newer count replaces the older";
     world.Step(2.1);
-    EXPECT_EQ(coins.text, "34");
+    EXPECT_EQ(coins.text, "40");
 }
 
 TEST_F(MainMenuTest, PlayLoadsTheSceneAfterTheMenuInBuildOrder) {
