@@ -67,7 +67,7 @@ RuntimeOptions ToRuntimeOptions(const ProgramOptions& o) {
 int Program::RunHeadless(const ProgramOptions& options) {
     Runtime runtime(ToRuntimeOptions(options));
     std::string error;
-    if (!runtime.GetSceneManager().StartUp(0, error)) {
+    if (!StartGame(runtime, options, error)) {
         Log::Error("skyhook: {}", error);
         return 2;
     }
@@ -79,6 +79,16 @@ int Program::RunHeadless(const ProgramOptions& options) {
     Log::Info("skyhook: {} frames, {:.2f} s of game time in {:.0f} ms ({} errors)", Time::FrameCount(),
               Time::GameTime(), ms, Log::ErrorCount());
     return 0;
+}
+
+bool Program::StartGame(Runtime& runtime, const ProgramOptions& options, std::string& error) {
+    SceneManager& scenes = runtime.GetSceneManager();
+    if (options.scene.empty()) return scenes.StartUp(0, error);
+    if (!scenes.ReadBuildOrder(error)) return false;
+    const int index = scenes.BuildIndexOf(options.scene);
+    if (index < 0)
+        return error = fmt::format("--scene: no scene named \"{}\" in the build order", options.scene), false;
+    return scenes.StartUp(index, error);
 }
 
 std::optional<int> Program::Parse(int argc, const char* const* argv, Invocation& out) {
@@ -103,6 +113,7 @@ std::optional<int> Program::Parse(int argc, const char* const* argv, Invocation&
     app.add_option("--height", options.height, "Window height")
         ->check(Within(Limits::kMinWindowSize, Limits::kMaxWindowSize));
     app.add_flag("--fullscreen", options.fullscreen, "Start fullscreen (F11 switches)");
+    app.add_option("--scene", options.scene, "Start at this scene of the build order instead of the boot scene");
 
     app.fallthrough();  // common options may follow a subcommand
     CLI::App* run = app.add_subcommand("run", "Run a scenario file headless and report on it");

@@ -6,6 +6,8 @@
 
 namespace sky {
 
+class Runtime;
+
 /// Options shared by every way of running the game.
 struct ProgramOptions {
     /// Bounds of the numeric options; the command line is refused outside them, so every run ends.
@@ -34,6 +36,8 @@ struct ProgramOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    /// Start at this scene of the build order instead of the boot scene (build index 0).
+    std::string scene;
 };
 
 /// What a command line asks the program to do, once read.
@@ -63,8 +67,12 @@ public:
     /// ready to run.
     static std::optional<int> Parse(int argc, const char* const* argv, Invocation& out);
 
-    /// Headless play from the first scene of the build order on the virtual clock.
+    /// Headless play from the first scene of the build order (or `scene`) on the virtual clock.
     static int RunHeadless(const ProgramOptions& options);
+
+    /// Starts the runtime's game at `options.scene`, or at the boot scene when none is named;
+    /// false with `error` set when the content is wrong or no scene has that name.
+    static bool StartGame(Runtime& runtime, const ProgramOptions& options, std::string& error);
 };
 
 }  // namespace sky

@@ -96,7 +96,7 @@ int WindowMode::Run(const ProgramOptions& options) {
     RenderSystem& render = *renderer;
     render.SetWaitForGpu(options.stats);
     std::string error;
-    if (!runtime.GetSceneManager().StartUp(0, error)) {
+    if (!Program::StartGame(runtime, options, error)) {
         Log::Error("skyhook: {}", error);
         return 2;
     }

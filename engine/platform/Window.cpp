@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/QualitySettings.h"
 #include "engine/core/Screen.h"
 #include "engine/foundation/Log.h"
 #include "engine/render/gl/Gl.h"
@@ -97,12 +98,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
     window->samples_ = samples;
-    if (settings.vsync && !window->offscreen_) {
-        // Adaptive sync first (a late frame tears rather than waits a whole refresh), then plain.
-        window->vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
-    } else {
-        SDL_GL_SetSwapInterval(0);
-    }
+    window->vsyncAllowed_ = settings.vsync && !window->offscreen_;
+    window->ApplyDeviceSettings();
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     window->renderer_ = renderer ? renderer : "unknown renderer";
     window->UpdateScreenSize();
@@ -183,7 +180,34 @@ Pixmap Window::ReadPixels() const {
 }
 
 void Window::Present() {
+    ApplyDeviceSettings();
     SDL_GL_SwapWindow(window_);
+}
+
+bool Window::IsKeptAwake() {
+    return SDL_IsScreenSaverEnabled() == SDL_FALSE;
+}
+
+void Window::ApplyDeviceSettings() {
+    const int count = vsyncAllowed_ ? QualitySettings::GetVSyncCount() : 0;
+    if (count != appliedVSync_) {
+        appliedVSync_ = count;
+        if (count == 0) {
+            SDL_GL_SetSwapInterval(0);
+            vsync_ = false;
+        } else {
+            // Adaptive sync first for one refresh (a late frame tears rather than waits a whole
+            // refresh), then plain.
+            vsync_ = (count == 1 && SDL_GL_SetSwapInterval(-1) == 0) || SDL_GL_SetSwapInterval(count) == 0;
+        }
+    }
+    const bool awake = Screen::GetSleepTimeout() == Screen::kNeverSleep;
+    if (awake != (SDL_IsScreenSaverEnabled() == SDL_FALSE)) {
+        if (awake)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
 }
 
 bool Window::StartUi() {

@@ -52,6 +52,8 @@ public:
     [[nodiscard]] const std::string& GetRendererName() const { return renderer_; }
     /// Presenting waits for the display's refresh.
     [[nodiscard]] bool HasVsync() const { return vsync_; }
+    /// True while the screen saver is kept off (Screen's sleep timeout is kNeverSleep).
+    [[nodiscard]] static bool IsKeptAwake();
     /// Samples per pixel the window got (0: none).
     [[nodiscard]] int GetSamples() const { return samples_; }
 
@@ -71,11 +73,16 @@ public:
 
 private:
     Window() = default;
+    /// Follows QualitySettings' vertical sync (where the window may wait at all) and Screen's
+    /// sleep timeout (the screen saver).
+    void ApplyDeviceSettings();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool offscreen_ = false;
     bool vsync_ = false;
+    bool vsyncAllowed_ = false;
+    int appliedVSync_ = -1;
     int samples_ = 0;
     std::string renderer_;
 };

@@ -2,17 +2,21 @@
 
 #include <chrono>
 
+#include "engine/core/SystemInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/render/gl/Gl.h"
+#include "engine/render/gl/GlMemory.h"
 
 namespace sky {
 
 RenderSystem::RenderSystem(RenderSurface& surface)
-    : surface_(surface), world_(std::make_unique<WorldRenderer>()), ui_(std::make_unique<UiRenderer>(surface)) {}
+    : surface_(surface), world_(std::make_unique<WorldRenderer>()), ui_(std::make_unique<UiRenderer>(surface)) {
+    SystemInfo::SetGraphicsMemorySize(GlMemory::DedicatedMegabytes());
+}
 
 RenderSystem::~RenderSystem() = default;
 

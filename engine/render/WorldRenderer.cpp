@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -329,7 +330,8 @@ void WorldRenderer::DrawLines(const Camera& camera) {
 
 const GlTexture& WorldRenderer::TextureFor(const Texture* texture) {
     if (!texture) return *white_;
-    return textures_.Get(texture, texture->color, texture->pattern, texture->size);
+    return textures_.Get(texture, texture->color, texture->pattern, texture->size,
+                         QualitySettings::GetGlobalTextureMipmapLimit());
 }
 
 }  // namespace sky

@@ -5,6 +5,9 @@
 #include <cstdlib>
 
 #include "engine/core/JobPool.h"
+#include "engine/core/QualitySettings.h"
+#include "engine/core/SystemInfo.h"
+#include "engine/platform/DeviceMemory.h"
 #include "engine/store/Store.h"
 
 #ifndef SKYHOOK_CONTENT_DIR
@@ -27,6 +30,8 @@ Runtime::Runtime(RuntimeOptions options) {
     if (options.contentDir.empty()) options.contentDir = DefaultContentDir();
     if (options.dataDir.empty()) options.dataDir = Store::DefaultDataDir();
     jobs_ = std::make_unique<JobPool>();
+    SystemInfo::SetSystemMemorySize(DeviceMemory::SystemMegabytes());
+    QualitySettings::Reset();
     world_ = std::make_unique<World>(options);
 
     std::vector<ModuleCatalog::Entry> entries = ModuleCatalog::Entries();

@@ -139,6 +139,27 @@ TEST(ProgramTest, NumbersAtTheBoundsAreRead) {
     }
 }
 
+TEST(ProgramTest, PlayStartsAtTheBootSceneOrAtTheSceneNamed) {
+    test::TempDir data;
+    const std::string dir = data.Path().string();
+    Log::SetConsole(false);
+    for (const auto& [scene, reached] : {std::pair<std::string, std::string>{"", "Boot"}, {"Game", "Game"}}) {
+        SCOPED_TRACE(scene);
+        Log::ClearCaptured();
+        std::vector<std::string> args = {"--headless", "--frames", "2", "--data-dir", dir};
+        if (!scene.empty()) args.insert(args.end(), {"--scene", scene});
+        EXPECT_EQ(Main(args), 0);
+        // The boot scene is known by its loader's quality line, the city by its level start.
+        EXPECT_EQ(Log::Contains("AutoQualitySetting:"), reached == "Boot");
+        EXPECT_EQ(Log::Contains("GameManager: level started"), reached == "Game");
+    }
+    Log::ClearCaptured();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Main({"--headless", "--frames", "1", "--data-dir", dir, "--scene", "Nowhere"}), 2);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Log::Contains("--scene: no scene named \"Nowhere\" in the build order"));
+}
+
 TEST(ProgramTest, DemoWarningsReachTheConsole) {
     const Log::Level level = Log::GetLevel();
     Log::SetConsole(true);

@@ -15,6 +15,7 @@
 #include "app/ScenarioRunner.h"
 #include "app/WindowMode.h"
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -109,6 +110,7 @@ TEST_F(WindowModeTest, ScreenshotOfTheGameShowsTheCityAndTheHud) {
     if (const auto why = NoGl()) SKY_GL_UNAVAILABLE(*why);
     options.screenshot = out.Path() / "game.png";
     options.stats = true;
+    options.scene = "Game";
     testing::internal::CaptureStdout();
     ASSERT_EQ(WindowMode::Run(options), 0);
     const std::string printed = testing::internal::GetCapturedStdout();
@@ -128,7 +130,7 @@ TEST_F(WindowModeTest, ScreenshotOfTheGameShowsTheCityAndTheHud) {
     // Where the Game scene lays out its health bar at this size.
     test::TestWorld world;
     Screen::SetSize(shot->width, shot->height);
-    ASSERT_TRUE(world.LoadFirstScene());
+    ASSERT_TRUE(world.LoadScene("Game"));
     const GameObject* bar = GameObject::Find("HUD/HealthBar");
     ASSERT_TRUE(bar && bar->GetComponent<UIRect>());
     const Rect r = bar->GetComponent<UIRect>()->GetScreenRect();
@@ -158,7 +160,7 @@ TEST_F(WindowModeTest, SdlEventsWalkTheHeroAndPauseThroughTheHud) {
     runtimeOptions.dataDir = data.Path();
     Runtime runtime(runtimeOptions);
     runtime.AddModule(ModuleOrder::kRender, std::make_unique<RenderSystem>(*window));
-    ASSERT_TRUE(test::LoadFirstScene(runtime));
+    ASSERT_TRUE(test::LoadScene(runtime, "Game"));
     WindowInput input(window.get());
     input.SetCaptureAllowed(true);
     input.SetPointerCaptured(true);
@@ -228,6 +230,53 @@ TEST_F(WindowModeTest, SdlEventsWalkTheHeroAndPauseThroughTheHud) {
     EXPECT_TRUE(runtime.IsQuitRequested());
 }
 
+TEST_F(WindowModeTest, SdlClicksDragTheMenusMusicSliderAndItsExitQuits) {
+    WindowSettings settings;
+    settings.forceOffscreen = true;
+    std::string error;
+    const std::unique_ptr<Window> window = Window::Open(settings, error);
+    if (!window) SKY_GL_UNAVAILABLE(error);
+    RuntimeOptions runtimeOptions;
+    runtimeOptions.dataDir = data.Path();
+    Runtime runtime(runtimeOptions);
+    runtime.AddModule(ModuleOrder::kRender, std::make_unique<RenderSystem>(*window));
+    ASSERT_TRUE(test::LoadScene(runtime, "Menu"));
+    WindowInput input(window.get());
+    input.SetCaptureAllowed(true);
+    input.SetPointerCaptured(true);  // as the window starts
+    auto play = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            input.Poll();
+            runtime.Frame();
+        }
+    };
+    /// A press and release at a point of an object's HUD rectangle (0..1 across and up it).
+    auto press = [&](const char* path, glm::vec2 at) {
+        const GameObject* target = GameObject::Find(path);
+        ASSERT_TRUE(target) << path;
+        const Rect r = target->GetComponent<UIRect>()->GetScreenRect();
+        const glm::vec2 p = r.GetMin() + at * r.GetSize();
+        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<int>(p.x);
+            e.button.y = static_cast<int>(static_cast<float>(Screen::GetHeight()) - p.y);
+            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        }
+    };
+    play(90);  // the music starts a second in
+    EXPECT_FALSE(input.IsPointerCaptured()) << "the menu frees the pointer for its controls";
+    const GameObject* music = GameObject::Find("Music");
+    ASSERT_TRUE(music);
+    press("MenuCanvas/Settings/MusicSlider", {0.01f, 0.5f});
+    play(2);
+    EXPECT_LT(music->GetComponent<AudioSource>()->volume, 0.01f) << "the slider's left end silences the music";
+    press("MenuCanvas/BtnExit", {0.5f, 0.5f});
+    play(2);
+    EXPECT_TRUE(runtime.IsQuitRequested());
+}
+
 TEST_F(WindowModeTest, WithoutADisplaySaysSoOnOneLineAndExitsTwo) {
     struct Case {
         const char* name;
@@ -277,6 +326,41 @@ TEST_F(WindowModeTest, ScenarioInTheWindowScreenshotsWhatThePlayerSeesWithoutAFr
     EXPECT_EQ(steps[1]["outcome"], "ok");
     EXPECT_EQ(steps[1]["frame"], steps[0]["frame"]) << "taking the picture plays no frame";
     EXPECT_EQ(steps[2]["frame"].get<int>(), steps[0]["frame"].get<int>() + 6);
+}
+
+TEST_F(WindowModeTest, TheBootBarTheMenuAndTheLoadingBarShowInTheWindow) {
+    if (const auto why = NoGl()) SKY_GL_UNAVAILABLE(*why);
+    const ScopedEnv env{{"SDL_VIDEODRIVER", "offscreen"}};
+    // From the boot scene: 3 s into its bar, the menu, and 4 s into the loading bar after Play.
+    test::WriteFile(out.Path() / "front.json", R"({"steps": [
+        {"wait": 3}, {"screenshot": "boot.png"},
+        {"until": {"path": "Menu", "active": true}, "timeout": 10}, {"wait": 1}, {"screenshot": "menu.png"},
+        {"click": "MenuCanvas/BtnPlay"}, {"wait": 4}, {"screenshot": "loading.png"}]})");
+    const std::filesystem::path report = out.Path() / "front" / "report.json";
+    ASSERT_EQ(ScenarioRunner::Run(out.Path() / "front.json", options, report, true), 0);
+    auto shot = [&](const char* name) {
+        std::optional<Picture> p = ReadPng(out.Path() / "front" / name);
+        EXPECT_TRUE(p && p->width == options.width && p->height == options.height) << name;
+        return p;
+    };
+    auto blue = [](glm::vec3 c) { return c.z > c.x + 0.25f && c.z > 0.5f; };
+    auto dark = [](glm::vec3 c) { return c.x < 0.3f && c.y < 0.3f && c.z < 0.3f; };
+    // Both bars are 800 x 32 units on a 1920 x 1080 layout, centred across: at 1280 x 720 from
+    // x = 373 to 907, the boot bar's middle at y = 400, the loading bar's at y = 373 (from the top).
+    const std::optional<Picture> boot = shot("boot.png");
+    ASSERT_TRUE(boot);
+    EXPECT_TRUE(blue(boot->At(400, 400))) << "the filled part of the boot bar";
+    EXPECT_TRUE(dark(boot->At(800, 400))) << "the part still to fill";
+    const std::optional<Picture> loading = shot("loading.png");
+    ASSERT_TRUE(loading);
+    EXPECT_TRUE(blue(loading->At(440, 373))) << "the filled part of the loading bar";
+    EXPECT_TRUE(dark(loading->At(850, 373))) << "the part still to fill";
+    // The menu: the green Play button low in the middle, the city and the hero above it.
+    const std::optional<Picture> menu = shot("menu.png");
+    ASSERT_TRUE(menu);
+    const glm::vec3 play = menu->At(640, 560);
+    EXPECT_TRUE(play.y > play.x + 0.15f && play.y > play.z + 0.15f) << "the Play button";
+    EXPECT_GT(ColourCount(*menu, 320, 100, 960, 480), 12u) << "the backdrop is a scene, not a plain colour";
 }
 
 TEST_F(WindowModeTest, UnwritableScreenshotExitsOne) {

@@ -18,8 +18,10 @@ public:
     /// `repeat` as GlTexture takes it; pictures are at most `maxPixels` a side.
     GlTextureCache(bool repeat, int maxPixels) : repeat_(repeat), maxPixels_(maxPixels) {}
 
-    /// The GPU copy of the picture `owner` (the asset) shows now.
-    const GlTexture& Get(const void* owner, const Color& color, const Pattern& pattern, glm::vec2 size);
+    /// The GPU copy of the picture `owner` (the asset) shows now, drawn at 1/2^`halvings` of its
+    /// size (the quality's texture limit; at least one pixel a side).
+    const GlTexture& Get(const void* owner, const Color& color, const Pattern& pattern, glm::vec2 size,
+                         int halvings = 0);
 
 private:
     struct Entry {

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace sky {
+
+/// What the device says of itself: memory sizes in megabytes, 0 while unknown. The runtime sets
+/// the system memory from the platform; the window's renderer sets the graphics memory where the
+/// driver tells it.
+class SystemInfo {
+public:
+    [[nodiscard]] static int GetSystemMemorySize();
+    static void SetSystemMemorySize(int megabytes);
+    [[nodiscard]] static int GetGraphicsMemorySize();
+    static void SetGraphicsMemorySize(int megabytes);
+};
+
+}  // namespace sky
