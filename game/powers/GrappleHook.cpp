@@ -235,6 +235,8 @@ void GrappleHook::OnCollisionEnter(const Collision& collision) {
     if (!climbable || !grapplingRope || !grapplingRope->Grappling()) return;
     UnGrapple();
     if (freeClimb) freeClimb->TryEnterClimb();
+    // The wall is reached before the flight's own end: the gun goes as it would have then.
+    Show(grapplingGun, false);
 }
 
 SKY_REGISTER(GrappleHook, sky::Component) {

@@ -23,7 +23,7 @@ def rope():
     """The wave: two periods along the rope, scrolling three periods while it settles."""
     return {"name": "GrapplingRope",
             "components": [
-                {"type": "LineRenderer", "enabled": False, "startWidth": 0.05, "endWidth": 0.035,
+                {"type": "LineRenderer", "enabled": False, "startWidth": 0.08, "endWidth": 0.06,
                  "startColor": "#F2EBD9", "endColor": "#C9BFA8", "sharedMaterials": ["GrappleRope"]},
                 {"type": "GrapplingRope", "effectOverTime": "RopeEffectOverTime", "curve": "RopeWave",
                  "curveEffectOverDistance": "RopeEffectOverDistance", "curveSize": 2, "scrollSpeed": 3,

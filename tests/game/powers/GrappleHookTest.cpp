@@ -285,6 +285,8 @@ TEST_F(GrappleHookTest, TouchingAClimbableWallOnTheRopeUngrapplesAndClimbs) {
     EXPECT_FALSE(rig.rope->Grappling());
     EXPECT_TRUE(climb.IsClimbing());
     EXPECT_EQ(tween::Tween::RunningCount(), 0);
+    EXPECT_FALSE(rig.gun->IsActiveSelf());
+    EXPECT_FALSE(rig.vCam->IsActiveSelf());
 }
 
 }  // namespace
