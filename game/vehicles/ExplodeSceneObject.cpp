@@ -76,7 +76,10 @@ void ExplodeSceneObject::DestroyWheels() {
 void ExplodeSceneObject::OnDestroy() {
     vehicle::TrafficManager* traffic = vehicle::TrafficManager::Instance();
     if (!traffic || !traffic->player) return;
-    const auto* cull = GetComponent<DestroySceneObject>();
+    // The whole object goes at once, so the culling is already marked as leaving: look past that.
+    const DestroySceneObject* cull = nullptr;
+    for (const auto& c : GetGameObject().GetComponents())
+        if ((cull = dynamic_cast<const DestroySceneObject*>(c.get()))) break;
     if (!cull) return;
     // Beyond clearDistance the culling removed it and counted it already.
     if (cull->clearDistance > glm::distance(GetTransform().GetPosition(), traffic->player->GetPosition()))
