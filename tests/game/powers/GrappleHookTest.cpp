@@ -20,12 +20,19 @@
 #include "engine/render/LineRenderer.h"
 #include "game/powers/GrappleHook.h"
 #include "game/powers/GrapplingRope.h"
+#include "game/vehicles/DamageCar.h"
+#include "game/vehicles/ExplodeSceneObject.h"
+#include "engine/assets/Template.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "kits/vehicle/CarController.h"
+#include "kits/vehicle/PedestrianControl.h"
 #include "kits/character/FreeClimb.h"
 #include "kits/character/GenericAction.h"
 #include "kits/tween/Tween.h"
 #include "support/ContentFolder.h"
 #include "support/TestWorld.h"
 #include "support/kits/Hero.h"
+#include "support/kits/TrafficCar.h"
 
 namespace sky::game {
 namespace {
@@ -287,6 +294,52 @@ TEST_F(GrappleHookTest, TouchingAClimbableWallOnTheRopeUngrapplesAndClimbs) {
     EXPECT_EQ(tween::Tween::RunningCount(), 0);
     EXPECT_FALSE(rig.gun->IsActiveSelf());
     EXPECT_FALSE(rig.vCam->IsActiveSelf());
+}
+
+TEST_F(GrappleHookTest, AYankedCarLosesItsDrivingFliesAtTheHeroAndGetsOneFuseHoweverOftenYanked) {
+    Rig rig = MakeRig(world);
+    auto& anim = rig.hero->AddComponent<Animator>();
+    anim.controller = world.Load<AnimatorController>("HeroAnimator");
+    GameObject& car = test::MakeTrafficCar(world, {0, 0.1f, 20});
+    world.Frames(2);
+    rig.hook->CanBeGrappled(HitOn(car, {0, 0.8f, 19}));
+    EXPECT_TRUE(rig.hook->pulling);
+    EXPECT_TRUE(anim.GetCurrentStateInfo(0).IsName("PullCar"));
+    EXPECT_EQ(car.GetComponent<Rigidbody>()->mass, 1);
+    world.Frames(3);
+    EXPECT_EQ(car.GetComponent<vehicle::CarController>(), nullptr);
+    EXPECT_LT(car.GetComponent<Rigidbody>()->GetVelocity().z, -5);  // towards the hero
+    EXPECT_GT(car.GetComponent<Rigidbody>()->GetVelocity().y, 1);
+    EXPECT_NEAR(glm::distance(rig.rope->_end, car.GetTransform().GetPosition()), 0, 1.0);
+    rig.hook->CanBeGrappled(HitOn(car, car.GetTransform().GetPosition()));
+    EXPECT_EQ(car.GetComponents<DamageCar>().size(), 1u);
+    // The pull ends with the animation: the rope and the gun go.
+    world.Step(1.0);
+    EXPECT_FALSE(rig.hook->pulling);
+    EXPECT_FALSE(rig.rope->Grappling());
+    EXPECT_FALSE(rig.gun->IsActiveSelf());
+}
+
+TEST_F(GrappleHookTest, AYankedPedestrianDiesAndIsThrownAtTheHeroAsALooseBody) {
+    Rig rig = MakeRig(world);
+    GameObject* walker = world.Load<Template>("Pedestrian")->Instantiate({0, 0, 15}, glm::quat(1, 0, 0, 0));
+    ASSERT_NE(walker, nullptr);
+    world.Frames(2);
+    auto* control = walker->GetComponent<vehicle::PedestrianControl>();
+    ASSERT_NE(control, nullptr);
+    bool died = false;
+    control->onDeath.AddListener([&] { died = true; });
+    rig.hook->CanBeGrappled(HitOn(*walker, {0, 1, 15}));
+    EXPECT_TRUE(died);
+    world.Frames(3);
+    EXPECT_EQ(walker->GetComponent<vehicle::PedestrianControl>(), nullptr);
+    EXPECT_EQ(walker->GetComponent<NavMeshAgent>(), nullptr);
+    auto* body = walker->GetComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->isKinematic);
+    EXPECT_EQ(body->mass, 1);
+    EXPECT_EQ(body->constraints, RigidbodyConstraints::None);
+    EXPECT_LT(body->GetVelocity().z, -5);
 }
 
 }  // namespace
