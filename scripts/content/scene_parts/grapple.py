@@ -23,8 +23,8 @@ def rope():
     """The wave: two periods along the rope, scrolling three periods while it settles."""
     return {"name": "GrapplingRope",
             "components": [
-                {"type": "LineRenderer", "enabled": False, "startWidth": 0.08, "endWidth": 0.06,
-                 "startColor": "#F2EBD9", "endColor": "#C9BFA8", "sharedMaterials": ["GrappleRope"]},
+                {"type": "LineRenderer", "enabled": False, "startWidth": 0.12, "endWidth": 0.09,
+                 "startColor": "#FFF8E0", "endColor": "#E8DCC0", "sharedMaterials": ["GrappleRope"]},
                 {"type": "GrapplingRope", "effectOverTime": "RopeEffectOverTime", "curve": "RopeWave",
                  "curveEffectOverDistance": "RopeEffectOverDistance", "curveSize": 2, "scrollSpeed": 3,
                  "segments": 40, "animSpeed": 2.5, "lineRenderer": "Hero/GrapplingRope"},
