@@ -221,8 +221,11 @@ void GrappleHook::LateUpdate() {
     // A pulled object that is gone leaves the end where it was last.
     if (!pulling || !targetTranform) return;
     if (targetTranform->GetGameObject().CompareTag("Human")) {
-        const auto* skin = targetTranform->GetGameObject().GetComponentInChildren<SkinnedMeshRenderer>();
-        const glm::vec3 centre = skin ? skin->GetBounds().center : targetTranform->GetPosition();
+        // A figure drawn without a skinned mesh is aimed at by its first renderer instead.
+        const GameObject& figure = targetTranform->GetGameObject();
+        const Renderer* body = figure.GetComponentInChildren<SkinnedMeshRenderer>();
+        if (!body) body = figure.GetComponentInChildren<Renderer>();
+        const glm::vec3 centre = body ? body->GetBounds().center : targetTranform->GetPosition();
         grapplingRope->UpdateEnd(centre + glm::vec3(0, 0.35f, 0));
     } else {
         grapplingRope->UpdateEnd(targetTranform->GetPosition());

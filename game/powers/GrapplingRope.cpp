@@ -1,9 +1,11 @@
 #include "game/powers/GrapplingRope.h"
 
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Register.h"
 #include "engine/core/Time.h"
@@ -50,20 +52,20 @@ float GrapplingRope::Eval(const AnimationCurve& c, float t) { return c.Evaluate(
 
 float GrapplingRope::UsableSegments() {
     float n = segments;
-    const char* why = nullptr;
+    std::string why;
     if (std::isnan(n)) {
         n = 0;
         why = "not a number; drawn as 0";
     } else if (n > static_cast<float>(kMaxSegments)) {
         n = static_cast<float>(kMaxSegments);
-        why = "more than the most a rope draws; drawn as 1000";
+        why = fmt::format("more than a rope draws; drawn as {}", kMaxSegments);
     } else if (n < 0) {
         n = 0;
         why = "negative; drawn as 0";
     } else if (n != std::floor(n)) {
         why = "not a whole number; the last point lies past the rope's end";
     }
-    if (why && !warnedSegments_) {
+    if (!why.empty() && !warnedSegments_) {
         warnedSegments_ = true;
         Log::Warning("GrapplingRope \"{}\": segments {} is {}", GetName(), segments, why);
     }

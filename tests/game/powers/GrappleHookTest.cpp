@@ -18,6 +18,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/powers/GrappleHook.h"
 #include "game/powers/GrapplingRope.h"
 #include "game/vehicles/DamageCar.h"
@@ -264,8 +265,13 @@ TEST_F(GrappleHookTest, TheRopeEndFollowsAPulledBodyAndStaysWhereItWasOnceTheBod
     rig.hook->CanBeGrappled(HitOn(walker, {0, 1, 15}));
     EXPECT_TRUE(rig.hook->pulling);
     world.Frames(1);
-    // No skinned figure: the end is its pivot, raised to the chest.
+    // No figure drawn: the end is its pivot, raised by 0.35.
     EXPECT_NEAR(glm::distance(rig.rope->_end, glm::vec3(0, 0.35f, 15)), 0, 1e-4);
+    GameObject& body = world.Make("Body", &walker.GetTransform());
+    body.GetTransform().SetLocalPosition({0, 1, 0});
+    body.AddComponent<MeshRenderer>();
+    world.Frames(1);
+    EXPECT_NEAR(glm::distance(rig.rope->_end, glm::vec3(0, 1.35f, 15)), 0, 1e-4);  // the body's middle, raised
     walker.GetTransform().SetPosition({0, 0, 12});
     world.Frames(1);
     const glm::vec3 last = rig.rope->_end;
