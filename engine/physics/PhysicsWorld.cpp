@@ -60,6 +60,22 @@ void PrefetchSynced(const BodyRecord& rb) {
     __builtin_prefetch(&rb.body->getLinearVelocity());
 }
 
+/// Keeps the spin the coming step gives a dynamic body within `limit`: the torque pushed since
+/// the last step is turned into its change of spin now, cut back to the limit with the spin it
+/// adds to (Bullet has no limit of its own short of a quarter turn per step).
+void LimitSpin(btRigidBody& body, float limit, float dt) {
+    const btScalar limit2 = btScalar(limit) * btScalar(limit);
+    const btVector3& torque = body.getTotalTorque();
+    const btVector3 spin = body.getAngularVelocity();
+    if (torque.isZero() && spin.length2() <= limit2) return;
+    const btVector3 next = spin + body.getInvInertiaTensorWorld() * torque * dt;
+    if (next.length2() <= limit2) return;
+    const btVector3 force = body.getTotalForce();
+    body.clearForces();
+    body.applyCentralForce(force);
+    body.setAngularVelocity(next * (btScalar(limit) / next.length()));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -276,6 +292,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
             rb.syncedPosition = position;
             rb.syncedRotation = rotation;
         }
+        if (const float limit = rb.rigidbody->maxAngularVelocity; limit >= 0) LimitSpin(body, limit, dt);
         rb.preStepVelocity = ToGlm(body.getLinearVelocity());
         rb.wasActive = body.isActive();
     }

@@ -217,6 +217,7 @@ SKY_REGISTER(Rigidbody, sky::Component) {
         .Field("useGravity", &Rigidbody::useGravity)
         .Field("isKinematic", &Rigidbody::isKinematic)
         .Field("constraints", &Rigidbody::constraints)
+        .Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
         .ReadOnly("velocity", &Rigidbody::GetVelocity)
         .ReadOnly("angularVelocity", &Rigidbody::GetAngularVelocity)
         .ReadOnly("sleeping", &Rigidbody::IsSleeping)

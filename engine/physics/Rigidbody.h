@@ -70,6 +70,9 @@ public:
     bool isKinematic = false;
     /// Configured: frozen axes.
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    /// Configured: fastest spin, radians per second; a step never turns the body faster, so a
+    /// hard twist tumbles it instead of spinning it through the ground. Below 0: no limit.
+    float maxAngularVelocity = 7;
 
     /// World linear velocity, units per second.
     [[nodiscard]] glm::vec3 GetVelocity() const;

@@ -55,6 +55,11 @@ Texture* Material::GetTexture(std::string_view name) const {
     return nullptr;
 }
 
+Texture* Material::GetMainTexture() const {
+    const TextureSlot* t = textures.Find("_MainTex");
+    return t ? t->texture.Get() : nullptr;
+}
+
 glm::vec2 Material::GetTextureOffset(std::string_view name) const {
     if (const TextureSlot* t = textures.Find(name)) return t->offset;
     ReportMissing("texture", name);

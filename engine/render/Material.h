@@ -44,6 +44,10 @@ public:
     void SetFloat(std::string_view name, float value) { floats.At(name) = value; }
     [[nodiscard]] Texture* GetTexture(std::string_view name) const;
     void SetTexture(std::string_view name, Texture* texture) { textures.At(name).texture = texture; }
+    /// The "_MainTex" picture, or nullptr (no log line when the material has none).
+    [[nodiscard]] Texture* GetMainTexture() const;
+    /// Sets the "_MainTex" picture, keeping its offset and scale.
+    void SetMainTexture(Texture* texture) { SetTexture("_MainTex", texture); }
     [[nodiscard]] glm::vec2 GetTextureOffset(std::string_view name) const;
     void SetTextureOffset(std::string_view name, glm::vec2 offset) { textures.At(name).offset = offset; }
     [[nodiscard]] glm::vec2 GetTextureScale(std::string_view name) const;

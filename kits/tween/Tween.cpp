@@ -10,7 +10,7 @@ namespace sky::tween {
 namespace {
 
 TweenHandle Start(float duration, const TweenOptions& o, Ref<Object> owner, bool hasOwner,
-                  std::function<void(float)> apply) {
+                  std::function<void(float)> apply, bool settleOnKill = false) {
     TweenSystem::Definition def;
     def.duration = duration;
     def.ease = o.ease;
@@ -19,6 +19,7 @@ TweenHandle Start(float duration, const TweenOptions& o, Ref<Object> owner, bool
     def.hasOwner = hasOwner;
     def.apply = std::move(apply);
     def.onComplete = o.onComplete;
+    def.settleOnKill = settleOnKill;
     return {TweenSystem::Get().Add(std::move(def))};
 }
 
@@ -108,7 +109,9 @@ TweenHandle Tween::Text(const std::string& from, const std::string& to, float du
                              out += fromChars[i];
                      }
                      setter(out);
-                 });
+                 },
+                 // Cut short, a read-out would keep its random digits: it shows its final text.
+                 true);
 }
 
 TweenHandle Tween::DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale) {

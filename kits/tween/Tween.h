@@ -44,7 +44,8 @@ public:
     static TweenHandle Value(float from, float to, float duration, std::function<void(float)> setter,
                              TweenOptions options = {}, Ref<Object> owner = {});
     /// Types `to` over `duration`: the shown text goes from `from` to `to`, characters still to come
-    /// shown as random digits when `scrambleDigits`. Rich-text tags are copied whole.
+    /// shown as random digits when `scrambleDigits`. Rich-text tags are copied whole. Killed
+    /// without completing, it still shows `to` (its completion does not run).
     static TweenHandle Text(const std::string& from, const std::string& to, float duration,
                             std::function<void(const std::string&)> setter, bool scrambleDigits,
                             TweenOptions options = {}, Ref<Object> owner = {});

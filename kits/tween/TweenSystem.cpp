@@ -32,13 +32,21 @@ void TweenSystem::Finish(size_t index) {
     if (done) done();
 }
 
+void TweenSystem::Drop(size_t index) {
+    Running& t = tweens_[index];
+    t.dead = true;
+    if (!t.def.settleOnKill || !t.def.apply || (t.def.hasOwner && !t.def.owner)) return;
+    std::function<void(float)> apply = t.def.apply;  // may add tweens and move the vector
+    apply(1.f);
+}
+
 void TweenSystem::Kill(uint32_t id, bool complete) {
     for (size_t i = 0; i < tweens_.size(); ++i) {
         if (tweens_[i].id != id || tweens_[i].dead) continue;
         if (complete)
             Finish(i);
         else
-            tweens_[i].dead = true;
+            Drop(i);
         return;
     }
 }
@@ -52,7 +60,7 @@ int TweenSystem::KillAll(bool complete) {
         if (complete)
             Finish(i);
         else
-            tweens_[i].dead = true;
+            Drop(i);
     }
     return killed;
 }

@@ -24,6 +24,9 @@ public:
         bool hasOwner = false;
         std::function<void(float)> apply;  // eased progress 0..1
         std::function<void()> onComplete;
+        /// A kill without completing still applies the end value (its completion does not run),
+        /// for tweens that would otherwise leave something half made on screen.
+        bool settleOnKill = false;
     };
     uint32_t Add(Definition def);
     void Kill(uint32_t id, bool complete);
@@ -42,6 +45,8 @@ private:
     };
     /// Applies the end value and runs the completion of the entry at `index`.
     void Finish(size_t index);
+    /// Stops the entry at `index` without its completion, settling it when it asks for that.
+    void Drop(size_t index);
 
     std::vector<Running> tweens_;
     uint32_t nextId_ = 1;

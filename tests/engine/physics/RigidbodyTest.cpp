@@ -189,6 +189,37 @@ TEST_F(RigidbodyTest, TorqueTurnsTheBodyAboutTheWorldOrItsOwnAxes) {
     EXPECT_NEAR(local.GetAngularVelocity().x, -2.f, 1e-4f);
 }
 
+TEST_F(RigidbodyTest, NoStepSpinsABodyFasterThanItsLimitWhateverTwistsIt) {
+    const struct {
+        float limit;
+        float spinAfterOneStep;
+    } cases[] = {{7, 7}, {20, 20}, {-1, 300}};
+    float x = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        Rigidbody& rb = MakeBall("Ball", {x += 5, 0, 0}, 0.5f, 1, false);
+        rb.useGravity = false;
+        rb.angularDrag = 0;
+        rb.maxAngularVelocity = c.limit;
+        world.Frames(1);
+        // 0.1 kg m^2 for a 1 kg ball of radius 0.5: one step of 1500 N m gives 300 rad/s unlimited.
+        rb.AddTorque({0, 0, 1500});
+        rb.AddForce({50, 0, 0});
+        world.Frames(1);
+        EXPECT_NEAR(glm::length(rb.GetAngularVelocity()), c.spinAfterOneStep, 1e-2f * c.spinAfterOneStep);
+        EXPECT_GT(rb.GetAngularVelocity().z, 0);
+        EXPECT_NEAR(rb.GetVelocity().x, 1, 1e-4f);  // the push it had with the twist still acts
+    }
+    // Spin given outright is cut back at the next step too.
+    Rigidbody& spun = MakeBall("Spun", {30, 0, 0}, 0.5f, 1, false);
+    spun.useGravity = false;
+    spun.angularDrag = 0;
+    world.Frames(1);
+    spun.SetAngularVelocity({0, 30, 0});
+    world.Frames(1);
+    EXPECT_NEAR(spun.GetAngularVelocity().y, 7, 1e-3f);
+}
+
 TEST_F(RigidbodyTest, OffCentrePushesTurnTheBodyAndRelativePushesFollowItsAxes) {
     Rigidbody& spun = MakeBall("Spun", {0, 0, 0}, 0.5f, 1, false);
     spun.AddForceAtPosition({0, 0, 1}, {1, 0, 0}, ForceMode::Impulse);

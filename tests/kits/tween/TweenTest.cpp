@@ -58,6 +58,25 @@ TEST_F(TweenTest, TextTweenEndsOnTheTargetAndScramblesDigitsOnTheWay) {
     EXPECT_EQ(shown, "<b>2500</b>");
 }
 
+TEST_F(TweenTest, ATextTweenKilledHalfwayShowsItsFinalTextWithoutCompleting) {
+    // The grapple's ungrapple kills every tween: a cash read-out must not keep random digits.
+    std::string shown;
+    int completed = 0;
+    TweenOptions options{Ease::Linear};
+    options.onComplete = [&] { ++completed; };
+    Tween::Text("0", "Cash 570", 2.f, [&](const std::string& s) { shown = s; }, true, options);
+    GameObject& box = world.Make("Box");
+    Tween::Move(box.GetTransform(), {10, 0, 0}, 2.f, {Ease::Linear});
+    world.Step(1.0);
+    ASSERT_NE(shown, "Cash 570");
+    EXPECT_EQ(Tween::KillAll(false), 2);
+    EXPECT_EQ(shown, "Cash 570");
+    EXPECT_EQ(completed, 0);
+    EXPECT_LT(box.GetTransform().GetPosition().x, 6);  // a move stays where it was cut
+    world.Step(2.0);
+    EXPECT_EQ(shown, "Cash 570");
+}
+
 TEST_F(TweenTest, TweenOfADestroyedObjectStopsSilently) {
     GameObject& go = world.Make("T");
     Tween::Move(go.GetTransform(), {1, 0, 0}, 1.f);
