@@ -26,13 +26,19 @@ void CarController::Start() {
                                                        "back left"};
     const std::array<Transform*, 4> visuals = GetWheelTransforms();
     std::string missing;
+    std::string unseen;
     for (size_t i = 0; i < slots.size(); ++i) {
         if (!*slots[i]) missing += std::string(missing.empty() ? "" : ", ") + kNames[i];
+        if (!visuals[i]) unseen += std::string(unseen.empty() ? "" : ", ") + kNames[i];
         LinkWheel(slots[i]->Get(), visuals[i]);
     }
     if (!missing.empty())
         Log::Error("{}: car has no wheel collider at the {} (wheel colliders go on child objects)",
                    GetGameObject().GetPath(), missing);
+    // The car still drives; whoever reads the wheel models gets an empty entry for each one missing.
+    if (!unseen.empty())
+        Log::Warning("{}: car has no wheel model at the {} (set wheelFR, wheelFL, wheelRR, wheelRL)",
+                   GetGameObject().GetPath(), unseen);
 }
 
 void CarController::Move(float steer, float throttle, float brake) {
