@@ -1,5 +1,7 @@
 #include "kits/vehicle/CarController.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <string>
 
@@ -7,9 +9,25 @@
 #include "engine/core/Register.h"
 #include "engine/core/Transform.h"
 #include "engine/foundation/Log.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 
 namespace sky::vehicle {
+namespace {
+// Bodies lighter than this (figures, loose props) are run over, not crashed into.
+constexpr float kLightBody = 300;
+// Roll rate (radians per second) a hit at rollOverSpeed gives, and the most any hit gives.
+constexpr float kRollSpin = 7;
+constexpr float kMaxRollSpin = 11;
+// Upward velocity change (units per second) that lifts the car onto its side.
+constexpr float kRollLift = 4;
+// The body turns about the car's pivot, on the road, so a car on its side would stand itself back
+// up; once tipped this far (uprightness), gravity acts at the body's middle this high instead.
+constexpr float kTipped = 0.6f;
+constexpr float kMassHeight = 0.8f;
+}  // namespace
 
 void CarController::Start() {
     VehicleController::Start();
@@ -47,6 +65,7 @@ void CarController::Move(float steer, float throttle, float brake) {
     brake = std::clamp(brake, 0.f, 1.f);
     // The brake wins over the throttle; the two driven wheels share the torque.
     const float drive = DriveTorque(throttle) * (1 - brake) * 0.5f;
+    steer_ = steer;
     for (WheelCollider* front : {colliderFR.Get(), colliderFL.Get()}) {
         if (!front) continue;
         front->steerAngle = steer * maxSteerAngle;
@@ -58,6 +77,34 @@ void CarController::Move(float steer, float throttle, float brake) {
         back->motorTorque = drive;
         back->brakeTorque = brake * brakeTorque;
     }
+}
+
+void CarController::OnCollisionEnter(const Collision& collision) {
+    Rigidbody* body = GetRigidbody();
+    if (!body || body->isKinematic || rollOverSpeed <= 0) return;
+    if (collision.rigidbody && collision.rigidbody->mass < kLightBody) return;
+    // Across the ground only: landing on the wheels or a bump from below is no crash.
+    glm::vec3 push = collision.relativeVelocity;
+    push.y = 0;
+    const float hit = glm::length(push);
+    if (hit < rollOverSpeed) return;
+    push /= hit;
+    // A car is narrower than it is long: it goes over sideways, its roof the way the hit pushes
+    // (a head-on hit tips it toward the side it was steering to, or its left).
+    const Transform& t = GetTransform();
+    const float across = glm::dot(push, t.GetRight());
+    const float side = std::abs(across) > 0.2f ? (across > 0 ? 1.f : -1.f) : (steer_ > 0 ? -1.f : 1.f);
+    body->AddTorque(t.GetForward() * (-side * std::min(kRollSpin * hit / rollOverSpeed, kMaxRollSpin)),
+                    ForceMode::VelocityChange);
+    body->AddForce(glm::vec3(0, kRollLift, 0), ForceMode::VelocityChange);
+}
+
+void CarController::FixedUpdate() {
+    Rigidbody* body = GetRigidbody();
+    if (!body || body->isKinematic || !body->useGravity) return;
+    const Transform& t = GetTransform();
+    if (t.GetUp().y >= kTipped) return;
+    body->AddTorque(glm::cross(t.GetUp() * kMassHeight, Physics::GetGravity() * body->mass));
 }
 
 std::array<Transform*, 4> CarController::GetWheelTransforms() const {
@@ -74,7 +121,8 @@ SKY_REGISTER(CarController, sky::vehicle::VehicleController) {
         .Field("colliderRR", &CarController::colliderRR)
         .Field("colliderRL", &CarController::colliderRL)
         .Field("openDoorSound", &CarController::openDoorSound)
-        .Field("closeDoorSound", &CarController::closeDoorSound);
+        .Field("closeDoorSound", &CarController::closeDoorSound)
+        .Field("rollOverSpeed", &CarController::rollOverSpeed);
 }
 
 }  // namespace sky::vehicle
