@@ -1,5 +1,5 @@
 """Cars and bikes the hero can take over, and the touch controls for driving, for the Game scene."""
-from scene_kit import bind, button, find, rect
+from scene_kit import bind, button, find, full_rect
 
 # Parked in the plaza and the streets off it, clear of the traffic loop: [name, template, position, heading].
 PARKED = [
@@ -26,7 +26,7 @@ def parked():
 
 def drive_controls():
     # Shown by the vehicle input manager while the player drives in touch mode: out, and the next view.
-    return {"name": "DriveControls", "active": False, "components": [rect([0, 0], [0, 0], [0, 0])],
+    return {"name": "DriveControls", "active": False, "components": [full_rect()],
             "children": [
                 button("BtnGetOut", [1, 0], [-180, 320], [200, 80], "ButtonRed", "Get out",
                        [bind("Traffic", "VehicleInputManager.GetOut")]),
