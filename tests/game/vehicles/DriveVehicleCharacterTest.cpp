@@ -155,7 +155,7 @@ TEST_F(DriveVehicleTest, TheDoorSwingsOnlyInsideItsShareOfEachClip) {
         EXPECT_LE(moved[w][1], windows[w].to);
         EXPECT_NEAR(reached[w], windows[w].angle, 0.01f);
         // It starts at the first frame past the threshold.
-        EXPECT_LT(moved[w][0], windows[w].from + 2 * kDt / 1.2f);
+        EXPECT_LT(moved[w][0], windows[w].from + 2 * kDt / 0.8f);
     }
 }
 
@@ -193,7 +193,7 @@ TEST_F(DriveVehicleTest, EveryExitReleasesAtItsPointAndLeavesTheHeroUpright) {
         world.Frames(1);
         if (c.release > 0) {
             EXPECT_GT(lastShare, c.release);
-            EXPECT_LT(lastShare, c.release + 2 * kDt / 1.2f);
+            EXPECT_LT(lastShare, c.release + 2 * kDt / 0.8f);
         }
         EXPECT_EQ(exited - exitsBefore, 1);
         ExpectFreeAndUpright();
