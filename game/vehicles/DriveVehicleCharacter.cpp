@@ -144,6 +144,8 @@ bool DriveVehicleCharacter::TakeVehicle(GameObject& root) {
         return false;
     }
     aiVehicle = root.GetComponent<vehicle::AIVehicle>();
+    // Traffic stops for the hero getting in, rather than dragging him along by the door.
+    if (aiVehicle && aiVehicle->GetStatus() == VehicleStatus::AI) aiVehicle->SetStatus(VehicleStatus::EmptyOn);
     handleTrigger = trigger;
     sitPoint = seat;
     if (bike) {
@@ -214,7 +216,9 @@ void DriveVehicleCharacter::OnTriggerStay(Collider& other) {
         return;
     }
     driveAbleVehicle = &other.GetGameObject();
-    ShowGetInButton(true);
+    // The button is the touch player's way in; the keyboard player holds F.
+    const VehicleInputManager* manager = VehicleInputManager::Instance();
+    ShowGetInButton(manager && manager->controlMode == ControlMode::Touch);
     if (!EntryRequest()) return;
     if (!TakeVehicle(root)) return;
     keyArmed_ = false;

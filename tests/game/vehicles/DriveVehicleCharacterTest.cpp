@@ -220,7 +220,10 @@ TEST_F(DriveVehicleTest, ADirectExitTurnsOneStepTowardTheTrigger) {
 }
 
 TEST_F(DriveVehicleTest, TheApproachRepeatsTheEntryEventAndTheExitFiresOnce) {
+    auto* driver = car->GetComponent<vehicle::AIVehicle>();
+    driver->SetStatus(VehicleStatus::AI);
     EnterFrom(*car, *parts->handleTrigger);
+    EXPECT_EQ(driver->GetStatus(), VehicleStatus::EmptyOn) << "traffic stops for the hero getting in";
     ASSERT_TRUE(RunUntil([&] { return drive->playerCarStatus == vPlayerCarStatus::OpenDoor; }));
     EXPECT_GT(entered, 3) << "once per frame of the walk to the door";
     ASSERT_TRUE(RunUntil([&] { return Seated() && Clip() >= 1; }));
