@@ -1,5 +1,5 @@
 """Cars and bikes the hero can take over, and the touch controls for driving, for the Game scene."""
-from scene_kit import bind, button, find, full_rect
+from scene_kit import bind, button, find, full_rect, image, rect, text
 
 # Parked in the plaza and the streets off it, clear of the traffic loop: [name, template, position, heading].
 PARKED = [
@@ -24,10 +24,22 @@ def parked():
     return objects
 
 
+def drive_pad(name, anchor, pos, label, channel, value):
+    """An on-screen steering button or pedal: held, it moves the vehicle input manager's control."""
+    return {"name": name, "components": [rect(anchor, pos, [140, 120], [0.5, 0.5]), image("ButtonBlue"),
+                                         {"type": "DriveTouchControl", "channel": channel, "value": value}],
+            "children": [{"name": "Label", "components": [full_rect(), text(label, 40)]}]}
+
+
 def drive_controls():
-    # Shown by the vehicle input manager while the player drives in touch mode: out, and the next view.
+    # Shown by the vehicle input manager while the player drives in touch mode: steering under the
+    # left thumb, pedals, out and the next view under the right.
     return {"name": "DriveControls", "active": False, "components": [full_rect()],
             "children": [
+                drive_pad("BtnLeft", [0, 0], [120, 200], "<", 0, -1),
+                drive_pad("BtnRight", [0, 0], [290, 200], ">", 0, 1),
+                drive_pad("BtnGas", [1, 0], [-180, 560], "Gas", 1, 1),
+                drive_pad("BtnBack", [1, 0], [-340, 560], "Back", 1, -1),
                 button("BtnGetOut", [1, 0], [-180, 320], [200, 80], "ButtonRed", "Get out",
                        [bind("Traffic", "VehicleInputManager.GetOut")]),
                 button("BtnView", [1, 0], [-180, 420], [200, 80], "ButtonBlue", "View",
