@@ -89,7 +89,8 @@ std::vector<double> TimeFrames(Runtime& rt, int frames, Pilot& pilot) {
         pilot.Steer();
         const auto t0 = std::chrono::steady_clock::now();
         rt.Frame();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     return ms;
 }
@@ -164,7 +165,8 @@ void BM_HeroDrivingThroughTheCity(benchmark::State& state) {
     route.laneOffset = -3;
     const glm::vec3 from = route.GetWaypoint(0) + glm::vec3(0, 0.5f, -30);
     GameObject* car = assets.Load<Template>("TrafficCar")->Instantiate(from, glm::quat(1, 0, 0, 0));
-    GameObject* hero = assets.Load<Template>("Hero")->Instantiate(from + glm::vec3(-3, 0, 0), glm::quat(1, 0, 0, 0));
+    GameObject* hero =
+        assets.Load<Template>("Hero")->Instantiate(from + glm::vec3(-3, 0, 0), glm::quat(1, 0, 0, 0));
     auto& controls = GameObject::Create("Controls").AddComponent<vehicle::VehicleInputManager>();
     controls.controlMode = vehicle::ControlMode::Touch;
     controls.GetIn();

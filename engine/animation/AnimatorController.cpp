@@ -229,11 +229,14 @@ bool AnimatorController::Prepare(LoadContext& ctx) {
                 if (s.motionParameterIndex < 0)
                     return check.Fail("/layers/{}/states/{}/motionParameter",
                                       fmt::format("unknown parameter \"{}\"", s.motionParameter), li, si);
-                if (parameters[static_cast<size_t>(s.motionParameterIndex)].type != AnimatorParameterType::Float)
+                if (parameters[static_cast<size_t>(s.motionParameterIndex)].type !=
+                    AnimatorParameterType::Float)
                     return check.Fail("/layers/{}/states/{}/motionParameter",
-                                      fmt::format("\"{}\" is not a float parameter", s.motionParameter), li, si);
+                                      fmt::format("\"{}\" is not a float parameter", s.motionParameter), li,
+                                      si);
                 if (s.motions.empty())
-                    return check.Fail("/layers/{}/states/{}/motions", "a motion parameter needs motions", li, si);
+                    return check.Fail("/layers/{}/states/{}/motions", "a motion parameter needs motions", li,
+                                      si);
             } else if (!s.motions.empty()) {
                 return check.Fail("/layers/{}/states/{}/motionParameter",
                                   "motions need a \"motionParameter\" to choose them", li, si);
@@ -241,11 +244,11 @@ bool AnimatorController::Prepare(LoadContext& ctx) {
             for (size_t mi = 0; mi < s.motions.size(); ++mi) {
                 const AnimatorMotion& m = s.motions[mi];
                 if (!IsFinite(m.threshold))
-                    return check.Fail("/layers/{}/states/{}/motions/{}/threshold", "a threshold is a finite number",
-                                      li, si, mi);
+                    return check.Fail("/layers/{}/states/{}/motions/{}/threshold",
+                                      "a threshold is a finite number", li, si, mi);
                 if (!IsFinite(m.length) || m.length <= 0)
-                    return check.Fail("/layers/{}/states/{}/motions/{}/length", "a clip length is above 0 seconds",
-                                      li, si, mi);
+                    return check.Fail("/layers/{}/states/{}/motions/{}/length",
+                                      "a clip length is above 0 seconds", li, si, mi);
             }
             for (size_t ei = 0; ei < s.events.size(); ++ei) {
                 const AnimationEvent& e = s.events[ei];

@@ -90,7 +90,8 @@ void DriveVehicleCharacter::Awake() {
     if (!c.collider)
         for (Collider* candidate : go.GetComponents<Collider>())
             if (!candidate->isTrigger && !c.collider) c.collider = candidate;
-    if (!c.thirdPersonController) c.thirdPersonController = go.GetComponent<character::ThirdPersonController>();
+    if (!c.thirdPersonController)
+        c.thirdPersonController = go.GetComponent<character::ThirdPersonController>();
     if (!c.thirdPersonInput) c.thirdPersonInput = go.GetComponent<character::ThirdPersonInput>();
     if (!c.meleeManager) c.meleeManager = go.GetComponent<character::MeleeManager>();
     if (!c.shooterManager) c.shooterManager = go.GetComponent<character::ShooterManager>();
@@ -139,13 +140,14 @@ bool DriveVehicleCharacter::TakeVehicle(GameObject& root) {
     Transform* trigger = bike ? bike->handleTrigger.Get() : car->handleTrigger.Get();
     Transform* seat = bike ? bike->sitPoint.Get() : car->sitPoint.Get();
     if (!trigger || !seat) {
-        Log::Error("{}: {} has no {}, so nobody can get in", root.GetPath(), bike ? "BikeParts" : "CarComponents",
-                   trigger ? "sitPoint" : "handleTrigger");
+        Log::Error("{}: {} has no {}, so nobody can get in", root.GetPath(),
+                   bike ? "BikeParts" : "CarComponents", trigger ? "sitPoint" : "handleTrigger");
         return false;
     }
     aiVehicle = root.GetComponent<vehicle::AIVehicle>();
     // Traffic stops for the hero getting in, rather than dragging him along by the door.
-    if (aiVehicle && aiVehicle->GetStatus() == VehicleStatus::AI) aiVehicle->SetStatus(VehicleStatus::EmptyOn);
+    if (aiVehicle && aiVehicle->GetStatus() == VehicleStatus::AI)
+        aiVehicle->SetStatus(VehicleStatus::EmptyOn);
     handleTrigger = trigger;
     sitPoint = seat;
     if (bike) {
@@ -211,7 +213,7 @@ void DriveVehicleCharacter::OnTriggerStay(Collider& other) {
         if (reported_ != &root) {
             reported_ = &root;
             Log::Warning("{}: its handle trigger {} has neither CarComponents nor BikeParts on the root",
-                       root.GetPath(), other.GetGameObject().GetPath());
+                         root.GetPath(), other.GetGameObject().GetPath());
         }
         return;
     }
@@ -247,7 +249,8 @@ void DriveVehicleCharacter::Update() {
     }
     const VehicleInputManager* manager = VehicleInputManager::Instance();
     const bool touch = manager && manager->controlMode == ControlMode::Touch;
-    ShowGetInButton(touch && driveAbleVehicle && !manager->driveRequest && driveAbleVehicle->IsActiveInHierarchy());
+    ShowGetInButton(touch && driveAbleVehicle && !manager->driveRequest &&
+                    driveAbleVehicle->IsActiveInHierarchy());
 }
 
 void DriveVehicleCharacter::LateUpdate() {
@@ -287,29 +290,29 @@ void DriveVehicleCharacter::ParentToSeat() {
     if (sitPoint && t.GetParent() != sitPoint.Get()) t.SetParent(sitPoint.Get());
 }
 
-bool DriveVehicleCharacter::Approach(const glm::vec3& target) {
+void DriveVehicleCharacter::Approach(const glm::vec3& target) {
     Transform& t = GetTransform();
     t.SetPosition(MoveTowards(t.GetPosition(), target, kWalkSpeed * Time::DeltaTime()));
-    return SamePlace(t.GetPosition(), target);
 }
 
-bool DriveVehicleCharacter::TurnToward(const glm::quat& target, float degreesPerSecond) {
+void DriveVehicleCharacter::TurnToward(const glm::quat& target, float degreesPerSecond) {
     Transform& t = GetTransform();
     t.SetRotation(RotateTowards(t.GetRotation(), target, degreesPerSecond * Time::DeltaTime()));
-    return SameTurn(t.GetRotation(), target);
 }
 
 void DriveVehicleCharacter::SwingDoor(float degrees, float degreesPerSecond) {
     if (!door) return;
     const glm::quat open = glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
-    door->SetLocalRotation(RotateTowards(door->GetLocalRotation(), open, degreesPerSecond * Time::DeltaTime()));
+    door->SetLocalRotation(
+        RotateTowards(door->GetLocalRotation(), open, degreesPerSecond * Time::DeltaTime()));
 }
 
 void DriveVehicleCharacter::HeroCamera(bool on) const {
     const vehicle::TrafficManager* traffic = vehicle::TrafficManager::Instance();
     if (!traffic) return;
     if (traffic->heroCamera && traffic->heroCamera->IsActiveSelf() != on) traffic->heroCamera->SetActive(on);
-    if (traffic->vehicleCamera && traffic->vehicleCamera->IsActiveSelf() == on) traffic->vehicleCamera->SetActive(!on);
+    if (traffic->vehicleCamera && traffic->vehicleCamera->IsActiveSelf() == on)
+        traffic->vehicleCamera->SetActive(!on);
 }
 
 void DriveVehicleCharacter::Seat(const vehicle::CameraViewSetting& view) {
@@ -322,7 +325,8 @@ void DriveVehicleCharacter::Seat(const vehicle::CameraViewSetting& view) {
 }
 
 void DriveVehicleCharacter::SetStatus(int status) const {
-    if (aiVehicle && aiVehicle->GetStatus() != static_cast<VehicleStatus>(status)) aiVehicle->SetStatus(status);
+    if (aiVehicle && aiVehicle->GetStatus() != static_cast<VehicleStatus>(status))
+        aiVehicle->SetStatus(status);
 }
 
 void DriveVehicleCharacter::Release() {

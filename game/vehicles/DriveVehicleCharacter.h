@@ -28,7 +28,15 @@ namespace sky::game {
 class CarComponents;
 
 /// Step of the car entry and exit, stored as an int.
-enum class vPlayerCarStatus : int { Idle = 0, OpenDoor = 1, inCar = 2, RollDoor = 3, Sit = 4, OutCar = 5, CloseDoor = 6 };
+enum class vPlayerCarStatus : int {
+    Idle = 0,
+    OpenDoor = 1,
+    inCar = 2,
+    RollDoor = 3,
+    Sit = 4,
+    OutCar = 5,
+    CloseDoor = 6
+};
 SKY_ENUM_RANGE(vPlayerCarStatus, Idle, CloseDoor)
 
 /// Step of the bike entry and exit, stored as an int.
@@ -115,10 +123,10 @@ private:
     void ShowGetInButton(bool show) const;
     /// Parents the hero to the seat, keeping him where he is.
     void ParentToSeat();
-    /// Moves the hero toward `target` by 3 units per second; true once on it.
-    bool Approach(const glm::vec3& target);
-    /// Turns the hero toward `target` by `degreesPerSecond`; true once facing it.
-    bool TurnToward(const glm::quat& target, float degreesPerSecond);
+    /// Moves the hero toward `target` by 3 units per second.
+    void Approach(const glm::vec3& target);
+    /// Turns the hero toward `target` by `degreesPerSecond`.
+    void TurnToward(const glm::quat& target, float degreesPerSecond);
     /// Turns the door's local rotation toward `degrees` about its up axis.
     void SwingDoor(float degrees, float degreesPerSecond);
     void Seat(const vehicle::CameraViewSetting& view);

@@ -56,7 +56,7 @@ void CarController::Start() {
     // The car still drives; whoever reads the wheel models gets an empty entry for each one missing.
     if (!unseen.empty())
         Log::Warning("{}: car has no wheel model at the {} (set wheelFR, wheelFL, wheelRR, wheelRL)",
-                   GetGameObject().GetPath(), unseen);
+                     GetGameObject().GetPath(), unseen);
 }
 
 void CarController::Move(float steer, float throttle, float brake) {

@@ -88,7 +88,8 @@ TEST(AnimatorTime, NormalizedTimeGrowsWithScaledTimeSpeedAndLength) {
 TEST(AnimatorTime, AMotionParameterPicksTheNearestClipAndItsLength) {
     json state = State("Door", 1, false);
     state["motionParameter"] = "Step";
-    state["motions"] = json::array({{{"threshold", 1}, {"length", 0.5}}, {{"threshold", 2}, {"length", 2}},
+    state["motions"] = json::array({{{"threshold", 1}, {"length", 0.5}},
+                                    {{"threshold", 2}, {"length", 2}},
                                     {{"threshold", 4}, {"length", 4}}});
     AnimationWorld w({{"C", OneLayer({Param("Step", "float")}, {state})}});
     Animator& a = w.MakeAnimator("A", "C");

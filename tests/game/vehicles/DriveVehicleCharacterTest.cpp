@@ -66,7 +66,8 @@ protected:
     }
     /// A bike from the game's templates, parked at `at`.
     GameObject& MakeBike(const char* name, const glm::vec3& at) {
-        GameObject* bike = world.Rt().GetAssets().Load<Template>(name)->Instantiate(at, glm::quat(1, 0, 0, 0));
+        GameObject* bike =
+            world.Rt().GetAssets().Load<Template>(name)->Instantiate(at, glm::quat(1, 0, 0, 0));
         world.Frames(2);
         return *bike;
     }
@@ -85,7 +86,8 @@ protected:
         return out;
     }
     bool Seated() const {
-        return drive->playerCarStatus == vPlayerCarStatus::Sit || drive->playerBikeStatus == vPlayerBikeStatus::Sit;
+        return drive->playerCarStatus == vPlayerCarStatus::Sit ||
+               drive->playerBikeStatus == vPlayerBikeStatus::Sit;
     }
     float Clip() const { return hero->GetComponent<Animator>()->GetCurrentStateInfo(0).normalizedTime; }
     void ExpectFreeAndUpright() const {
@@ -164,15 +166,18 @@ TEST_F(DriveVehicleTest, EveryExitReleasesAtItsPointAndLeavesTheHeroUpright) {
     auto* bikeParts = bike.GetComponent<vehicle::BikeParts>();
     // A car on a slope: the trigger point is tilted, the hero must still stand upright beside it.
     car->GetComponent<Rigidbody>()->isKinematic = true;
-    car->GetTransform().SetRotation(glm::angleAxis(glm::radians(12.f), glm::vec3(0, 0, 1)) * car->GetTransform().GetRotation());
+    car->GetTransform().SetRotation(glm::angleAxis(glm::radians(12.f), glm::vec3(0, 0, 1)) *
+                                    car->GetTransform().GetRotation());
     struct Case {
         const char* name;
         bool directSit, onBike;
         /// The sequence releases at the first frame past this share of its last clip (0: at once).
         float release;
     };
-    const Case cases[] = {{"car", false, false, 0.5f}, {"bike", false, true, 0.8f},
-                          {"car at once", true, false, 0}, {"bike at once", true, true, 0}};
+    const Case cases[] = {{"car", false, false, 0.5f},
+                          {"bike", false, true, 0.8f},
+                          {"car at once", true, false, 0},
+                          {"bike at once", true, true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         drive->directSit = c.directSit;
@@ -208,8 +213,12 @@ TEST_F(DriveVehicleTest, ADirectExitTurnsOneStepTowardTheTrigger) {
     inputs->controlMode = vehicle::ControlMode::Touch;
     inputs->GetIn();
     EnterFrom(*car, *parts->handleTrigger);
-    ASSERT_TRUE(RunUntil([&] { return Seated() && AngleBetween(hero->GetTransform().GetRotation(), parts->sitPoint->GetRotation()) < 1e-3f; }));
-    const float facing = AngleBetween(hero->GetTransform().GetRotation(), parts->handleTrigger->GetRotation());
+    ASSERT_TRUE(RunUntil([&] {
+        return Seated() &&
+               AngleBetween(hero->GetTransform().GetRotation(), parts->sitPoint->GetRotation()) < 1e-3f;
+    }));
+    const float facing =
+        AngleBetween(hero->GetTransform().GetRotation(), parts->handleTrigger->GetRotation());
     inputs->GetOut();
     world.Frames(1);
     ASSERT_FALSE(drive->IsInVehicle());
@@ -247,7 +256,9 @@ TEST_F(DriveVehicleTest, LosingTheVehicleOrDyingPutsTheHeroOutOnce) {
         if (auto* p = v.GetComponent<CarComponents>()) Destroy(p);
         if (auto* p = v.GetComponent<vehicle::BikeParts>()) Destroy(p);
     };
-    auto killed = [this](GameObject&) { hero->GetComponent<character::HealthController>()->TakeDamage(1000); };
+    auto killed = [this](GameObject&) {
+        hero->GetComponent<character::HealthController>()->TakeDamage(1000);
+    };
     const Case cases[] = {{"car destroyed at the door", vPlayerCarStatus::OpenDoor, false, destroyed},
                           {"car destroyed while seated", vPlayerCarStatus::Sit, false, destroyed},
                           {"car parts removed while seated", vPlayerCarStatus::Sit, false, stripped},
@@ -258,15 +269,18 @@ TEST_F(DriveVehicleTest, LosingTheVehicleOrDyingPutsTheHeroOutOnce) {
         SCOPED_TRACE(c.name);
         const std::string name = "Ride" + std::to_string(n++);
         GameObject& vehicle = c.onBike ? MakeBike("TrafficBike", {-20, 0.05f, -20 - 6.f * n})
-                                       : *world.Rt().GetAssets().Load<Template>("TrafficCar")->Instantiate(
-                                             {-20 - 6.f * n, 0.1f, 10}, glm::quat(1, 0, 0, 0));
+                                       : *world.Rt()
+                                              .GetAssets()
+                                              .Load<Template>("TrafficCar")
+                                              ->Instantiate({-20 - 6.f * n, 0.1f, 10}, glm::quat(1, 0, 0, 0));
         vehicle.SetName(name);
         world.Frames(2);
         Transform& trigger = c.onBike ? *vehicle.GetComponent<vehicle::BikeParts>()->handleTrigger
                                       : *vehicle.GetComponent<CarComponents>()->handleTrigger;
         EnterFrom(vehicle, trigger);
         ASSERT_TRUE(RunUntil([&] {
-            return c.onBike ? drive->playerBikeStatus == vPlayerBikeStatus::Sit : drive->playerCarStatus == c.at;
+            return c.onBike ? drive->playerBikeStatus == vPlayerBikeStatus::Sit
+                            : drive->playerCarStatus == c.at;
         }));
         world.Frames(5);
         const glm::vec3 beside = trigger.GetPosition();
@@ -281,7 +295,8 @@ TEST_F(DriveVehicleTest, LosingTheVehicleOrDyingPutsTheHeroOutOnce) {
         world.Frames(30);
         EXPECT_EQ(exited - exitsBefore, 1) << "and only once";
     }
-    for (const Log::Entry& e : Log::Captured()) EXPECT_NE(e.level, Log::Level::Error) << e.text;
+    for (const Log::Entry& e : Log::Captured())
+        EXPECT_NE(e.level, Log::Level::Error) << e.text;
 }
 
 TEST_F(DriveVehicleTest, TouchShowsTheButtonInTheTriggerAndPressingItGetsIn) {
@@ -326,7 +341,8 @@ TEST_F(DriveVehicleTest, ATriggerWithoutPartsIsReportedOnceAndOffersNothing) {
     inputs->GetIn();
     world.Frames(10);
     int reports = 0;
-    for (const Log::Entry& e : Log::Captured()) reports += e.text.find("Stand: its handle trigger Stand/Handle has neither") != std::string::npos;
+    for (const Log::Entry& e : Log::Captured())
+        reports += e.text.find("Stand: its handle trigger Stand/Handle has neither") != std::string::npos;
     EXPECT_EQ(reports, 1);
     EXPECT_FALSE(drive->IsInVehicle());
     EXPECT_EQ(drive->driveAbleVehicle.Get(), nullptr);
@@ -355,7 +371,8 @@ TEST_F(DriveVehicleTest, SummonedVehiclesAreEnteredThroughTheSameSequence) {
         bike ? gm->SwitchPlayerToBike() : gm->SwitchPlayerToCar();
         GameObject& own = bike ? *gm->playerBikes[0] : *gm->playerCars[0];
         world.Frames(1);
-        EXPECT_FALSE(Log::Contains("does not reach the hero")) << "the handle trigger encloses the hero where it appears";
+        EXPECT_FALSE(Log::Contains("does not reach the hero"))
+            << "the handle trigger encloses the hero where it appears";
         ASSERT_TRUE(RunUntil([&] { return Seated() && Clip() >= 1; }));
         world.Frames(1);
         EXPECT_TRUE(hero->GetTransform().IsChildOf(own.GetTransform()));
@@ -375,9 +392,10 @@ TEST_F(DriveVehicleTest, SummonedVehiclesAreEnteredThroughTheSameSequence) {
     EXPECT_TRUE(Log::Contains("does not reach the hero; the vehicle is moved to him"));
     const CarComponents& own = *gm->playerCars[0]->GetComponent<CarComponents>();
     EXPECT_TRUE(RunUntil([&] { return Seated(); }));
-    EXPECT_LT(glm::distance(glm::vec2(own.handleTrigger->GetPosition().x, own.handleTrigger->GetPosition().z),
-                            glm::vec2(hero->GetTransform().GetPosition().x, hero->GetTransform().GetPosition().z)),
-              3.f);
+    EXPECT_LT(
+        glm::distance(glm::vec2(own.handleTrigger->GetPosition().x, own.handleTrigger->GetPosition().z),
+                      glm::vec2(hero->GetTransform().GetPosition().x, hero->GetTransform().GetPosition().z)),
+        3.f);
 }
 
 }  // namespace

@@ -76,8 +76,10 @@ TEST(CarControllerTest, MissingWheelsAreNamedInOneLine) {
     EXPECT_TRUE(Log::Contains("Lonely: car has no wheel collider at the front left, back right, back left"));
     EXPECT_EQ(car.GetComponent<CarController>()->colliderFR.Get(), wheel.GetComponent<WheelCollider>());
     // No wheel models either: one warning, and empty entries for whoever reads them.
-    EXPECT_TRUE(Log::Contains("Lonely: car has no wheel model at the front right, front left, back right, back left"));
-    for (Transform* model : car.GetComponent<CarController>()->GetWheelTransforms()) EXPECT_EQ(model, nullptr);
+    EXPECT_TRUE(Log::Contains(
+        "Lonely: car has no wheel model at the front right, front left, back right, back left"));
+    for (Transform* model : car.GetComponent<CarController>()->GetWheelTransforms())
+        EXPECT_EQ(model, nullptr);
 }
 
 TEST(CarControllerTest, ABadCrashRollsTheCarOverAndABumpDoesNot) {

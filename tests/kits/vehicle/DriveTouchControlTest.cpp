@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Screen.h"
 #include "engine/foundation/Log.h"
 #include "engine/input/Input.h"
-#include "engine/core/Screen.h"
 #include "engine/ui/UIRect.h"
 #include "kits/vehicle/VehicleInputManager.h"
 #include "support/TestWorld.h"
