@@ -213,6 +213,7 @@ void BM_HeroDrivingThroughTheCity(benchmark::State& state) {
     state.counters["top_speed"] = top;
     state.counters["frames_below_2_per_s"] = slow;
     state.counters["driven"] = driven;
+    state.counters["upright_at_end"] = car->GetTransform().GetUp().y;
     state.counters["cars"] = static_cast<double>(GameObject::FindGameObjectsWithTag("Vehicle").size());
     state.counters["pedestrians"] = static_cast<double>(GameObject::FindGameObjectsWithTag("Human").size());
 }

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -83,17 +84,22 @@ void CarController::OnCollisionEnter(const Collision& collision) {
     Rigidbody* body = GetRigidbody();
     if (!body || body->isKinematic || rollOverSpeed <= 0) return;
     if (collision.rigidbody && collision.rigidbody->mass < kLightBody) return;
-    // Across the ground only: landing on the wheels or a bump from below is no crash.
-    glm::vec3 push = collision.relativeVelocity;
-    push.y = 0;
-    const float hit = glm::length(push);
+    if (collision.contactCount == 0) return;
+    glm::vec3 push(0);
+    for (int i = 0; i < collision.contactCount; ++i)
+        push += collision.contacts[static_cast<size_t>(i)].normal;
+    // The road, a kerb under the body or a landing pushes up, not across: no crash.
+    const float across = std::hypot(push.x, push.z);
+    if (across <= std::abs(push.y) || across < 1e-4f) return;
+    push = glm::vec3(push.x, 0, push.z) / across;
+    // How fast the two closed in along the hit: a scrape along a wall is no crash either.
+    const float hit = glm::dot(collision.relativeVelocity, push);
     if (hit < rollOverSpeed) return;
-    push /= hit;
     // A car is narrower than it is long: it goes over sideways, its roof the way the hit pushes
     // (a head-on hit tips it toward the side it was steering to, or its left).
     const Transform& t = GetTransform();
-    const float across = glm::dot(push, t.GetRight());
-    const float side = std::abs(across) > 0.2f ? (across > 0 ? 1.f : -1.f) : (steer_ > 0 ? -1.f : 1.f);
+    const float lateral = glm::dot(push, t.GetRight());
+    const float side = std::abs(lateral) > 0.2f ? (lateral > 0 ? 1.f : -1.f) : (steer_ > 0 ? -1.f : 1.f);
     body->AddTorque(t.GetForward() * (-side * std::min(kRollSpin * hit / rollOverSpeed, kMaxRollSpin)),
                     ForceMode::VelocityChange);
     body->AddForce(glm::vec3(0, kRollLift, 0), ForceMode::VelocityChange);
