@@ -296,13 +296,22 @@ double Animator::StateRate(const AnimatorState& s) const {
     return rate > 0 ? rate : 0.0;
 }
 
+double Animator::StateLength(const AnimatorState& s) const {
+    if (s.motionParameterIndex < 0) return s.length;
+    const float value = values_[static_cast<size_t>(s.motionParameterIndex)].number;
+    const AnimatorMotion* nearest = &s.motions.front();
+    for (const AnimatorMotion& m : s.motions)
+        if (std::abs(m.threshold - value) < std::abs(nearest->threshold - value)) nearest = &m;
+    return nearest->length;
+}
+
 AnimatorStateInfo Animator::InfoOf(size_t layer, int state, double time) const {
     const AnimatorState& s = bound_->layers[layer].states[static_cast<size_t>(state)];
     AnimatorStateInfo info;
     info.nameHash = s.nameHash;
     info.fullPathHash = s.fullPathHash;
     info.normalizedTime = static_cast<float>(time);
-    info.length = s.length;
+    info.length = static_cast<float>(StateLength(s));
     info.speed = static_cast<float>(StateRate(s));
     info.loop = s.loop;
     return info;
@@ -368,7 +377,7 @@ void Animator::AdvanceLayer(size_t layer, double dt) {
     LayerPlayback& l = layers_[layer];
     const AnimatorState& s = def.states[static_cast<size_t>(l.state)];
     const double from = l.time;
-    double to = from + dt * StateRate(s) / s.length;
+    double to = from + dt * StateRate(s) / StateLength(s);
     if (!s.loop) to = std::min(to, 1.0);
     l.time = to;
     const bool includeStart = l.fresh;
@@ -380,7 +389,7 @@ void Animator::AdvanceLayer(size_t layer, double dt) {
             l.previous = -1;
         } else {
             const AnimatorState& p = def.states[static_cast<size_t>(l.previous)];
-            l.previousTime += dt * StateRate(p) / p.length;
+            l.previousTime += dt * StateRate(p) / StateLength(p);
             if (!p.loop) l.previousTime = std::min(l.previousTime, 1.0);
         }
     }

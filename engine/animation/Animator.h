@@ -212,6 +212,8 @@ private:
     void SwitchState(int stateHash, std::string_view name, int layer, float normalizedTime,
                      float blendSeconds, const char* call);
     double StateRate(const AnimatorState& s) const;
+    /// Seconds of the state's clip: the one its motion parameter picks, or its only one.
+    double StateLength(const AnimatorState& s) const;
     AnimatorStateInfo InfoOf(size_t layer, int state, double time) const;
     /// The parameter's value when it exists and is of one of the `kinds` (bits by type).
     Value* FindValue(int id, std::string_view name, const char* call, int kinds);

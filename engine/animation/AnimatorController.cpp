@@ -223,6 +223,33 @@ bool AnimatorController::Prepare(LoadContext& ctx) {
                                       fmt::format("\"{}\" is not a float parameter", s.speedParameter), li,
                                       si);
             }
+            s.motionParameterIndex = -1;
+            if (!s.motionParameter.empty()) {
+                s.motionParameterIndex = FindParameter(Animator::StringToHash(s.motionParameter));
+                if (s.motionParameterIndex < 0)
+                    return check.Fail("/layers/{}/states/{}/motionParameter",
+                                      fmt::format("unknown parameter \"{}\"", s.motionParameter), li, si);
+                if (parameters[static_cast<size_t>(s.motionParameterIndex)].type !=
+                    AnimatorParameterType::Float)
+                    return check.Fail("/layers/{}/states/{}/motionParameter",
+                                      fmt::format("\"{}\" is not a float parameter", s.motionParameter), li,
+                                      si);
+                if (s.motions.empty())
+                    return check.Fail("/layers/{}/states/{}/motions", "a motion parameter needs motions", li,
+                                      si);
+            } else if (!s.motions.empty()) {
+                return check.Fail("/layers/{}/states/{}/motionParameter",
+                                  "motions need a \"motionParameter\" to choose them", li, si);
+            }
+            for (size_t mi = 0; mi < s.motions.size(); ++mi) {
+                const AnimatorMotion& m = s.motions[mi];
+                if (!IsFinite(m.threshold))
+                    return check.Fail("/layers/{}/states/{}/motions/{}/threshold",
+                                      "a threshold is a finite number", li, si, mi);
+                if (!IsFinite(m.length) || m.length <= 0)
+                    return check.Fail("/layers/{}/states/{}/motions/{}/length",
+                                      "a clip length is above 0 seconds", li, si, mi);
+            }
             for (size_t ei = 0; ei < s.events.size(); ++ei) {
                 const AnimationEvent& e = s.events[ei];
                 if (!IsFinite(e.time) || e.time < 0 || e.time > 1)
@@ -333,12 +360,18 @@ SKY_RECORD(AnimatorTransition) {
         .Field("canTransitionToSelf", &AnimatorTransition::canTransitionToSelf);
 }
 
+SKY_RECORD(AnimatorMotion) {
+    type.Field("threshold", &AnimatorMotion::threshold).Field("length", &AnimatorMotion::length);
+}
+
 SKY_RECORD(AnimatorState) {
     type.Field("name", &AnimatorState::name)
         .Field("length", &AnimatorState::length)
         .Field("speed", &AnimatorState::speed)
         .Field("loop", &AnimatorState::loop)
         .Field("speedParameter", &AnimatorState::speedParameter)
+        .Field("motionParameter", &AnimatorState::motionParameter)
+        .Field("motions", &AnimatorState::motions)
         .Field("events", &AnimatorState::events);
 }
 

@@ -77,7 +77,17 @@ struct AnimatorTransition {
     int toIndex = -1;
 };
 
-/// A clip playing for `length` seconds at `speed`, optionally scaled by a float parameter.
+/// One clip of a state that holds several, picked by a float parameter.
+struct AnimatorMotion {
+    /// The parameter value this clip stands for.
+    float threshold = 0;
+    /// Clip length in seconds, above 0.
+    float length = 1;
+};
+
+/// A clip playing for `length` seconds at `speed`, optionally scaled by a float parameter; or
+/// one of several clips (`motions`) picked by a float parameter, as a one-dimensional blend tree
+/// would show the nearest of its clips.
 struct AnimatorState {
     /// Unique in the layer.
     std::string name;
@@ -89,14 +99,19 @@ struct AnimatorState {
     bool loop = false;
     /// Float parameter multiplying the speed; empty for none.
     std::string speedParameter;
+    /// Float parameter choosing among `motions`; empty for the one clip of `length`.
+    std::string motionParameter;
+    /// The clips `motionParameter` chooses from: the one whose threshold is nearest its value.
+    std::vector<AnimatorMotion> motions;
     /// Kept in time order.
     std::vector<AnimationEvent> events;
 
-    /// Filled on load: hashes of "State" and "Layer.State", the speed parameter's index and
-    /// the indices of the layer's transitions that leave this state, in file order.
+    /// Filled on load: hashes of "State" and "Layer.State", the speed and motion parameters'
+    /// indices and the indices of the layer's transitions that leave this state, in file order.
     int nameHash = 0;
     int fullPathHash = 0;
     int speedParameterIndex = -1;
+    int motionParameterIndex = -1;
     std::vector<int> outgoing;
 };
 

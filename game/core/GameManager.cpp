@@ -16,6 +16,7 @@
 #include "game/core/GlobalAudioPlayer.h"
 #include "game/core/GlobalValue.h"
 #include "game/core/PlayerVehicleHandler.h"
+#include "kits/vehicle/AIVehicle.h"
 #include "kits/vehicle/TrafficManager.h"
 #include "kits/vehicle/VehicleInputManager.h"
 
@@ -250,6 +251,9 @@ void GameManager::Summon(std::vector<Ref<GameObject>>& vehicles, int id, bool ca
     GameObject& vehicle = *vehicles[static_cast<size_t>(id)];
     vehicle.GetTransform().SetPositionAndRotation(at->GetPosition(), at->GetRotation());
     vehicle.SetActive(true);
+    // Driving mode is to take this vehicle, not whichever traffic car happens to be nearer.
+    if (auto* driving = GameObject::FindObjectOfType<vehicle::VehicleInputManager>())
+        driving->vehicle = vehicle.GetComponent<vehicle::AIVehicle>();
     StartSitting(0.5f);
 }
 

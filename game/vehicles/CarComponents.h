@@ -21,6 +21,7 @@ public:
     Ref<Transform> driver;
     /// Death sounds for that driver.
     std::vector<Ref<AudioClip>> deathSoundClips;
+    /// How the vehicle camera frames this car.
     vehicle::CameraViewSetting cameraViewSetting;
     /// Cleared when the hero takes the seat.
     bool driving = true;

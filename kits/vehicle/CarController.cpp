@@ -1,15 +1,34 @@
 #include "kits/vehicle/CarController.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Register.h"
 #include "engine/core/Transform.h"
 #include "engine/foundation/Log.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 
 namespace sky::vehicle {
+namespace {
+// Bodies lighter than this (figures, loose props) are run over, not crashed into.
+constexpr float kLightBody = 300;
+// Roll rate (radians per second) a hit at rollOverSpeed gives, and the most any hit gives.
+constexpr float kRollSpin = 7;
+constexpr float kMaxRollSpin = 11;
+// Upward velocity change (units per second) that lifts the car onto its side.
+constexpr float kRollLift = 4;
+// The body turns about the car's pivot, on the road, so a car on its side would stand itself back
+// up; once tipped this far (uprightness), gravity acts at the body's middle this high instead.
+constexpr float kTipped = 0.6f;
+constexpr float kMassHeight = 0.8f;
+}  // namespace
 
 void CarController::Start() {
     VehicleController::Start();
@@ -26,13 +45,19 @@ void CarController::Start() {
                                                        "back left"};
     const std::array<Transform*, 4> visuals = GetWheelTransforms();
     std::string missing;
+    std::string unseen;
     for (size_t i = 0; i < slots.size(); ++i) {
         if (!*slots[i]) missing += std::string(missing.empty() ? "" : ", ") + kNames[i];
+        if (!visuals[i]) unseen += std::string(unseen.empty() ? "" : ", ") + kNames[i];
         LinkWheel(slots[i]->Get(), visuals[i]);
     }
     if (!missing.empty())
         Log::Error("{}: car has no wheel collider at the {} (wheel colliders go on child objects)",
                    GetGameObject().GetPath(), missing);
+    // The car still drives; whoever reads the wheel models gets an empty entry for each one missing.
+    if (!unseen.empty())
+        Log::Warning("{}: car has no wheel model at the {} (set wheelFR, wheelFL, wheelRR, wheelRL)",
+                     GetGameObject().GetPath(), unseen);
 }
 
 void CarController::Move(float steer, float throttle, float brake) {
@@ -41,6 +66,7 @@ void CarController::Move(float steer, float throttle, float brake) {
     brake = std::clamp(brake, 0.f, 1.f);
     // The brake wins over the throttle; the two driven wheels share the torque.
     const float drive = DriveTorque(throttle) * (1 - brake) * 0.5f;
+    steer_ = steer;
     for (WheelCollider* front : {colliderFR.Get(), colliderFL.Get()}) {
         if (!front) continue;
         front->steerAngle = steer * maxSteerAngle;
@@ -52,6 +78,39 @@ void CarController::Move(float steer, float throttle, float brake) {
         back->motorTorque = drive;
         back->brakeTorque = brake * brakeTorque;
     }
+}
+
+void CarController::OnCollisionEnter(const Collision& collision) {
+    Rigidbody* body = GetRigidbody();
+    if (!body || body->isKinematic || rollOverSpeed <= 0) return;
+    if (collision.rigidbody && collision.rigidbody->mass < kLightBody) return;
+    if (collision.contactCount == 0) return;
+    glm::vec3 push(0);
+    for (int i = 0; i < collision.contactCount; ++i)
+        push += collision.contacts[static_cast<size_t>(i)].normal;
+    // The road, a kerb under the body or a landing pushes up, not across: no crash.
+    const float across = std::hypot(push.x, push.z);
+    if (across <= std::abs(push.y) || across < 1e-4f) return;
+    push = glm::vec3(push.x, 0, push.z) / across;
+    // How fast the two closed in along the hit: a scrape along a wall is no crash either.
+    const float hit = glm::dot(collision.relativeVelocity, push);
+    if (hit < rollOverSpeed) return;
+    // A car is narrower than it is long: it goes over sideways, its roof the way the hit pushes
+    // (a head-on hit tips it toward the side it was steering to, or its left).
+    const Transform& t = GetTransform();
+    const float lateral = glm::dot(push, t.GetRight());
+    const float side = std::abs(lateral) > 0.2f ? (lateral > 0 ? 1.f : -1.f) : (steer_ > 0 ? -1.f : 1.f);
+    body->AddTorque(t.GetForward() * (-side * std::min(kRollSpin * hit / rollOverSpeed, kMaxRollSpin)),
+                    ForceMode::VelocityChange);
+    body->AddForce(glm::vec3(0, kRollLift, 0), ForceMode::VelocityChange);
+}
+
+void CarController::FixedUpdate() {
+    Rigidbody* body = GetRigidbody();
+    if (!body || body->isKinematic || !body->useGravity) return;
+    const Transform& t = GetTransform();
+    if (t.GetUp().y >= kTipped) return;
+    body->AddTorque(glm::cross(t.GetUp() * kMassHeight, Physics::GetGravity() * body->mass));
 }
 
 std::array<Transform*, 4> CarController::GetWheelTransforms() const {
@@ -68,7 +127,8 @@ SKY_REGISTER(CarController, sky::vehicle::VehicleController) {
         .Field("colliderRR", &CarController::colliderRR)
         .Field("colliderRL", &CarController::colliderRL)
         .Field("openDoorSound", &CarController::openDoorSound)
-        .Field("closeDoorSound", &CarController::closeDoorSound);
+        .Field("closeDoorSound", &CarController::closeDoorSound)
+        .Field("rollOverSpeed", &CarController::rollOverSpeed);
 }
 
 }  // namespace sky::vehicle

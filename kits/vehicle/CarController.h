@@ -11,7 +11,8 @@ namespace sky::vehicle {
 
 /// A four-wheeled car: the front wheels steer, the back wheels drive, all four brake. Wheel
 /// colliders left empty are taken from the car's hierarchy by where they sit (front/back by the
-/// car's +Z, right/left by its +X).
+/// car's +Z, right/left by its +X). A bad crash (a wall or a heavy body hit at `rollOverSpeed` or
+/// more across the ground) tips the car over away from the hit.
 class CarController final : public VehicleController {
 public:
     /// Front right wheel model; it follows colliderFR's pose.
@@ -34,14 +35,23 @@ public:
     Ref<AudioSource> openDoorSound;
     /// Played by the vehicle-entry sequence as the door shuts.
     Ref<AudioSource> closeDoorSound;
+    /// Flat speed of a hit (relative, units per second) that rolls the car over; 0 never.
+    float rollOverSpeed = 16;
 
     /// Steers the front wheels, drives the back ones, brakes all four; the brake beats the throttle.
     void Move(float steer, float throttle, float brake) override;
     /// The wheel models: front right, front left, back right, back left (entries may be null).
     [[nodiscard]] std::array<Transform*, 4> GetWheelTransforms() const;
 
+    /// A bad crash tips the car over.
+    void OnCollisionEnter(const Collision& collision) override;
+
 protected:
     void Start() override;
+    void FixedUpdate() override;
+
+private:
+    float steer_ = 0;
 };
 
 }  // namespace sky::vehicle

@@ -8,17 +8,28 @@
 #include "engine/core/Register.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 
 namespace sky::vehicle {
 
 void VehicleCamera::Setup(const CameraViewSetting& setting, Transform* newTarget) {
-    target = newTarget;
     distance = setting.distance;
     height = setting.height;
     Angle = setting.Angle;
     cameraViews = setting.cameraViews;
+    if (target.Get() == newTarget && currentView < static_cast<int>(cameraViews.size())) return;
+    target = newTarget;
     currentView = -1;
     snap_ = true;
+}
+
+void VehicleCamera::OnEnable() {
+    // Switched on for a new drive: start behind the vehicle, not from where the last drive left off.
+    snap_ = true;
+}
+
+void VehicleCamera::Update() {
+    if (target && Input::GetKeyDown(KeyCode::C)) SwitchView();
 }
 
 void VehicleCamera::SwitchView() {

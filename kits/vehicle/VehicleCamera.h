@@ -8,6 +8,7 @@ namespace sky::vehicle {
 
 /// Follows the driven vehicle: a chase view behind and above it that turns after the vehicle's
 /// heading, or one of the vehicle's fixed camera points. Put it on the vehicle camera's object.
+/// The key C switches views while the camera is on.
 class VehicleCamera final : public Component {
 public:
     /// The vehicle followed; nothing moves without one.
@@ -25,12 +26,15 @@ public:
     /// How fast the chase view swings after the heading (1/s; higher is stiffer).
     float followSpeed = 6;
 
-    /// Frames `newTarget` as `setting` says, from the chase view, without swinging in.
+    /// Frames `newTarget` as `setting` says; a new target starts from the chase view without
+    /// swinging in, the same target keeps its chosen view (so it may be called every frame).
     void Setup(const CameraViewSetting& setting, Transform* newTarget);
     /// Next fixed view, and back to the chase view after the last one.
     void SwitchView();
 
 protected:
+    void OnEnable() override;
+    void Update() override;
     void LateUpdate() override;
 
 private:

@@ -90,6 +90,7 @@ void VehicleInputManager::EnterDrivingMode() {
         return;
     }
     vehicle = target;
+    if (seatPlayer && seatPlayer(*target)) return;
     target->SetStatus(VehicleStatus::Player);
     const TrafficManager* traffic = TrafficManager::Instance();
     if (!traffic) return;

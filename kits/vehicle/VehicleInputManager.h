@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/foundation/EnumBounds.h"
@@ -51,6 +53,9 @@ public:
     float touchThrottle = 0;
     /// Touch brake, 0 to 1.
     float touchBrake = 0;
+    /// Whoever seats the player (the game's entry sequence): EnterDrivingMode hands it the chosen
+    /// vehicle and, when it returns true, leaves status and cameras to it. Empty: the kit switches them.
+    std::function<bool(AIVehicle&)> seatPlayer;
 
     /// The get-in control: sets the drive-request flag.
     void GetIn();

@@ -85,6 +85,28 @@ TEST(AnimatorTime, NormalizedTimeGrowsWithScaledTimeSpeedAndLength) {
     EXPECT_EQ(Log::ErrorCount(), 0);
 }
 
+TEST(AnimatorTime, AMotionParameterPicksTheNearestClipAndItsLength) {
+    json state = State("Door", 1, false);
+    state["motionParameter"] = "Step";
+    state["motions"] = json::array({{{"threshold", 1}, {"length", 0.5}},
+                                    {{"threshold", 2}, {"length", 2}},
+                                    {{"threshold", 4}, {"length", 4}}});
+    AnimationWorld w({{"C", OneLayer({Param("Step", "float")}, {state})}});
+    Animator& a = w.MakeAnimator("A", "C");
+    // Parameter value, the clip length it picks (a value between thresholds takes the nearer).
+    const std::pair<float, float> cases[] = {{1, 0.5f}, {2, 2}, {2.9f, 2}, {3.1f, 4}, {-5, 0.5f}, {9, 4}};
+    for (const auto& [value, length] : cases) {
+        SCOPED_TRACE(value);
+        a.SetFloat("Step", value);
+        a.Play("Door", 0, 0);
+        w.Frames(30);
+        const AnimatorStateInfo info = a.GetCurrentStateInfo(0);
+        EXPECT_FLOAT_EQ(info.length, length);
+        EXPECT_NEAR(info.normalizedTime, std::min(w.Seconds(30) / length, 1.0), 1e-4);
+    }
+    EXPECT_EQ(Log::ErrorCount(), 0);
+}
+
 TEST(AnimatorTime, StateInfoNamesTheStateByNameAndLayerPath) {
     AnimationWorld w({{"C", OneLayer(json::array(), {State("Idle")})}});
     Animator& a = w.MakeAnimator("A", "C");

@@ -107,7 +107,13 @@ TEST_F(GameManagerTest, SummonedCarStandsAtTheCarPointAndDrivingBeginsHalfASecon
     EXPECT_FALSE(gm->isPlayerVehicle);
     world.Step(0.1);
     EXPECT_TRUE(gm->isPlayerVehicle);
-    EXPECT_EQ(car->GetComponent<vehicle::AIVehicle>()->GetStatus(), vehicle::VehicleStatus::Player);
+    // Driving mode hands the hero to the entry sequence: he walks to the door and gets in.
+    Transform& hero = gm->playerGangster->GetTransform();
+    EXPECT_TRUE(hero.IsChildOf(car->GetTransform()));
+    auto* driver = car->GetComponent<vehicle::AIVehicle>();
+    EXPECT_NE(driver->GetStatus(), vehicle::VehicleStatus::Player);
+    world.Step(5);
+    EXPECT_EQ(driver->GetStatus(), vehicle::VehicleStatus::Player);
     gm->SwitchBackToPlayer();
     world.Step(1.05);
     EXPECT_FALSE(gm->isPlayerVehicle);

@@ -7,6 +7,8 @@
 #include "VehicleTestKit.h"
 #include "engine/foundation/Log.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "support/Builders.h"
 #include "support/Near.h"
 #include "support/TestWorld.h"
@@ -73,6 +75,30 @@ TEST(CarControllerTest, MissingWheelsAreNamedInOneLine) {
     EXPECT_EQ(Log::ErrorCount(), 1);
     EXPECT_TRUE(Log::Contains("Lonely: car has no wheel collider at the front left, back right, back left"));
     EXPECT_EQ(car.GetComponent<CarController>()->colliderFR.Get(), wheel.GetComponent<WheelCollider>());
+    // No wheel models either: one warning, and empty entries for whoever reads them.
+    EXPECT_TRUE(Log::Contains(
+        "Lonely: car has no wheel model at the front right, front left, back right, back left"));
+    for (Transform* model : car.GetComponent<CarController>()->GetWheelTransforms())
+        EXPECT_EQ(model, nullptr);
+}
+
+TEST(CarControllerTest, ABadCrashRollsTheCarOverAndABumpDoesNot) {
+    // Flat speed of the hit into a wall, and whether the car ends on its side or roof.
+    const std::pair<float, bool> cases[] = {{6, false}, {14, false}, {22, true}};
+    for (const auto& [speed, rolls] : cases) {
+        SCOPED_TRACE(speed);
+        sky::test::TestWorld world;
+        sky::test::MakeGround(200);
+        GameObject& wall = world.Make("Wall");
+        wall.GetTransform().SetPosition({0, 2, 12});
+        wall.AddComponent<BoxCollider>().SetSize({20, 4, 1});
+        CarController& car = test::MakeCar("Car", {0, 0.3f, 0}, 0, VehicleStatus::EmptyOff);
+        car.GetComponent<AIVehicle>()->SetEnabled(false);  // nobody at the wheel: it coasts
+        world.Step(0.5);
+        car.GetComponent<Rigidbody>()->SetVelocity({0, 0, speed});
+        world.Step(4);
+        EXPECT_EQ(car.GetTransform().GetUp().y < 0.5f, rolls);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,225 @@
+// The hero driving: whole headless frames (game, kits, physics, navigation, animation, audio
+// bookkeeping) of a 480 x 480 city with 150 traffic cars on three road loops and 300 pedestrians,
+// while the hero, seated through the full door sequence, drives a car at speed round the inner
+// loop of the city. The pilot steers through the vehicle input manager's touch controls, between
+// frames and outside the clock.
+#include <benchmark/benchmark.h>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/Template.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/foundation/Log.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshSource.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/runtime/Runtime.h"
+#include "game/vehicles/DriveVehicleCharacter.h"
+#include "kits/vehicle/AIVehicle.h"
+#include "kits/vehicle/RoadPath.h"
+#include "kits/vehicle/VehicleController.h"
+#include "kits/vehicle/VehicleInputManager.h"
+
+namespace sky {
+namespace {
+
+constexpr int kWarmUpFrames = 180;
+constexpr int kMeasuredFrames = 600;
+constexpr float kHalf = 240;
+constexpr int kPedestrians = 300;
+constexpr int kCars = 150;
+
+RuntimeOptions BenchOptions() {
+    Log::SetConsole(false);
+    const auto dir = std::filesystem::temp_directory_path() / "skyhook-bench-vehicles";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    RuntimeOptions o;
+    o.dataDir = dir;
+    o.seed = 13;
+    return o;
+}
+
+/// Steers `car` along `road`: toward a point 12 units ahead on the lane, at speed on the straights.
+struct Pilot {
+    vehicle::VehicleInputManager* controls = nullptr;
+    vehicle::RoadPath* road = nullptr;
+    Transform* car = nullptr;
+    int target = 0;
+
+    void Steer() {
+        const glm::vec3 at = car->GetPosition();
+        glm::vec3 from = road->GetWaypoint(target - 1), to = road->GetWaypoint(target);
+        glm::vec3 along = glm::normalize(to - from);
+        float done = glm::dot(at - from, along);
+        if (done > glm::distance(from, to) - 6) {
+            target = road->GetNextIndex(target);
+            from = to;
+            to = road->GetWaypoint(target);
+            along = glm::normalize(to - from);
+            done = glm::dot(at - from, along);
+        }
+        const glm::vec3 local = car->InverseTransformPoint(from + along * (std::max(done, 0.f) + 12));
+        const float angle = glm::degrees(std::atan2(local.x, local.z));
+        controls->SetSteer(angle / 30);
+        // Slow into the corners and the bends.
+        const float speed = car->GetGameObject().GetComponent<vehicle::VehicleController>()->GetSpeed();
+        const bool bend = std::abs(angle) > 20 || glm::distance(from, to) - done < 30;
+        controls->SetThrottle(bend && speed > 9 ? 0 : 1);
+        controls->SetBrake(bend && speed > 12 ? 0.6f : 0);
+    }
+};
+
+std::vector<double> TimeFrames(Runtime& rt, int frames, Pilot& pilot) {
+    std::vector<double> ms;
+    ms.reserve(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        pilot.Steer();
+        const auto t0 = std::chrono::steady_clock::now();
+        rt.Frame();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return ms;
+}
+
+/// 64 blocks of 30 x 30 with 30-unit streets on a baked navmesh.
+void BuildCity() {
+    GameObject& ground = GameObject::Create("Ground");
+    ground.GetTransform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>().SetSize({2 * kHalf, 1, 2 * kHalf});
+    ground.AddComponent<NavMeshSource>().size = {2 * kHalf, 1, 2 * kHalf};
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 8; ++j) {
+            GameObject& block = GameObject::Create("Block");
+            const float h = 10.f + static_cast<float>((i * 7 + j * 3) % 5) * 6.f;
+            block.GetTransform().SetPosition(
+                {-210.f + 60.f * static_cast<float>(i), h / 2, -210.f + 60.f * static_cast<float>(j)});
+            block.AddComponent<BoxCollider>().SetSize({30, h, 30});
+            auto& source = block.AddComponent<NavMeshSource>();
+            source.size = {30, h, 30};
+            source.walkable = false;
+        }
+    NavigationWorld::Get().Bake();
+}
+
+/// Square road loops of half size 60, 120 and 180 with the traffic spread evenly over them.
+void PlaceTraffic(Template& car) {
+    std::vector<std::pair<vehicle::RoadPath*, int>> spots;
+    for (const float r : {60.f, 120.f, 180.f}) {
+        auto& road = GameObject::Create("Road").AddComponent<vehicle::RoadPath>();
+        road.laneOffset = 2;
+        const glm::vec3 corners[4] = {{r, 0, r}, {-r, 0, r}, {-r, 0, -r}, {r, 0, -r}};
+        for (int side = 0; side < 4; ++side) {
+            const glm::vec3 a = corners[side], b = corners[(side + 1) % 4];
+            const int steps = static_cast<int>(glm::distance(a, b) / 15);
+            for (int k = 0; k < steps; ++k)
+                road.points.push_back(a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps)));
+        }
+        for (int k = 0; k < road.GetWaypointCount(); ++k)
+            spots.emplace_back(&road, k);
+    }
+    const float stride = static_cast<float>(spots.size()) / kCars;
+    for (int i = 0; i < kCars; ++i) {
+        auto [road, k] = spots[static_cast<size_t>(static_cast<float>(i) * stride)];
+        const int next = road->GetNextIndex(k);
+        const glm::vec3 at = road->GetWaypoint(k), ahead = road->GetWaypoint(next) - at;
+        GameObject* go = car.Instantiate(at + glm::vec3(0, 0.5f, 0),
+                                         glm::angleAxis(std::atan2(ahead.x, ahead.z), glm::vec3(0, 1, 0)));
+        if (auto* driver = go ? go->GetComponent<vehicle::AIVehicle>() : nullptr) driver->SetPath(road, next);
+    }
+}
+
+void PlacePedestrians(Template& pedestrian) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> angle(0, 6.2831853f), radius(20, kHalf - 10);
+    for (int placed = 0; placed < kPedestrians;) {
+        const float a = angle(rng), r = radius(rng);
+        NavMeshHit hit;
+        if (NavMesh::SamplePosition({std::sin(a) * r, 0, std::cos(a) * r}, 4, NavMesh::kAllAreas, hit))
+            placed += pedestrian.Instantiate(hit.position, glm::quat(1, 0, 0, 0)) != nullptr;
+    }
+}
+
+void BM_HeroDrivingThroughTheCity(benchmark::State& state) {
+    Runtime rt(BenchOptions());
+    Assets& assets = rt.GetAssets();
+    BuildCity();
+    PlaceTraffic(*assets.Load<Template>("TrafficCar"));
+    PlacePedestrians(*assets.Load<Template>("Pedestrian"));
+    // The hero's car on the inner loop's inner lane, the traffic on its outer one.
+    auto& route = GameObject::Create("Route").AddComponent<vehicle::RoadPath>();
+    route.points = {{60, 0, 60}, {-60, 0, 60}, {-60, 0, -60}, {60, 0, -60}};
+    route.laneOffset = -3;
+    const glm::vec3 from = route.GetWaypoint(0) + glm::vec3(0, 0.5f, -30);
+    GameObject* car = assets.Load<Template>("TrafficCar")->Instantiate(from, glm::quat(1, 0, 0, 0));
+    GameObject* hero =
+        assets.Load<Template>("Hero")->Instantiate(from + glm::vec3(-3, 0, 0), glm::quat(1, 0, 0, 0));
+    auto& controls = GameObject::Create("Controls").AddComponent<vehicle::VehicleInputManager>();
+    controls.controlMode = vehicle::ControlMode::Touch;
+    controls.GetIn();
+    auto* drive = hero ? hero->GetComponent<game::DriveVehicleCharacter>() : nullptr;
+    if (!car || !drive) {
+        state.SkipWithError("the hero or the traffic car template did not load");
+        return;
+    }
+    rt.Frame();
+    drive->SetPlayerVehicle(car);
+    for (int i = 0; i < 60 * 10 && drive->playerCarStatus != game::vPlayerCarStatus::Sit; ++i)
+        rt.Frame();
+    if (drive->playerCarStatus != game::vPlayerCarStatus::Sit) {
+        state.SkipWithError("the hero did not get into the car");
+        return;
+    }
+    Pilot pilot{&controls, &route, &car->GetTransform(), 0};  // from the last corner to the first
+    std::vector<double> ms;
+    double driven = 0;
+    float top = 0;
+    int slow = 0;
+    for (auto _ : state) {
+        TimeFrames(rt, kWarmUpFrames, pilot);
+        glm::vec3 last = car->GetTransform().GetPosition();
+        ms.reserve(kMeasuredFrames);
+        for (int i = 0; i < kMeasuredFrames; ++i) {
+            ms.push_back(TimeFrames(rt, 1, pilot)[0]);
+            driven += glm::distance(car->GetTransform().GetPosition(), last);
+            last = car->GetTransform().GetPosition();
+            const float speed = car->GetComponent<vehicle::VehicleController>()->GetSpeed();
+            top = std::max(top, speed);
+            slow += speed < 2;
+        }
+    }
+    std::sort(ms.begin(), ms.end());
+    double sum = 0;
+    for (double m : ms)
+        sum += m;
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["mean_ms"] = sum / static_cast<double>(ms.size());
+    state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
+    state.counters["target_ms"] = 1.0;
+    state.counters["within_target"] = ms[ms.size() / 2] <= 1.0 ? 1 : 0;
+    state.counters["top_speed"] = top;
+    state.counters["frames_below_2_per_s"] = slow;
+    state.counters["driven"] = driven;
+    state.counters["upright_at_end"] = car->GetTransform().GetUp().y;
+    state.counters["cars"] = static_cast<double>(GameObject::FindGameObjectsWithTag("Vehicle").size());
+    state.counters["pedestrians"] = static_cast<double>(GameObject::FindGameObjectsWithTag("Human").size());
+}
+BENCHMARK(BM_HeroDrivingThroughTheCity)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace sky
+
+BENCHMARK_MAIN();
