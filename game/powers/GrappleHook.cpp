@@ -22,6 +22,7 @@
 #include "game/powers/GrapplingRope.h"
 #include "game/vehicles/CarComponents.h"
 #include "game/vehicles/DamageCar.h"
+#include "game/vehicles/DriveVehicleCharacter.h"
 #include "game/vehicles/ExplodeSceneObject.h"
 #include "kits/character/FreeClimb.h"
 #include "kits/character/GenericAction.h"
@@ -58,12 +59,18 @@ void GrappleHook::Update() {
     if (!camMain || !camMain->IsActiveAndEnabled()) camMain = Camera::GetMain();
     grappleTimer += Time::DeltaTime();
     RaycastHit hit;
-    const bool found = camMain && Physics::Raycast(camMain->ViewportPointToRay({0.5f, 0.5f, 0}), hit, grappleDistance,
+    const bool found = camMain && !AtVehicle() && Physics::Raycast(camMain->ViewportPointToRay({0.5f, 0.5f, 0}), hit, grappleDistance,
                                                    whatToGrapple, QueryTriggerInteraction::Ignore);
     ShowButton(found ? &hit : nullptr);
     // The cooldown only gates the button, never the key.
     if (found && touch::TouchInput::GetKeyDown(grappleKey)) CanBeGrappled(hit);
     if (touch::TouchInput::GetKeyDown(unGrappleKey) && grapplingRope && grapplingRope->Grappling()) UnGrapple();
+}
+
+bool GrappleHook::AtVehicle() const {
+    // The grapple key also gets the hero in and out: beside a door or seated, the vehicle has it.
+    const auto* drive = GetComponent<DriveVehicleCharacter>();
+    return drive && (drive->driveAbleVehicle || drive->IsInVehicle());
 }
 
 void GrappleHook::ShowButton(const RaycastHit* hit) const {

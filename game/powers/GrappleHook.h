@@ -97,6 +97,8 @@ protected:
     void LateUpdate() override;
 
 private:
+    /// Whether the hero stands at a vehicle's door or in a vehicle, where the key is the vehicle's.
+    [[nodiscard]] bool AtVehicle() const;
     /// Shows or hides the button by what the aiming ray found.
     void ShowButton(const RaycastHit* hit) const;
     /// Gives the hero's body its gravity back after a flight.

@@ -32,6 +32,13 @@ constexpr float kMassHeight = 0.8f;
 
 void CarController::Start() {
     VehicleController::Start();
+    // A roll-over spins faster than a body's default limit allows; the limit comes back when
+    // nothing drives the car any more (a stripped wreck must not spin through the ground).
+    if (Rigidbody* body = GetRigidbody(); body && body->maxAngularVelocity >= 0 &&
+                                          body->maxAngularVelocity < kMaxRollSpin) {
+        bodySpinLimit_ = body->maxAngularVelocity;
+        body->maxAngularVelocity = kMaxRollSpin;
+    }
     std::array<Ref<WheelCollider>*, 4> slots{&colliderFR, &colliderFL, &colliderRR, &colliderRL};
     for (WheelCollider* wheel : FindWheels()) {
         if (wheel == colliderFR.Get() || wheel == colliderFL.Get() || wheel == colliderRR.Get() ||
@@ -103,6 +110,11 @@ void CarController::OnCollisionEnter(const Collision& collision) {
     body->AddTorque(t.GetForward() * (-side * std::min(kRollSpin * hit / rollOverSpeed, kMaxRollSpin)),
                     ForceMode::VelocityChange);
     body->AddForce(glm::vec3(0, kRollLift, 0), ForceMode::VelocityChange);
+}
+
+void CarController::OnDestroy() {
+    if (Rigidbody* body = GetRigidbody(); body && bodySpinLimit_ >= 0) body->maxAngularVelocity = bodySpinLimit_;
+    VehicleController::OnDestroy();
 }
 
 void CarController::FixedUpdate() {

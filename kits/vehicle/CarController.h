@@ -49,9 +49,12 @@ public:
 protected:
     void Start() override;
     void FixedUpdate() override;
+    void OnDestroy() override;
 
 private:
     float steer_ = 0;
+    /// The body's spin limit before this controller raised it for roll-overs.
+    float bodySpinLimit_ = -1;
 };
 
 }  // namespace sky::vehicle

@@ -63,11 +63,13 @@ TEST_F(DamageCarTest, ContactsWithAnythingButTheGroundLightNoFuse) {
 
 TEST_F(DamageCarTest, AddedToACarItChangesTheHealthAmongItsChildrenByFive) {
     GameObject& car = sky::test::MakeTrafficCar(world, {0, 50, 0});
-    GameObject& driver = world.Make("Driver", &car.GetTransform());
-    auto& health = driver.AddComponent<character::HealthController>();
-    health.TakeDamage(20);
+    // The traffic car carries its health on its root, which the search among children includes.
+    auto* health = car.GetComponentInChildren<character::HealthController>();
+    ASSERT_NE(health, nullptr);
+    health->TakeDamage(20);
+    const float before = health->GetCurrentHealth();
     car.AddComponent<DamageCar>();
-    EXPECT_EQ(health.GetCurrentHealth(), 85);
+    EXPECT_EQ(health->GetCurrentHealth(), before + 5);
 }
 
 }  // namespace

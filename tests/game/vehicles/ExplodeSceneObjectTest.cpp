@@ -32,7 +32,7 @@ protected:
 
 TEST_F(ExplodeSceneObjectTest, StrippingLeavesALooseLightBodyTheKitNoLongerDrives) {
     GameObject& car = sky::test::MakeTrafficCar(world, {0, 0.1f, 0});
-    car.AddComponent<CarComponents>();
+    ASSERT_NE(car.GetComponent<CarComponents>(), nullptr);
     world.Frames(1);
     auto* explode = car.GetComponent<ExplodeSceneObject>();
     ASSERT_NE(explode, nullptr);
