@@ -8,8 +8,10 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/IKSolver.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Register.h"
+#include "engine/core/Transform.h"
 #include "engine/foundation/Log.h"
 
 namespace sky {
@@ -500,13 +502,69 @@ void Animator::RunIKPass() {
     const AnimatorController* c = Sync();
     if (!c) return;
     const uint32_t bind = bindCount_;
+    bool asked = false;
     for (size_t i = 0; i < c->layers.size(); ++i) {
         if (!c->layers[i].ikPass) continue;
+        asked = true;
         ikLayer_ = static_cast<int>(i);
         GetGameObject().SendAnimatorIK(ikLayer_);
         if (bindCount_ != bind || !IsActiveAndEnabled()) break;
     }
     ikLayer_ = -1;
+    if (asked && IsActiveAndEnabled()) ApplyIK();
+}
+
+const IKLimb& Animator::LimbOf(AvatarIKGoal goal) const {
+    switch (goal) {
+        case AvatarIKGoal::LeftFoot:
+            return rig.leftFoot;
+        case AvatarIKGoal::RightFoot:
+            return rig.rightFoot;
+        case AvatarIKGoal::LeftHand:
+            return rig.leftHand;
+        case AvatarIKGoal::RightHand:
+            break;
+    }
+    return rig.rightHand;
+}
+
+void Animator::ApplyIK() {
+    for (size_t i = 0; i < ikGoals_.size(); ++i) {
+        const auto goal = static_cast<AvatarIKGoal>(i);
+        const IKLimb& limb = LimbOf(goal);
+        Transform* upper = limb.upper.Get();
+        Transform* lower = limb.lower.Get();
+        Transform* end = limb.end.Get();
+        if (!upper || !lower || !end) continue;
+        if (lower == upper || end == lower || !lower->IsChildOf(*upper) || !end->IsChildOf(*lower)) {
+            if (!reportedRig_)
+                Log::Error("Animator on \"{}\": the IK limb {}, {}, {} is not a chain of descendants; left alone",
+                           GetGameObject().GetPath(), upper->GetName(), lower->GetName(), end->GetName());
+            reportedRig_ = true;
+            continue;
+        }
+        RestPose& rest = limbRest_[i];
+        Transform* bones[3] = {upper, lower, end};
+        // Every update starts from the bones' own pose: the IK's result never feeds the next one.
+        for (size_t b = 0; b < 3; ++b) {
+            if (rest.moved)
+                bones[b]->SetLocalRotation(rest.local[b]);
+            else
+                rest.local[b] = bones[b]->GetLocalRotation();
+        }
+        const IKGoal& g = ikGoals_[i];
+        rest.moved = g.positionWeight > 0 || g.rotationWeight > 0;
+        if (rest.moved) IKSolver::SolveLimb(*upper, *lower, *end, g.position, g.positionWeight, g.rotation,
+                                            g.rotationWeight);
+    }
+    if (Transform* head = rig.head.Get()) {
+        if (headRest_.moved)
+            head->SetLocalRotation(headRest_.local[0]);
+        else
+            headRest_.local[0] = head->GetLocalRotation();
+        headRest_.moved = lookAtWeight_ > 0;
+        if (headRest_.moved) IKSolver::SolveLookAt(*head, lookAtPosition_, lookAtWeight_);
+    }
 }
 
 Animator::IKGoal* Animator::Goal(AvatarIKGoal goal) {
@@ -588,9 +646,22 @@ float Animator::GetLookAtWeight() const {
     return lookAtWeight_;
 }
 
+SKY_RECORD(IKLimb) {
+    type.Field("upper", &IKLimb::upper).Field("lower", &IKLimb::lower).Field("end", &IKLimb::end);
+}
+
+SKY_RECORD(AnimatorRig) {
+    type.Field("leftFoot", &AnimatorRig::leftFoot)
+        .Field("rightFoot", &AnimatorRig::rightFoot)
+        .Field("leftHand", &AnimatorRig::leftHand)
+        .Field("rightHand", &AnimatorRig::rightHand)
+        .Field("head", &AnimatorRig::head);
+}
+
 SKY_REGISTER(Animator, sky::Component) {
     type.Field("controller", &Animator::controller)
         .Field("speed", &Animator::speed)
+        .Field("rig", &Animator::rig)
         .Op("SetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::SetTrigger))
         .Op("ResetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::ResetTrigger));
 }
