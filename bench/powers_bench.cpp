@@ -1,11 +1,12 @@
 // The hero's powers in whole headless frames: three long-lived effects (a fire bird whose glow
 // pulses, a tornado drifting on its body, a landing burst dissolving) and three attack buttons
-// cooling down, among 50 enemies chasing the hero on an open navmesh. The powers' cost is the
-// difference between that arena and the same arena without the effects and cooldowns, in frame
-// time (median of many frames) and in heap allocations per frame once under way.
+// cooling down, among 50 enemies chasing the hero on an open navmesh. Printed: the powers' cost
+// per frame (frames with them minus frames without, medians) and the heap allocations per frame
+// once under way with them on (the hero's IK control and the enemies included).
 #include <benchmark/benchmark.h>
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -37,7 +38,10 @@ namespace {
 
 constexpr int kEnemies = 50;
 constexpr int kWarmUpFrames = 300;
-constexpr int kMeasuredFrames = 2000;
+constexpr int kBlocks = 80;
+constexpr int kSettleFrames = 5;
+constexpr int kBlockFrames = 40;
+constexpr int kAllocationFrames = 2000;
 // Effects and cooldowns that outlast the run.
 constexpr float kForever = 1e6f;
 
@@ -53,10 +57,10 @@ RuntimeOptions BenchOptions() {
 }
 
 /// A 200 x 200 open ground with the hero at its centre and 50 enemies chasing him (without
-/// firing, so the arena stays the same from frame to frame); with `powers`, the three effects far
-/// off to one side and three cooldown overlays filling.
+/// firing, so the arena stays the same from frame to frame), the three effects far off to one side
+/// and three cooldown overlays filling; the effects and overlays can be switched off together.
 struct Arena {
-    explicit Arena(bool powers) : runtime(BenchOptions()) {
+    Arena() : runtime(BenchOptions()) {
         Assets& assets = runtime.GetAssets();
         GameObject& ground = GameObject::Create("Ground");
         ground.GetTransform().SetPosition({0, -0.5f, 0});
@@ -80,40 +84,43 @@ struct Arena {
                 enemies.push_back(ai);
             }
         }
-        if (powers) {
-            for (const char* effect : {"FireBird", "TornadoEffect", "LandingBurst"}) {
-                GameObject* go = assets.Load<Template>(effect)->Instantiate({0, 1, -80}, glm::quat(1, 0, 0, 0));
-                if (auto* life = go ? go->GetComponent<game::TimeToLive>() : nullptr) life->LifeTime = kForever;
-            }
-            for (int i = 0; i < 3; ++i) {
-                GameObject& button = GameObject::Create("Button");
-                GameObject& overlay = GameObject::Create("Cooldown");
-                auto& image = overlay.AddComponent<Image>();
-                image.imageType = ImageType::Filled;
-                image.SetFillAmount(0);
-                auto& cooldown = overlay.AddComponent<game::AttackCooldown>();
-                cooldown.cooldownTime = kForever;
-                cooldown.btnAtk = &button;
-                button.SetActive(false);
-            }
+        for (const char* effect : {"FireBird", "TornadoEffect", "LandingBurst"}) {
+            // Heading away from the enemies: a fire bird flying through them would kill them.
+            GameObject* go =
+                assets.Load<Template>(effect)->Instantiate({0, 1, -60}, glm::angleAxis(3.1415927f, glm::vec3(0, 1, 0)));
+            if (!go) continue;
+            if (auto* life = go->GetComponent<game::TimeToLive>()) life->LifeTime = kForever;
+            powers.push_back(go);
+        }
+        for (int i = 0; i < 3; ++i) {
+            GameObject& button = GameObject::Create("Button");
+            GameObject& overlay = GameObject::Create("Cooldown");
+            auto& image = overlay.AddComponent<Image>();
+            image.imageType = ImageType::Filled;
+            image.SetFillAmount(0);
+            auto& cooldown = overlay.AddComponent<game::AttackCooldown>();
+            cooldown.cooldownTime = kForever;
+            cooldown.btnAtk = &button;
+            button.SetActive(false);
+            powers.push_back(&overlay);
         }
         runtime.Frame();
         for (game::AICharacterController* ai : enemies)
             ai->PassTransform(&hero->GetTransform());
     }
 
-    /// Frame times in microseconds, the hero healed before each frame (outside the clock).
-    std::vector<double> Time(int frames) {
-        std::vector<double> us;
-        us.reserve(static_cast<size_t>(frames));
+    void SetPowers(bool on) {
+        for (GameObject* go : powers)
+            go->SetActive(on);
+    }
+    /// Frame times in microseconds, appended; the hero healed before each frame (outside the clock).
+    void Time(int frames, std::vector<double>& us) {
         for (int i = 0; i < frames; ++i) {
             health->ResetHealth();
             const auto t0 = std::chrono::steady_clock::now();
             runtime.Frame();
             us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
         }
-        std::sort(us.begin(), us.end());
-        return us;
     }
     double AllocationsPerFrame(int frames) {
         const long long n = bench::CountAllocations([&] {
@@ -127,36 +134,41 @@ struct Arena {
 
     Runtime runtime;
     character::HealthController* health = nullptr;
+    std::vector<GameObject*> powers;
 };
 
-struct Figures {
-    double medianUs = 0;
-    double allocationsPerFrame = 0;
-};
-
-Figures Measure(bool powers) {
-    Arena arena(powers);
-    arena.Time(kWarmUpFrames);
-    Figures f;
-    const std::vector<double> us = arena.Time(kMeasuredFrames);
-    f.medianUs = us[us.size() / 2];
-    f.allocationsPerFrame = arena.AllocationsPerFrame(kMeasuredFrames);
-    return f;
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
+/// The powers' cost as the difference between frames with them and without, in short alternating
+/// blocks of one arena, so the machine's changing load weighs on both alike.
 void BM_PowersAmongChasingEnemies(benchmark::State& state) {
-    Figures with, without;
+    std::vector<double> on, off;
+    double allocations = 0;
     for (auto _ : state) {
-        without = Measure(false);
-        with = Measure(true);
+        Arena arena;
+        std::vector<double> warm;
+        arena.Time(kWarmUpFrames, warm);
+        for (int block = 0; block < kBlocks; ++block) {
+            const bool powers = block % 2 == 0;
+            arena.SetPowers(powers);
+            std::vector<double> skipped;
+            arena.Time(kSettleFrames, skipped);  // bodies rejoining the physics world
+            arena.Time(kBlockFrames, powers ? on : off);
+        }
+        arena.SetPowers(true);
+        std::vector<double> settle;
+        arena.Time(kWarmUpFrames, settle);
+        allocations = arena.AllocationsPerFrame(kAllocationFrames);
     }
-    state.counters["frame_us"] = with.medianUs;
-    state.counters["baseline_frame_us"] = without.medianUs;
-    state.counters["powers_us_per_frame"] = with.medianUs - without.medianUs;
+    const double with = Median(on), without = Median(off);
+    state.counters["frame_us"] = with;
+    state.counters["frame_us_without_powers"] = without;
+    state.counters["powers_us_per_frame"] = with - without;
     state.counters["target_us"] = 50;
-    state.counters["frame_allocations"] = with.allocationsPerFrame;
-    state.counters["baseline_allocations"] = without.allocationsPerFrame;
-    state.counters["powers_allocations_per_frame"] = with.allocationsPerFrame - without.allocationsPerFrame;
+    state.counters["frame_allocations"] = allocations;
     state.counters["allocation_target"] = 0;
 }
 BENCHMARK(BM_PowersAmongChasingEnemies)->Iterations(1)->Unit(benchmark::kMillisecond);
