@@ -55,19 +55,17 @@ void IKSolver::SolveLimb(Transform& upper, Transform& lower, Transform& end, con
             const glm::vec3 dir = (goal - a) / reach;
             // The limb can neither fold past its shortest nor stretch past its longest.
             const float d = std::clamp(reach, std::abs(l1 - l2) + kTiny, l1 + l2);
-            // Keep the side the joint bends to now; a straight limb bends towards the upper
+            // The side the joint bends to: the mid joint's offset from the line root to end, carried
+            // round with the limb's swing towards the goal. A straight limb bends towards the upper
             // bone's forward axis (knees forward; arms are authored with a slight bend).
-            const float span = glm::distance(a, c);
-            glm::vec3 bend = span > kTiny ? Across(b - a, (c - a) / span) : glm::vec3(0);
-            if (bend == glm::vec3(0)) bend = Across(upper.GetForward(), dir);
-            glm::vec3 side = Across(bend, dir);
-            if (side == glm::vec3(0)) side = Perpendicular(dir);
-            if (span > kTiny && bend != glm::vec3(0)) {
-                // Carry the bend plane round with the limb's swing towards the goal.
-                const glm::vec3 normal = glm::cross((c - a) / span, bend);
-                const glm::vec3 turned = glm::cross(normal, dir);
-                if (glm::length(turned) > kTiny) side = glm::normalize(turned);
+            glm::vec3 side(0);
+            if (const float span = glm::distance(a, c); span > kTiny) {
+                const glm::vec3 along = (c - a) / span;
+                const glm::vec3 bend = Across(b - a, along);
+                if (bend != glm::vec3(0)) side = Across(glm::cross(glm::cross(along, bend), dir), dir);
             }
+            if (side == glm::vec3(0)) side = Across(upper.GetForward(), dir);
+            if (side == glm::vec3(0)) side = Perpendicular(dir);
             const float cosA = std::clamp((l1 * l1 + d * d - l2 * l2) / (2 * l1 * d), -1.f, 1.f);
             const float sinA = std::sqrt(std::max(0.f, 1 - cosA * cosA));
             const glm::vec3 mid = a + l1 * (cosA * dir + sinA * side);

@@ -71,6 +71,20 @@ TEST_F(FreezeBehaviourTest, OneEffectCatchesOneTarget) {
     EXPECT_FALSE(web->GetComponentInParent<BoxCollider>()->IsEnabled());
 }
 
+TEST_F(FreezeBehaviourTest, AFrozenEnemyFrozenAgainIsKilledOnce) {
+    AICharacterController& enemy = MakeEnemy({0, 0, 0});
+    world.Frames(2);
+    MakeFreeze({0, 1, 0});
+    world.Step(1);
+    MakeFreeze({0, 1, 0.3f});
+    world.Frames(2);
+    world.Step(5);
+    EXPECT_TRUE(enemy.isDead);
+    int deaths = 0;
+    for (const Log::Entry& e : Log::Captured()) deaths += e.text == "Enemy Dead";
+    EXPECT_EQ(deaths, 1);
+}
+
 TEST_F(FreezeBehaviourTest, APedestrianIsHeldAndThenDies) {
     GameObject& walker = test::Spawn("Pedestrian", {0, 0, 0});
     world.Frames(2);
