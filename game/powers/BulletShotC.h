@@ -24,6 +24,7 @@ public:
     /// Configured: created where a hit collider is; may be empty.
     Ref<Template> hitEffect;
 
+    /// A "Human" or "Enemy" collider ends the flight with the hit effect; others are flown through.
     void OnTriggerEnter(Collider& other) override;
 
 protected:

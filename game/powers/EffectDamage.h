@@ -30,6 +30,7 @@ public:
     /// Configured: tag of the characters hurt (on the health's object).
     std::string targetTag = "Enemy";
 
+    /// With onContact, hurts what a solid collider touching the trigger is part of.
     void OnTriggerEnter(Collider& other) override;
 
     /// Checks the configured values read from a file (the loader calls it before Awake).

@@ -22,6 +22,7 @@ public:
     /// back and it is killed.
     Routine UnFreezeEnemy(float t, Ref<GameObject> target);
 
+    /// A "Human" or "Enemy" collider is caught (while the effect's box is on); others are ignored.
     void OnTriggerEnter(Collider& other) override;
 
 protected:

@@ -15,6 +15,7 @@ public:
     /// Configured: the path victims are carried along.
     Ref<pathmover::WaypointPath> pathManager;
 
+    /// Drags what the contact's object is, when it has a rigid body and an IDraggable.
     void OnTriggerEnter(Collider& other) override;
 };
 

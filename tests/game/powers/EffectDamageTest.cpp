@@ -72,5 +72,13 @@ TEST_F(EffectDamageTest, AContactEffectHurtsWhatItTouchesOnce) {
     EXPECT_EQ(enemy.GetCurrentHealth(), 20);
 }
 
+TEST(EffectDamageConfigTest, NegativeDamageOrReachIsRefusedWithItsPlace) {
+    sky::test::TestWorld world;
+    EXPECT_EQ(sky::test::ConfigError("EffectDamage", R"("damage": 10, "radius": 2)"), "");
+    EXPECT_NE(sky::test::ConfigError("EffectDamage", R"("damage": -1)").find("damage: must be 0 or more"),
+              std::string::npos);
+    EXPECT_NE(sky::test::ConfigError("EffectDamage", R"("radius": -3)").find("radius"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace sky::game
