@@ -528,6 +528,34 @@ const IKLimb& Animator::LimbOf(AvatarIKGoal goal) const {
     return rig.rightHand;
 }
 
+namespace {
+
+/// Why a limb cannot be bent, or nullptr when it can (or is left empty on purpose).
+const char* LimbFault(const IKLimb& limb) {
+    const Transform* upper = limb.upper.Get();
+    const Transform* lower = limb.lower.Get();
+    const Transform* end = limb.end.Get();
+    if (!upper && !lower && !end) return nullptr;
+    if (!upper || !lower || !end) return "needs all of upper, lower and end, or none";
+    if (lower == upper || end == lower || !lower->IsChildOf(*upper) || !end->IsChildOf(*lower))
+        return "is not a chain: lower must lie under upper, and end under lower";
+    return nullptr;
+}
+
+}  // namespace
+
+void Animator::Validate(LoadContext& ctx) {
+    LoadScope scope(ctx, "rig");
+    const std::pair<const char*, const IKLimb*> limbs[] = {
+        {"leftFoot", &rig.leftFoot}, {"rightFoot", &rig.rightFoot}, {"leftHand", &rig.leftHand},
+        {"rightHand", &rig.rightHand}};
+    for (const auto& [name, limb] : limbs)
+        if (const char* fault = LimbFault(*limb)) {
+            ctx.FailAt(name, fault);
+            return;
+        }
+}
+
 void Animator::ApplyIK() {
     for (size_t i = 0; i < ikGoals_.size(); ++i) {
         const auto goal = static_cast<AvatarIKGoal>(i);
@@ -536,10 +564,11 @@ void Animator::ApplyIK() {
         Transform* lower = limb.lower.Get();
         Transform* end = limb.end.Get();
         if (!upper || !lower || !end) continue;
-        if (lower == upper || end == lower || !lower->IsChildOf(*upper) || !end->IsChildOf(*lower)) {
+        // Files are checked on load; a rig set up in code is checked here.
+        if (const char* fault = LimbFault(limb)) {
             if (!reportedRig_)
-                Log::Error("Animator on \"{}\": the IK limb {}, {}, {} is not a chain of descendants; left alone",
-                           GetGameObject().GetPath(), upper->GetName(), lower->GetName(), end->GetName());
+                Log::Error("Animator on \"{}\": the IK limb {}, {}, {} {}; left alone", GetGameObject().GetPath(),
+                           upper->GetName(), lower->GetName(), end->GetName(), fault);
             reportedRig_ = true;
             continue;
         }

@@ -183,6 +183,9 @@ public:
     /// The IK setter calls of the latest update's IK pass, in call order.
     [[nodiscard]] const std::vector<AnimatorIKSet>& GetIKSets() const { return ikSets_; }
 
+    /// Checks the rig read from a file: each limb all set or all empty, and a chain of descendants.
+    void Validate(LoadContext& ctx) override;
+
 protected:
     /// Joins the animation system while enabled.
     void OnEnable() override;

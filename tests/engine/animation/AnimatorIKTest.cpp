@@ -230,6 +230,17 @@ TEST_F(RigIK, TheHandTurnsAndTheHeadLooksWithTheirWeights) {
     EXPECT_LT(glm::distance(head.GetForward(), glm::vec3(0, 0, 1)), 1e-5f);
 }
 
+TEST(AnimatorRigConfig, ALimbMustBeWholeAndAChain) {
+    test::TestWorld world;
+    EXPECT_EQ(test::ConfigError("Animator", R"("rig": {"head": "Test"})"), "");
+    const std::string partial = test::ConfigError("Animator", R"("rig": {"rightHand": {"upper": "Test"}})");
+    EXPECT_NE(partial.find("/rig/rightHand"), std::string::npos) << partial;
+    EXPECT_NE(partial.find("needs all of upper, lower and end"), std::string::npos) << partial;
+    const std::string loop =
+        test::ConfigError("Animator", R"("rig": {"leftFoot": {"upper": "Test", "lower": "Test", "end": "Test"}})");
+    EXPECT_NE(loop.find("/rig/leftFoot: is not a chain"), std::string::npos) << loop;
+}
+
 TEST_F(RigIK, ALimbThatIsNotAChainIsLeftAloneWithOneError) {
     a.rig.rightHand = {&shoulder, &head, &hand};
     probe.target = {0, 1.6f, 0.6f};
