@@ -71,6 +71,15 @@ TEST_F(FreezeBehaviourTest, OneEffectCatchesOneTarget) {
     EXPECT_FALSE(web->GetComponentInParent<BoxCollider>()->IsEnabled());
 }
 
+TEST_F(FreezeBehaviourTest, TwoTargetsTouchedInTheSameStepStillMakeOneCatch) {
+    AICharacterController& a = MakeEnemy({-0.3f, 0, 0});
+    AICharacterController& b = MakeEnemy({0.3f, 0, 0});
+    world.Frames(2);
+    MakeFreeze({0, 1, 0});
+    world.Frames(3);
+    EXPECT_NE(a.FreezeAll, b.FreezeAll);
+}
+
 TEST_F(FreezeBehaviourTest, AFrozenEnemyFrozenAgainIsKilledOnce) {
     AICharacterController& enemy = MakeEnemy({0, 0, 0});
     world.Frames(2);
