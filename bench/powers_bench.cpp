@@ -76,7 +76,8 @@ struct Arena {
         while (static_cast<int>(enemies.size()) < kEnemies) {
             const float a = angle(rng), r = radius(rng);
             NavMeshHit hit;
-            if (!NavMesh::SamplePosition({std::sin(a) * r, 0, std::cos(a) * r}, 4, NavMesh::kAllAreas, hit)) continue;
+            if (!NavMesh::SamplePosition({std::sin(a) * r, 0, std::cos(a) * r}, 4, NavMesh::kAllAreas, hit))
+                continue;
             if (GameObject* go = robot.Instantiate(hit.position, glm::quat(1, 0, 0, 0))) {
                 auto* ai = go->GetComponent<game::AICharacterController>();
                 ai->moveFreely = false;
@@ -86,8 +87,8 @@ struct Arena {
         }
         for (const char* effect : {"FireBird", "TornadoEffect", "LandingBurst"}) {
             // Heading away from the enemies: a fire bird flying through them would kill them.
-            GameObject* go =
-                assets.Load<Template>(effect)->Instantiate({0, 1, -60}, glm::angleAxis(3.1415927f, glm::vec3(0, 1, 0)));
+            GameObject* go = assets.Load<Template>(effect)->Instantiate(
+                {0, 1, -60}, glm::angleAxis(3.1415927f, glm::vec3(0, 1, 0)));
             if (!go) continue;
             if (auto* life = go->GetComponent<game::TimeToLive>()) life->LifeTime = kForever;
             powers.push_back(go);
@@ -119,7 +120,8 @@ struct Arena {
             health->ResetHealth();
             const auto t0 = std::chrono::steady_clock::now();
             runtime.Frame();
-            us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+            us.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
         }
     }
     double AllocationsPerFrame(int frames) {

@@ -25,8 +25,9 @@ void AttackCooldown::Update() {
         }
         // No time to fill over: the overlay counts as full at once rather than dividing by zero.
         if (!warnedTime_)
-            Log::Warning("AttackCooldown on \"{}\": cooldownTime {} is not above 0; the button comes back at once",
-                         GetGameObject().GetPath(), cooldownTime);
+            Log::Warning(
+                "AttackCooldown on \"{}\": cooldownTime {} is not above 0; the button comes back at once",
+                GetGameObject().GetPath(), cooldownTime);
         warnedTime_ = true;
         image->SetFillAmount(1);
     }

@@ -20,7 +20,8 @@ void EffectDamage::Validate(LoadContext& ctx) {
 void EffectDamage::Start() {
     if (radius <= 0) return;
     const glm::vec3 centre = GetTransform().TransformPoint(offset);
-    for (const Collider* c : Physics::OverlapSphere(centre, radius, Physics::kAllLayers, QueryTriggerInteraction::Ignore))
+    for (const Collider* c :
+         Physics::OverlapSphere(centre, radius, Physics::kAllLayers, QueryTriggerInteraction::Ignore))
         Hit(*c);
 }
 

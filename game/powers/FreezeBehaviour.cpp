@@ -51,7 +51,8 @@ void FreezeBehaviour::Freezing(GameObject* target) {
     if (!target) return;
     Switch<Animator>(*target, false);
     Switch<NavMeshAgent>(*target, false);
-    if (Rigidbody* body = target->GetComponent<Rigidbody>()) body->constraints = RigidbodyConstraints::FreezeAll;
+    if (Rigidbody* body = target->GetComponent<Rigidbody>())
+        body->constraints = RigidbodyConstraints::FreezeAll;
 }
 
 Routine FreezeBehaviour::UnFreezeHuman(float t, Ref<GameObject> target) {

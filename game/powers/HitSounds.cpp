@@ -11,7 +11,8 @@ void HitSounds::Play(AudioClip* clip) const {
     if (!clip) return;
     // Without a main camera (a scene being set up) the hero's own place will do.
     const Camera* main = Camera::GetMain();
-    AudioSource::PlayClipAtPoint(clip, main ? main->GetTransform().GetPosition() : GetTransform().GetPosition());
+    AudioSource::PlayClipAtPoint(clip,
+                                 main ? main->GetTransform().GetPosition() : GetTransform().GetPosition());
 }
 
 void HitSounds::RightPunch() {

@@ -16,8 +16,8 @@ void IkControll::Start() {
 void IkControll::OnAnimatorIK(int /*layerIndex*/) {
     Animator* a = animator.Get();
     if (!a) return;
-    constexpr AvatarIKGoal kLimbs[] = {AvatarIKGoal::RightHand, AvatarIKGoal::LeftHand, AvatarIKGoal::RightFoot,
-                                       AvatarIKGoal::LeftFoot};
+    constexpr AvatarIKGoal kLimbs[] = {AvatarIKGoal::RightHand, AvatarIKGoal::LeftHand,
+                                       AvatarIKGoal::RightFoot, AvatarIKGoal::LeftFoot};
     if (!ikActive) {
         for (AvatarIKGoal goal : kLimbs) {
             a->SetIKPositionWeight(goal, 0);

@@ -168,7 +168,9 @@ protected:
         a.rig.head = &head;
         restHand = hand.GetPosition();
     }
-    [[nodiscard]] float UpperLength() const { return glm::distance(shoulder.GetPosition(), elbow.GetPosition()); }
+    [[nodiscard]] float UpperLength() const {
+        return glm::distance(shoulder.GetPosition(), elbow.GetPosition());
+    }
     [[nodiscard]] float LowerLength() const { return glm::distance(elbow.GetPosition(), hand.GetPosition()); }
 };
 
@@ -236,8 +238,8 @@ TEST(AnimatorRigConfig, ALimbMustBeWholeAndAChain) {
     const std::string partial = test::ConfigError("Animator", R"("rig": {"rightHand": {"upper": "Test"}})");
     EXPECT_NE(partial.find("/rig/rightHand"), std::string::npos) << partial;
     EXPECT_NE(partial.find("needs all of upper, lower and end"), std::string::npos) << partial;
-    const std::string loop =
-        test::ConfigError("Animator", R"("rig": {"leftFoot": {"upper": "Test", "lower": "Test", "end": "Test"}})");
+    const std::string loop = test::ConfigError(
+        "Animator", R"("rig": {"leftFoot": {"upper": "Test", "lower": "Test", "end": "Test"}})");
     EXPECT_NE(loop.find("/rig/leftFoot: is not a chain"), std::string::npos) << loop;
 }
 

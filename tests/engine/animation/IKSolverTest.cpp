@@ -12,9 +12,12 @@ namespace sky {
 namespace {
 
 TEST(IKSolverTest, FromToTurnsOneDirectionOntoAnotherEvenStraightBack) {
-    const glm::vec3 cases[][2] = {
-        {{1, 0, 0}, {0, 1, 0}}, {{0, 0, 2}, {0, 0, 5}}, {{1, 0, 0}, {-3, 0, 0}}, {{0, 1, 0}, {0, -1, 0}},
-        {{0.3f, -0.2f, 0.9f}, {-0.3f, 0.2f, -0.9f}}, {{1, 2, 3}, {-2, 0.5f, 1}}};
+    const glm::vec3 cases[][2] = {{{1, 0, 0}, {0, 1, 0}},
+                                  {{0, 0, 2}, {0, 0, 5}},
+                                  {{1, 0, 0}, {-3, 0, 0}},
+                                  {{0, 1, 0}, {0, -1, 0}},
+                                  {{0.3f, -0.2f, 0.9f}, {-0.3f, 0.2f, -0.9f}},
+                                  {{1, 2, 3}, {-2, 0.5f, 1}}};
     for (const auto& c : cases) {
         const glm::quat q = IKSolver::FromTo(c[0], c[1]);
         EXPECT_NEAR(glm::length(q), 1.f, 1e-5f);

@@ -59,8 +59,10 @@ TEST_F(BulletShotCTest, OnlyHumansAndEnemiesStopIt) {
         const bool stops = std::string(tag) == "Human" || std::string(tag) == "Enemy";
         EXPECT_EQ(!go, stops);
         EXPECT_EQ(world.RootsNamed("Splash").size(), stops ? 1u : 0u);
-        for (GameObject* o : world.RootsNamed("Splash")) sky::Destroy(o);
-        for (GameObject* o : world.RootsNamed("Target")) sky::Destroy(o);
+        for (GameObject* o : world.RootsNamed("Splash"))
+            sky::Destroy(o);
+        for (GameObject* o : world.RootsNamed("Target"))
+            sky::Destroy(o);
         if (go) sky::Destroy(go.Get());
         world.Frames(1);
     }

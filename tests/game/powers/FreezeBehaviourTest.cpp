@@ -48,10 +48,12 @@ TEST_F(FreezeBehaviourTest, AnEnemyStaysFrozenFiveRealSecondsEvenInSlowMotionThe
     EXPECT_EQ(enemy.GetComponent<Rigidbody>()->constraints, RigidbodyConstraints::FreezeAll);
     const double caught = Time::RealTime();
     Time::SetTimeScale(0.25f);  // slow motion stretches game time, not the freeze
-    while (Time::RealTime() - caught < 4.9) world.Frames(1);
+    while (Time::RealTime() - caught < 4.9)
+        world.Frames(1);
     EXPECT_FALSE(enemy.isDead);
     EXPECT_TRUE(web->IsActiveSelf());
-    while (Time::RealTime() - caught < 5.05) world.Frames(1);
+    while (Time::RealTime() - caught < 5.05)
+        world.Frames(1);
     EXPECT_TRUE(enemy.isDead);
     EXPECT_FALSE(web->IsActiveSelf());
     EXPECT_TRUE(enemy.GetComponent<Animator>()->IsEnabled());
@@ -90,7 +92,8 @@ TEST_F(FreezeBehaviourTest, AFrozenEnemyFrozenAgainIsKilledOnce) {
     world.Step(5);
     EXPECT_TRUE(enemy.isDead);
     int deaths = 0;
-    for (const Log::Entry& e : Log::Captured()) deaths += e.text == "Enemy Dead";
+    for (const Log::Entry& e : Log::Captured())
+        deaths += e.text == "Enemy Dead";
     EXPECT_EQ(deaths, 1);
 }
 
@@ -111,7 +114,8 @@ TEST_F(FreezeBehaviourTest, APedestrianIsHeldAndThenDies) {
 TEST_F(FreezeBehaviourTest, ATargetRemovedWhileFrozenLeavesOnlyTheWebToHide) {
     for (bool human : {false, true}) {
         SCOPED_TRACE(human);
-        GameObject& target = human ? test::Spawn("Pedestrian", {0, 0, 0}) : MakeEnemy({0, 0, 0}).GetGameObject();
+        GameObject& target =
+            human ? test::Spawn("Pedestrian", {0, 0, 0}) : MakeEnemy({0, 0, 0}).GetGameObject();
         world.Frames(2);
         MakeFreeze({0, 1, 0});
         world.Frames(2);
@@ -120,7 +124,8 @@ TEST_F(FreezeBehaviourTest, ATargetRemovedWhileFrozenLeavesOnlyTheWebToHide) {
         world.Step(3.2);
         EXPECT_FALSE(web->IsActiveSelf());
         EXPECT_EQ(Log::ErrorCount(), 0);
-        for (GameObject* o : world.RootsNamed("FreezeEffect")) sky::Destroy(o);
+        for (GameObject* o : world.RootsNamed("FreezeEffect"))
+            sky::Destroy(o);
         world.Frames(1);
     }
 }

@@ -40,7 +40,8 @@ TEST_F(IkControllTest, OnlyTheSetTargetsPinTheirLimbsAndOffDropsTheLimbsButNotTh
     world.Frames(1);
     EXPECT_FLOAT_EQ(Weight(AvatarIKGoal::RightHand), 1.f);
     EXPECT_FLOAT_EQ(animator.GetIKRotationWeight(AvatarIKGoal::LeftHand), 1.f);
-    EXPECT_TRUE(sky::test::Near(animator.GetIKPosition(AvatarIKGoal::LeftHand), glm::vec3(-0.4f, 1.2f, 0.5f)));
+    EXPECT_TRUE(
+        sky::test::Near(animator.GetIKPosition(AvatarIKGoal::LeftHand), glm::vec3(-0.4f, 1.2f, 0.5f)));
     EXPECT_FLOAT_EQ(Weight(AvatarIKGoal::LeftFoot), 0.3f);  // no target: left as it was
     EXPECT_FLOAT_EQ(Weight(AvatarIKGoal::RightFoot), 0.f);
     EXPECT_FLOAT_EQ(animator.GetLookAtWeight(), 1.f);
@@ -48,8 +49,8 @@ TEST_F(IkControllTest, OnlyTheSetTargetsPinTheirLimbsAndOffDropsTheLimbsButNotTh
 
     ik.ikActive = false;
     world.Frames(1);
-    for (AvatarIKGoal g : {AvatarIKGoal::RightHand, AvatarIKGoal::LeftHand, AvatarIKGoal::RightFoot,
-                           AvatarIKGoal::LeftFoot}) {
+    for (AvatarIKGoal g :
+         {AvatarIKGoal::RightHand, AvatarIKGoal::LeftHand, AvatarIKGoal::RightFoot, AvatarIKGoal::LeftFoot}) {
         EXPECT_FLOAT_EQ(Weight(g), 0.f);
         EXPECT_FLOAT_EQ(animator.GetIKRotationWeight(g), 0.f);
     }

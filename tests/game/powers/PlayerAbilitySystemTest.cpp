@@ -49,21 +49,26 @@ TEST_F(PlayerAbilitySystemTest, EachAttackMakesItsEffectCoolsDownAndFilmsAsItsRo
     struct Row {
         const char* name;
         SpecialAtk PlayerAbilitySystem::*field;
-        void (PlayerAbilitySystem::*op)();
+        void (*op)(PlayerAbilitySystem&);
         bool effect, cooldown, camera;
     };
     const Row rows[] = {
-        {"Claw", &PlayerAbilitySystem::clawAtk, &PlayerAbilitySystem::ClawAttack, true, true, true},
-        {"Claw2", &PlayerAbilitySystem::clawAtk2, &PlayerAbilitySystem::ClawAttack2, true, false, false},
-        {"Bird", &PlayerAbilitySystem::fireBird, &PlayerAbilitySystem::FireBirdAtk, true, true, true},
-        {"Slash", &PlayerAbilitySystem::slashCombo, &PlayerAbilitySystem::FireSlashComboAtk, false, true, true},
-        {"Tornado", &PlayerAbilitySystem::tornado, &PlayerAbilitySystem::TornadoAtk, true, true, true},
+        {"Claw", &PlayerAbilitySystem::clawAtk, [](PlayerAbilitySystem& p) { p.ClawAttack(); }, true, true,
+         true},
+        {"Claw2", &PlayerAbilitySystem::clawAtk2, [](PlayerAbilitySystem& p) { p.ClawAttack2(); }, true,
+         false, false},
+        {"Bird", &PlayerAbilitySystem::fireBird, [](PlayerAbilitySystem& p) { p.FireBirdAtk(); }, true, true,
+         true},
+        {"Slash", &PlayerAbilitySystem::slashCombo, [](PlayerAbilitySystem& p) { p.FireSlashComboAtk(); },
+         false, true, true},
+        {"Tornado", &PlayerAbilitySystem::tornado, [](PlayerAbilitySystem& p) { p.TornadoAtk(); }, true, true,
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Attack attack(row.name, powers, row.field, effect, spawn);
         const size_t before = Effects();
-        (powers.*row.op)();
+        row.op(powers);
         world.Frames(1);
         ASSERT_EQ(Effects(), before + (row.effect ? 1 : 0));
         if (row.effect) {
