@@ -8,8 +8,10 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/IKSolver.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Register.h"
+#include "engine/core/Transform.h"
 #include "engine/foundation/Log.h"
 
 namespace sky {
@@ -509,13 +511,98 @@ void Animator::RunIKPass() {
     const AnimatorController* c = Sync();
     if (!c) return;
     const uint32_t bind = bindCount_;
+    bool asked = false;
     for (size_t i = 0; i < c->layers.size(); ++i) {
         if (!c->layers[i].ikPass) continue;
+        asked = true;
         ikLayer_ = static_cast<int>(i);
         GetGameObject().SendAnimatorIK(ikLayer_);
         if (bindCount_ != bind || !IsActiveAndEnabled()) break;
     }
     ikLayer_ = -1;
+    if (asked && IsActiveAndEnabled()) ApplyIK();
+}
+
+const IKLimb& Animator::LimbOf(AvatarIKGoal goal) const {
+    switch (goal) {
+        case AvatarIKGoal::LeftFoot:
+            return rig.leftFoot;
+        case AvatarIKGoal::RightFoot:
+            return rig.rightFoot;
+        case AvatarIKGoal::LeftHand:
+            return rig.leftHand;
+        case AvatarIKGoal::RightHand:
+            break;
+    }
+    return rig.rightHand;
+}
+
+namespace {
+
+/// Why a limb cannot be bent, or nullptr when it can (or is left empty on purpose).
+const char* LimbFault(const IKLimb& limb) {
+    const Transform* upper = limb.upper.Get();
+    const Transform* lower = limb.lower.Get();
+    const Transform* end = limb.end.Get();
+    if (!upper && !lower && !end) return nullptr;
+    if (!upper || !lower || !end) return "needs all of upper, lower and end, or none";
+    if (lower == upper || end == lower || !lower->IsChildOf(*upper) || !end->IsChildOf(*lower))
+        return "is not a chain: lower must lie under upper, and end under lower";
+    return nullptr;
+}
+
+}  // namespace
+
+void Animator::Validate(LoadContext& ctx) {
+    LoadScope scope(ctx, "rig");
+    const std::pair<const char*, const IKLimb*> limbs[] = {
+        {"leftFoot", &rig.leftFoot}, {"rightFoot", &rig.rightFoot}, {"leftHand", &rig.leftHand},
+        {"rightHand", &rig.rightHand}};
+    for (const auto& [name, limb] : limbs)
+        if (const char* fault = LimbFault(*limb)) {
+            ctx.FailAt(name, fault);
+            return;
+        }
+}
+
+void Animator::ApplyIK() {
+    for (size_t i = 0; i < ikGoals_.size(); ++i) {
+        const auto goal = static_cast<AvatarIKGoal>(i);
+        const IKLimb& limb = LimbOf(goal);
+        Transform* upper = limb.upper.Get();
+        Transform* lower = limb.lower.Get();
+        Transform* end = limb.end.Get();
+        if (!upper || !lower || !end) continue;
+        // Files are checked on load; a rig set up in code is checked here.
+        if (const char* fault = LimbFault(limb)) {
+            if (!reportedRig_)
+                Log::Error("Animator on \"{}\": the IK limb {}, {}, {} {}; left alone", GetGameObject().GetPath(),
+                           upper->GetName(), lower->GetName(), end->GetName(), fault);
+            reportedRig_ = true;
+            continue;
+        }
+        RestPose& rest = limbRest_[i];
+        Transform* bones[3] = {upper, lower, end};
+        // Every update starts from the bones' own pose: the IK's result never feeds the next one.
+        for (size_t b = 0; b < 3; ++b) {
+            if (rest.moved)
+                bones[b]->SetLocalRotation(rest.local[b]);
+            else
+                rest.local[b] = bones[b]->GetLocalRotation();
+        }
+        const IKGoal& g = ikGoals_[i];
+        rest.moved = g.positionWeight > 0 || g.rotationWeight > 0;
+        if (rest.moved) IKSolver::SolveLimb(*upper, *lower, *end, g.position, g.positionWeight, g.rotation,
+                                            g.rotationWeight);
+    }
+    if (Transform* head = rig.head.Get()) {
+        if (headRest_.moved)
+            head->SetLocalRotation(headRest_.local[0]);
+        else
+            headRest_.local[0] = head->GetLocalRotation();
+        headRest_.moved = lookAtWeight_ > 0;
+        if (headRest_.moved) IKSolver::SolveLookAt(*head, lookAtPosition_, lookAtWeight_);
+    }
 }
 
 Animator::IKGoal* Animator::Goal(AvatarIKGoal goal) {
@@ -597,9 +684,22 @@ float Animator::GetLookAtWeight() const {
     return lookAtWeight_;
 }
 
+SKY_RECORD(IKLimb) {
+    type.Field("upper", &IKLimb::upper).Field("lower", &IKLimb::lower).Field("end", &IKLimb::end);
+}
+
+SKY_RECORD(AnimatorRig) {
+    type.Field("leftFoot", &AnimatorRig::leftFoot)
+        .Field("rightFoot", &AnimatorRig::rightFoot)
+        .Field("leftHand", &AnimatorRig::leftHand)
+        .Field("rightHand", &AnimatorRig::rightHand)
+        .Field("head", &AnimatorRig::head);
+}
+
 SKY_REGISTER(Animator, sky::Component) {
     type.Field("controller", &Animator::controller)
         .Field("speed", &Animator::speed)
+        .Field("rig", &Animator::rig)
         .Op("SetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::SetTrigger))
         .Op("ResetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::ResetTrigger));
 }

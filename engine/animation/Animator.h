@@ -22,6 +22,23 @@ struct AnimatorTransition;
 /// Limb goals of the IK pass.
 enum class AvatarIKGoal { LeftFoot, RightFoot, LeftHand, RightHand };
 
+/// A limb the IK pass bends: the upper and lower bones and the end (hand or foot), each a
+/// descendant of the one before. A limb with any bone empty is left alone.
+struct IKLimb {
+    Ref<Transform> upper;
+    Ref<Transform> lower;
+    Ref<Transform> end;
+};
+
+/// The bones the IK pass moves; the head turns alone for the look-at.
+struct AnimatorRig {
+    IKLimb leftFoot;
+    IKLimb rightFoot;
+    IKLimb leftHand;
+    IKLimb rightHand;
+    Ref<Transform> head;
+};
+
 /// What one layer plays, as game code reads it.
 struct AnimatorStateInfo {
     /// Animator::StringToHash of the state name; 0 when nothing plays.
@@ -54,7 +71,10 @@ struct AnimatorIKSet {
 };
 
 /// Plays an AnimatorController on its object: parameters, per-layer state machines with timed
-/// transitions, animation events called by name, and IK goals gathered once per update.
+/// transitions, animation events called by name, and IK goals gathered once per update and then
+/// applied to the `rig`: each limb goal with a weight bends its limb (two-bone IK), the look-at
+/// turns the head. The bones' own pose (as authored, or as set while no goal moved them) is where
+/// every IK update starts from, so a weight blends from that pose and a weight of 0 gives it back.
 ///
 /// Each update, per layer: the current state's normalized time grows by dt x speed x state rate
 /// / clip length; the events it passes fire once per loop pass (only the current state's, not
@@ -73,6 +93,8 @@ public:
     Ref<AnimatorController> controller;
     /// Playback rate of every layer; below 0 counts as 0.
     float speed = 1;
+    /// Configured: the bones the IK goals move; may be left empty.
+    AnimatorRig rig;
 
     /// "No normalized time given" for Play and CrossFade.
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
@@ -161,6 +183,9 @@ public:
     /// The IK setter calls of the latest update's IK pass, in call order.
     [[nodiscard]] const std::vector<AnimatorIKSet>& GetIKSets() const { return ikSets_; }
 
+    /// Checks the rig read from a file: each limb all set or all empty, and a chain of descendants.
+    void Validate(LoadContext& ctx) override;
+
 protected:
     /// Joins the animation system while enabled.
     void OnEnable() override;
@@ -191,6 +216,12 @@ private:
         glm::quat rotation{1, 0, 0, 0};
         float positionWeight = 0;
         float rotationWeight = 0;
+    };
+    /// The pose a limb's (or the head's) bones had before the IK moved them.
+    struct RestPose {
+        std::array<glm::quat, 3> local{glm::quat(1, 0, 0, 0), glm::quat(1, 0, 0, 0), glm::quat(1, 0, 0, 0)};
+        /// Set while the bones carry the IK's result rather than their own pose.
+        bool moved = false;
     };
 
     /// Advances every layer by scaled seconds: time, events, transitions (AnimationSystem).
@@ -225,6 +256,10 @@ private:
     IKGoal* Goal(AvatarIKGoal goal);
     const IKGoal* Goal(AvatarIKGoal goal) const;
     void NoteIK(AnimatorIKSet::Channel channel, AvatarIKGoal goal);
+    /// Moves the rig's bones to the goals gathered by this update's IK pass.
+    void ApplyIK();
+    /// The rig's limb for a goal.
+    [[nodiscard]] const IKLimb& LimbOf(AvatarIKGoal goal) const;
 
     // Playback follows the controller field, so const reads rebind after a swap too.
     mutable const AnimatorController* bound_ = nullptr;
@@ -237,6 +272,9 @@ private:
     float lookAtWeight_ = 0;
     int ikLayer_ = -1;
     std::vector<AnimatorIKSet> ikSets_;
+    std::array<RestPose, 4> limbRest_;
+    RestPose headRest_;
+    bool reportedRig_ = false;
     int32_t systemIndex_ = -1;
 };
 

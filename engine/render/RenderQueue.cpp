@@ -26,6 +26,7 @@ DrawInstance Describe(const Material* material, const glm::mat4& model, const Te
     if (const Color* c = material->colors.Find("_Color")) out.color = c->ToVec4();
     if (const Color* e = material->colors.Find("_EmissionColor"))
         out.emission = glm::vec4(e->r, e->g, e->b, 0);
+    if (const float* cutoff = material->floats.Find("_Cutoff")) out.emission.w = *cutoff;
     if (const TextureSlot* slot = material->textures.Find("_MainTex"); slot && slot->texture) {
         texture = slot->texture.Get();
         out.uvTransform = {slot->scale.x, slot->scale.y, slot->offset.x, slot->offset.y};
@@ -33,7 +34,9 @@ DrawInstance Describe(const Material* material, const glm::mat4& model, const Te
     return out;
 }
 
-bool SeeThrough(const DrawInstance& instance, const Texture* texture) {
+bool SeeThrough(const Material* material, const DrawInstance& instance, const Texture* texture) {
+    // A cut-out surface is whole where it is drawn at all: it goes with the opaque ones.
+    if (material && material->floats.Contains("_Cutoff")) return false;
     if (instance.color.w < 0.999f) return true;
     if (!texture) return false;
     return texture->color.a < 0.999f ||
@@ -66,9 +69,9 @@ void RenderQueue::Build(const RenderWorld& world, const Camera& camera) {
         if (!frustum.Intersects(bounds)) continue;
         Entry e;
         e.mesh = mesh;
-        e.instance = Describe(renderer->GetSharedMaterial(), renderer->GetTransform().GetLocalToWorldMatrix(),
-                              e.texture);
-        e.transparent = SeeThrough(e.instance, e.texture);
+        const Material* material = renderer->GetSharedMaterial();
+        e.instance = Describe(material, renderer->GetTransform().GetLocalToWorldMatrix(), e.texture);
+        e.transparent = SeeThrough(material, e.instance, e.texture);
         e.distance = glm::distance(bounds.center, eye);
         entries_.push_back(e);
     }

@@ -21,7 +21,8 @@ struct DrawInstance {
     glm::vec4 color{1};
     /// Scale (xy) and offset (zw) of the "_MainTex" coordinates.
     glm::vec4 uvTransform{1, 1, 0, 0};
-    /// The material's "_EmissionColor" in rgb (black without one).
+    /// The material's "_EmissionColor" in rgb (black without one); its "_Cutoff" in w (0 without
+    /// one): fragments whose alpha is at or below a cut-off above 0 are not drawn.
     glm::vec4 emission{0};
 };
 
@@ -30,7 +31,8 @@ struct DrawBatch {
     PrimitiveType mesh = PrimitiveType::Box;
     /// nullptr: the material has no texture.
     const Texture* texture = nullptr;
-    /// Drawn after every opaque batch, blended, its instances farthest first.
+    /// Drawn after every opaque batch, blended, its instances farthest first (never a material
+    /// with a "_Cutoff": cut-out surfaces are drawn whole or not at all, with the opaque ones).
     bool transparent = false;
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 0;

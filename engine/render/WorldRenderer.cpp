@@ -41,6 +41,7 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vEmission;
+out float vCutoff;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -50,6 +51,7 @@ void main() {
     vUv = aUv * aUvTransform.xy + aUvTransform.zw;
     vColor = aColor;
     vEmission = aEmission.rgb;
+    vCutoff = aEmission.a;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -70,6 +72,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vEmission;
+in float vCutoff;
 uniform sampler2D uTexture;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -78,6 +81,8 @@ uniform vec3 uGroundAmbient;
 out vec4 fragColor;
 void main() {
     vec4 base = vColor * texture(uTexture, vUv);
+    // Alpha cut-off (dissolving surfaces): at or below it the surface is not there.
+    if (vCutoff > 0.0 && base.a <= vCutoff) discard;
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);

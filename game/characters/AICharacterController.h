@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/IFreezable.h"
 
 namespace sky {
 class Animator;
@@ -29,7 +30,7 @@ struct EnemyProjectiles {
 /// hero once its detector reports him, attack volleys released by the attack animations'
 /// `OnAttack` events, a hit reaction and death (with a sinking descent for hovering enemies).
 /// States: 0 idle, 1 walking freely, 3 following the hero.
-class AICharacterController final : public Component {
+class AICharacterController final : public Component, public IFreezable {
 public:
     // Configured.
     bool moveFreely = false;
@@ -78,7 +79,7 @@ public:
     /// Faces the hero, fires the "Attack"x trigger and aims attack x's spawn points.
     void PrepareToAttack(int x);
     /// Sets FreezeAll.
-    void FreezeState(bool freeze);
+    void FreezeState(bool freeze) override;
     /// The detector saw something tagged "Player": starts the chase unless frozen or already seen.
     void PassTransform(Transform* playerTransform);
     /// The detector lost the hero from its sphere.
@@ -90,7 +91,7 @@ public:
     /// Hit reaction: hurt sound, "Enemy Hurt", trigger "Hit"; nothing once dead.
     void HurtEnemy();
     /// Death: sound, "Enemy Dead", stops, disables the detector, removed 5 s later.
-    void Kill_Enemy();
+    void Kill_Enemy() override;
     /// False only when the path from the agent to the target ends short of it.
     [[nodiscard]] bool IsDestinationReachable(const glm::vec3& TargetPos);
     /// A mesh point (area mask 1) near a random point within MoveRadius; the origin when none.

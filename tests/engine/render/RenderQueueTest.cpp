@@ -116,6 +116,18 @@ TEST_F(RenderQueueTest, MeshesTexturesAndSeeThroughSurfacesSplitBatches) {
     EXPECT_EQ(opaque, 3);
 }
 
+TEST_F(RenderQueueTest, CutOutSurfacesCarryTheirCutOffWithTheOpaqueOnes) {
+    MeshRenderer& fading = Place("Fading", {0, 0, 10}, {1, 1, 1, 0.5f});
+    fading.GetMaterial()->SetFloat("_Cutoff", 0.3f);
+    Place("Glass", {1, 0, 10}, {1, 1, 1, 0.5f});
+    const RenderQueue& q = Build();
+    ASSERT_EQ(q.GetBatches().size(), 2u);
+    EXPECT_FALSE(q.GetBatches()[0].transparent);
+    EXPECT_FLOAT_EQ(q.GetInstances()[q.GetBatches()[0].firstInstance].emission.w, 0.3f);
+    EXPECT_TRUE(q.GetBatches()[1].transparent);
+    EXPECT_FLOAT_EQ(q.GetInstances()[q.GetBatches()[1].firstInstance].emission.w, 0.f);
+}
+
 TEST_F(RenderQueueTest, PolylinesNeedTwoPointsInView) {
     LineRenderer& rope = world.Make("Rope").AddComponent<LineRenderer>();
     rope.SetPositions({{0, 0, 5}, {0, 3, 8}});

@@ -1,6 +1,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "engine/core/Screen.h"
@@ -79,6 +80,40 @@ TEST(WorldRendererTest, ShadersStayWithinOpenGlEs3) {
         glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         EXPECT_GT(pixel[0], 200);
         EXPECT_LT(pixel[2], 60);
+    }
+    Screen::Reset();
+}
+
+TEST(WorldRendererTest, EmissionGlowsAndTheCutOffRemovesSurfaces) {
+    EsContext es;
+    if (!es.IsReady()) SKY_GL_UNAVAILABLE(es.GetError());
+    test::TestWorld world;
+    Screen::SetSize(64, 64);
+    GameObject& cam = world.Make("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<Camera>();
+    GameObject& box = world.Make("Box");
+    box.GetTransform().SetPosition({0, 0, 4});
+    Material& m = *box.AddComponent<MeshRenderer>().GetMaterial();
+    m.SetColor("_Color", {0, 0, 0, 1});  // unlit black: whatever shows is the glow
+    m.SetColor("_EmissionColor", {0, 1, 0, 1});
+    {
+        WorldRenderer renderer;
+        auto centre = [&](float cutoff) {
+            m.SetFloat("_Cutoff", cutoff);
+            renderer.Draw(&RenderWorld::Get(), Camera::GetMain(), {64, 64});
+            std::array<unsigned char, 4> pixel{};
+            glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+            return pixel;
+        };
+        const auto glowing = centre(0);
+        EXPECT_GT(glowing[1], 200);
+        EXPECT_LT(glowing[0], 60);
+        // Alpha 1 at a cut-off of 1: the surface is gone and the sky shows through.
+        const auto cut = centre(1);
+        EXPECT_GT(cut[0], 100);
+        EXPECT_GT(cut[2], 100);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
     Screen::Reset();
 }

@@ -1,0 +1,61 @@
+#include "game/powers/IkControll.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "support/Near.h"
+#include "support/TestWorld.h"
+
+namespace sky::game {
+namespace {
+
+/// The hero (whose animator controller asks for an IK pass) with IkControll and a few targets.
+class IkControllTest : public ::testing::Test {
+protected:
+    IkControllTest() {
+        animator.controller = world.Load<AnimatorController>("HeroAnimator");
+        handR.GetTransform().SetPosition({0.4f, 1.2f, 0.5f});
+        handL.GetTransform().SetPosition({-0.4f, 1.2f, 0.5f});
+        look.GetTransform().SetPosition({0, 1.7f, 5});
+        world.Frames(1);
+    }
+    [[nodiscard]] float Weight(AvatarIKGoal g) const { return animator.GetIKPositionWeight(g); }
+
+    sky::test::TestWorld world;
+    GameObject& hero = world.Make("Hero");
+    Animator& animator = hero.AddComponent<Animator>();
+    IkControll& ik = hero.AddComponent<IkControll>();
+    GameObject& handR = world.Make("GripR");
+    GameObject& handL = world.Make("GripL");
+    GameObject& look = world.Make("Mirror");
+};
+
+TEST_F(IkControllTest, OnlyTheSetTargetsPinTheirLimbsAndOffDropsTheLimbsButNotTheHead) {
+    animator.SetIKPositionWeight(AvatarIKGoal::LeftFoot, 0.3f);
+    ik.ikActive = true;
+    ik.rightHandObj = &handR.GetTransform();
+    ik.leftHandObj = &handL.GetTransform();
+    ik.headLookAt = &look.GetTransform();
+    world.Frames(1);
+    EXPECT_FLOAT_EQ(Weight(AvatarIKGoal::RightHand), 1.f);
+    EXPECT_FLOAT_EQ(animator.GetIKRotationWeight(AvatarIKGoal::LeftHand), 1.f);
+    EXPECT_TRUE(
+        sky::test::Near(animator.GetIKPosition(AvatarIKGoal::LeftHand), glm::vec3(-0.4f, 1.2f, 0.5f)));
+    EXPECT_FLOAT_EQ(Weight(AvatarIKGoal::LeftFoot), 0.3f);  // no target: left as it was
+    EXPECT_FLOAT_EQ(Weight(AvatarIKGoal::RightFoot), 0.f);
+    EXPECT_FLOAT_EQ(animator.GetLookAtWeight(), 1.f);
+    EXPECT_TRUE(sky::test::Near(animator.GetLookAtPosition(), glm::vec3(0, 1.7f, 5)));
+
+    ik.ikActive = false;
+    world.Frames(1);
+    for (AvatarIKGoal g :
+         {AvatarIKGoal::RightHand, AvatarIKGoal::LeftHand, AvatarIKGoal::RightFoot, AvatarIKGoal::LeftFoot}) {
+        EXPECT_FLOAT_EQ(Weight(g), 0.f);
+        EXPECT_FLOAT_EQ(animator.GetIKRotationWeight(g), 0.f);
+    }
+    EXPECT_FLOAT_EQ(animator.GetLookAtWeight(), 1.f);
+}
+
+}  // namespace
+}  // namespace sky::game
