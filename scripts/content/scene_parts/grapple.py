@@ -34,7 +34,7 @@ def rope():
 def grapple_button():
     """Beside the weapon buttons, within reach of the right thumb; it stands in for the F key."""
     return {"name": "BtnGrapple", "active": False,
-            "components": [rect([1, 0], [-470, 180], [180, 90], [0.5, 0.5]), image("ButtonBlue"),
+            "components": [rect([1, 0], [-200, 300], [180, 90], [0.5, 0.5]), image("ButtonBlue"),
                            {"type": "TouchButton", "key": "F"}],
             "children": [{"name": "Label", "components": [{"type": "UIRect", "anchorMin": [0, 0],
                                                            "anchorMax": [1, 1], "sizeDelta": [0, 0]},
