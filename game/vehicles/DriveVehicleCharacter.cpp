@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/IkControll.h"
 #include "game/vehicles/CarComponents.h"
 #include "kits/character/FreeClimb.h"
 #include "kits/character/HeadTrack.h"
@@ -355,6 +356,7 @@ void DriveVehicleCharacter::ReleaseAtOnce(const char* why) {
     playerCarStatus = vPlayerCarStatus::Idle;
     playerBikeStatus = vPlayerBikeStatus::Idle;
     Release();
+    RiderIkOff();
     t.SetPosition(at);
     if (m_Animator) {
         m_Animator->SetBool("DriveCar", false);
@@ -498,6 +500,7 @@ void DriveVehicleCharacter::GetinBike() {
             }
             break;
         case vPlayerBikeStatus::Sit:
+            RiderIk(false);
             Seat(bikeComponents->cameraViewSetting);
             if (t >= 1 && ExitRequest()) {
                 keyArmed_ = false;
@@ -514,6 +517,7 @@ void DriveVehicleCharacter::GetinBike() {
             if (t > 0.8f) {
                 gettingOnBike = false;
                 Release();
+                RiderIkOff();
                 playerBikeStatus = vPlayerBikeStatus::Idle;
             } else if (t > 0.4f) {
                 Approach(handleTrigger->GetPosition());
@@ -522,6 +526,21 @@ void DriveVehicleCharacter::GetinBike() {
             }
             break;
     }
+}
+
+void DriveVehicleCharacter::RiderIk(bool withHead) {
+    driverIkControl = GetComponent<IkControll>();
+    if (!driverIkControl) return;
+    driverIkControl->rightHandObj = bikeComponents->rightHand;
+    driverIkControl->leftHandObj = bikeComponents->leftHand;
+    driverIkControl->leftFoot = bikeComponents->leftFoot;
+    driverIkControl->rightFoot = bikeComponents->rightFoot;
+    driverIkControl->ikActive = true;
+    if (withHead && bikeComponents->lookAtHead) driverIkControl->headLookAt = bikeComponents->headLookAt;
+}
+
+void DriveVehicleCharacter::RiderIkOff() {
+    if (auto* ik = GetComponent<IkControll>()) ik->ikActive = false;
 }
 
 void DriveVehicleCharacter::GetinCarDirectly() {
@@ -566,6 +585,7 @@ void DriveVehicleCharacter::GetInBikeDirectly() {
         m_Animator->SetFloat("BikeStatus", 2);
     }
     PlayState(kDriveBike);
+    RiderIk(true);
     Seat(bikeComponents->cameraViewSetting);
     if (!ExitRequest()) return;
     keyArmed_ = false;
@@ -577,6 +597,7 @@ void DriveVehicleCharacter::GetInBikeDirectly() {
     self.SetPosition(handleTrigger->GetPosition());
     TurnToward(Heading(handleTrigger->GetRotation()), 250);
     if (m_Animator) m_Animator->SetBool("DriveBike", false);
+    RiderIkOff();
     SetStatus(static_cast<int>(VehicleStatus::EmptyOn));
 }
 
@@ -592,6 +613,7 @@ SKY_REGISTER(DriveVehicleCharacter, sky::Component) {
         .Field("m_Animator", &DriveVehicleCharacter::m_Animator)
         .Field("carComponents", &DriveVehicleCharacter::carComponents)
         .Field("bikeComponents", &DriveVehicleCharacter::bikeComponents)
+        .Field("driverIkControl", &DriveVehicleCharacter::driverIkControl)
         .Field("aiVehicle", &DriveVehicleCharacter::aiVehicle)
         .Field("carController", &DriveVehicleCharacter::carController)
         .Field("bikeController", &DriveVehicleCharacter::bikeController)

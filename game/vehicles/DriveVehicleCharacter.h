@@ -25,6 +25,8 @@ struct CameraViewSetting;
 
 namespace sky::game {
 
+class IkControll;
+
 class CarComponents;
 
 /// Step of the car entry and exit, stored as an int.
@@ -73,6 +75,8 @@ public:
     Ref<CarComponents> carComponents;
     /// Parts of the bike being entered.
     Ref<vehicle::BikeParts> bikeComponents;
+    /// The hero's hand/foot IK, looked up when seated on a bike; may be absent.
+    Ref<IkControll> driverIkControl;
     /// The driver of the vehicle being entered.
     Ref<vehicle::AIVehicle> aiVehicle;
     /// The car being entered; its door sounds play.
@@ -130,6 +134,10 @@ private:
     /// Turns the door's local rotation toward `degrees` about its up axis.
     void SwingDoor(float degrees, float degreesPerSecond);
     void Seat(const vehicle::CameraViewSetting& view);
+    /// Pins the rider's hands and feet to the bike's holds; the head too when the bike asks.
+    void RiderIk(bool withHead);
+    /// Lets the rider's limbs go again.
+    void RiderIkOff();
     void HeroCamera(bool on) const;
     void SetStatus(int status) const;
     /// Takes the hero out of the vehicle: unparented, upright, his parts on, the hero camera back.

@@ -1,3 +1,4 @@
+#include "game/core/IkControll.h"
 #include "game/vehicles/DriveVehicleCharacter.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,16 @@ TEST_F(DriveVehicleTest, EveryExitReleasesAtItsPointAndLeavesTheHeroUpright) {
             EnterFrom(*car, *parts->handleTrigger);
         // Seated at once replays the seat's first frame, so its clip never ends.
         ASSERT_TRUE(RunUntil([&] { return Seated() && (c.directSit || Clip() >= 1); }));
+        world.Frames(1);  // the seated step itself
+        auto* ik = hero->GetComponent<IkControll>();
+        ASSERT_NE(ik, nullptr);
+        EXPECT_EQ(ik->ikActive, c.onBike) << "a rider's limbs hold the bike";
+        if (c.onBike) {
+            EXPECT_EQ(ik->rightHandObj.Get(), bikeParts->rightHand.Get());
+            EXPECT_EQ(ik->leftHandObj.Get(), bikeParts->leftHand.Get());
+            EXPECT_EQ(ik->rightFoot.Get(), bikeParts->rightFoot.Get());
+            EXPECT_EQ(ik->leftFoot.Get(), bikeParts->leftFoot.Get());
+        }
         const int exitsBefore = exited;
         float lastShare = 0;
         Input::InjectKey(KeyCode::F, true);
@@ -201,6 +212,7 @@ TEST_F(DriveVehicleTest, EveryExitReleasesAtItsPointAndLeavesTheHeroUpright) {
             EXPECT_LT(lastShare, c.release + 2 * kDt / 0.8f);
         }
         EXPECT_EQ(exited - exitsBefore, 1);
+        EXPECT_FALSE(ik->ikActive);
         ExpectFreeAndUpright();
         const Transform& trigger = c.onBike ? *bikeParts->handleTrigger : *parts->handleTrigger;
         EXPECT_LT(glm::distance(hero->GetTransform().GetPosition(), trigger.GetPosition()), 0.05f);

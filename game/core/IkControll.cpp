@@ -1,4 +1,4 @@
-#include "game/powers/IkControll.h"
+#include "game/core/IkControll.h"
 
 #include <iterator>
 
