@@ -1,5 +1,6 @@
 #include "engine/render/RenderQueue.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -42,8 +43,9 @@ bool SeeThrough(const DrawInstance& instance, const Texture* texture) {
 
 }  // namespace
 
-void RenderQueue::Build(const RenderWorld& world, const Camera& camera) {
+void RenderQueue::Build(const RenderWorld& world, const Camera& camera, const Frustum* casters) {
     entries_.clear();
+    casters_.clear();
     lines_.clear();
     const Frustum& frustum = camera.GetFrustum();
     const glm::vec3 eye = camera.GetTransform().GetPosition();
@@ -63,14 +65,23 @@ void RenderQueue::Build(const RenderWorld& world, const Camera& camera) {
         else
             continue;
         const Bounds bounds = renderer->GetBounds();
-        if (!frustum.Intersects(bounds)) continue;
+        if (renderer->drawDistance > 0) {
+            const glm::vec3 nearest = glm::clamp(eye, bounds.GetMin(), bounds.GetMax());
+            if (glm::distance(nearest, eye) > renderer->drawDistance) continue;
+        }
+        const bool seen = frustum.Intersects(bounds);
+        const bool casts = casters && renderer->castShadows && casters->Intersects(bounds);
+        if (!seen && !casts) continue;
         Entry e;
         e.mesh = mesh;
-        e.instance = Describe(renderer->GetSharedMaterial(), renderer->GetTransform().GetLocalToWorldMatrix(),
-                              e.texture);
+        const Material* material = renderer->GetSharedMaterial();
+        e.instance = Describe(material, renderer->GetTransform().GetLocalToWorldMatrix(), e.texture);
         e.transparent = SeeThrough(e.instance, e.texture);
+        const float* mapping = material ? material->floats.Find("_WorldMapping") : nullptr;
+        e.worldMapped = mapping && *mapping > 0.5f;
         e.distance = glm::distance(bounds.center, eye);
-        entries_.push_back(e);
+        if (seen) entries_.push_back(e);
+        if (casts && !e.transparent) casters_.push_back(e);
     }
 
     order_.resize(entries_.size());
@@ -81,21 +92,38 @@ void RenderQueue::Build(const RenderWorld& world, const Camera& camera) {
         if (a.transparent != b.transparent) return b.transparent;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.texture != b.texture) return std::less<const Texture*>()(a.texture, b.texture);
-        // See-through surfaces blend over what lies behind them: far ones first.
-        if (a.transparent) return a.distance > b.distance;
+        if (a.worldMapped != b.worldMapped) return b.worldMapped;
+        // See-through surfaces blend over what lies behind them: far ones first. Opaque ones go
+        // near first, so the depth test spares the shading of what they hide.
+        if (a.distance != b.distance) return a.transparent ? a.distance > b.distance : a.distance < b.distance;
         return ia < ib;
     });
+    Group(batches_, instances_);
 
-    batches_.clear();
-    instances_.clear();
+    // Casters are grouped by mesh alone: one draw call per mesh for the whole shadow.
+    std::stable_sort(casters_.begin(), casters_.end(),
+                     [](const Entry& a, const Entry& b) { return a.mesh < b.mesh; });
+    casterBatches_.clear();
+    casterInstances_.clear();
+    for (const Entry& e : casters_) {
+        if (casterBatches_.empty() || casterBatches_.back().mesh != e.mesh)
+            casterBatches_.push_back({e.mesh, nullptr, false, false, static_cast<uint32_t>(casterInstances_.size()), 0});
+        casterInstances_.push_back(e.instance);
+        ++casterBatches_.back().instanceCount;
+    }
+}
+
+void RenderQueue::Group(std::vector<DrawBatch>& batches, std::vector<DrawInstance>& instances) const {
+    batches.clear();
+    instances.clear();
     for (uint32_t index : order_) {
         const Entry& e = entries_[index];
-        if (batches_.empty() || batches_.back().mesh != e.mesh || batches_.back().texture != e.texture ||
-            batches_.back().transparent != e.transparent)
-            batches_.push_back(
-                {e.mesh, e.texture, e.transparent, static_cast<uint32_t>(instances_.size()), 0});
-        instances_.push_back(e.instance);
-        ++batches_.back().instanceCount;
+        if (batches.empty() || batches.back().mesh != e.mesh || batches.back().texture != e.texture ||
+            batches.back().transparent != e.transparent || batches.back().worldMapped != e.worldMapped)
+            batches.push_back({e.mesh, e.texture, e.transparent, e.worldMapped,
+                               static_cast<uint32_t>(instances.size()), 0});
+        instances.push_back(e.instance);
+        ++batches.back().instanceCount;
     }
 }
 
