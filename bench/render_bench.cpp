@@ -68,8 +68,9 @@ void BM_LoadGameScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadGameScene)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-/// Whole frames in the game's window (the multisampling of the argument; the game opens with 4),
-/// the GPU waited for each frame, after four seconds of play have brought traffic and people out.
+/// Whole frames in the game's window with the multisampling of the argument (the game opens with
+/// none on a software renderer such as this one, 4x on a GPU), the GPU waited for each frame, after
+/// four seconds of play have brought traffic and people out.
 void BM_CityFrameInWindow(benchmark::State& state) {
     WindowSettings settings;
     settings.width = 1280;
@@ -121,7 +122,7 @@ void BM_CityFrameInWindow(benchmark::State& state) {
     window.reset();
     Screen::Reset();
 }
-BENCHMARK(BM_CityFrameInWindow)->Arg(4)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CityFrameInWindow)->Arg(0)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sky
