@@ -88,6 +88,7 @@ void RenderQueue::Build(const RenderWorld& world, const Camera& camera, const Fr
     for (uint32_t i = 0; i < order_.size(); ++i)
         order_[i] = i;
     std::sort(order_.begin(), order_.end(), [&](uint32_t ia, uint32_t ib) {
+        // Meshes in their order: the ground plane last, where what stands on it has hidden most of it.
         const Entry &a = entries_[ia], &b = entries_[ib];
         if (a.transparent != b.transparent) return b.transparent;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
@@ -98,7 +99,18 @@ void RenderQueue::Build(const RenderWorld& world, const Camera& camera, const Fr
         if (a.distance != b.distance) return a.transparent ? a.distance > b.distance : a.distance < b.distance;
         return ia < ib;
     });
-    Group(batches_, instances_);
+    batches_.clear();
+    instances_.clear();
+    for (uint32_t index : order_) {
+        const Entry& e = entries_[index];
+        DrawBatch* last = batches_.empty() ? nullptr : &batches_.back();
+        if (!last || last->mesh != e.mesh || last->texture != e.texture || last->transparent != e.transparent ||
+            last->worldMapped != e.worldMapped)
+            batches_.push_back({e.mesh, e.texture, e.transparent, e.worldMapped,
+                                static_cast<uint32_t>(instances_.size()), 0});
+        instances_.push_back(e.instance);
+        ++batches_.back().instanceCount;
+    }
 
     // Casters are grouped by mesh alone: one draw call per mesh for the whole shadow.
     std::stable_sort(casters_.begin(), casters_.end(),
@@ -110,20 +122,6 @@ void RenderQueue::Build(const RenderWorld& world, const Camera& camera, const Fr
             casterBatches_.push_back({e.mesh, nullptr, false, false, static_cast<uint32_t>(casterInstances_.size()), 0});
         casterInstances_.push_back(e.instance);
         ++casterBatches_.back().instanceCount;
-    }
-}
-
-void RenderQueue::Group(std::vector<DrawBatch>& batches, std::vector<DrawInstance>& instances) const {
-    batches.clear();
-    instances.clear();
-    for (uint32_t index : order_) {
-        const Entry& e = entries_[index];
-        if (batches.empty() || batches.back().mesh != e.mesh || batches.back().texture != e.texture ||
-            batches.back().transparent != e.transparent || batches.back().worldMapped != e.worldMapped)
-            batches.push_back({e.mesh, e.texture, e.transparent, e.worldMapped,
-                               static_cast<uint32_t>(instances.size()), 0});
-        instances.push_back(e.instance);
-        ++batches.back().instanceCount;
     }
 }
 

@@ -70,8 +70,6 @@ private:
         float distance;
         DrawInstance instance;
     };
-    /// Groups entries of `entries_` listed in `order_` into batches over `instances`.
-    void Group(std::vector<DrawBatch>& batches, std::vector<DrawInstance>& instances) const;
 
     std::vector<Entry> entries_;
     std::vector<uint32_t> order_;

@@ -25,7 +25,7 @@ public:
     /// How far in front of the camera shadows are drawn; they fade out over the last fifth.
     static constexpr float kDistance = 70;
     /// How far behind the fitted sphere casters still count (a tower far up-sun of the view).
-    static constexpr float kReachBack = 200;
+    static constexpr float kReachBack = 120;
 
     ShadowMap();
     ~ShadowMap();
