@@ -79,7 +79,7 @@ Color CurtainWall(const Color& frame, const Color& glass, glm::vec2 uv) {
 
 /// Paint on asphalt along a road: u runs along it (one tile is one dash and its gap), v across it.
 Color Lanes(const Color& asphalt, const Color& paint, glm::vec2 uv) {
-    const bool edge = uv.y < 0.03f || uv.y > 0.97f;
+    const bool edge = (uv.y > 0.02f && uv.y < 0.035f) || (uv.y > 0.965f && uv.y < 0.98f);
     const bool dash = std::abs(uv.y - 0.5f) < 0.012f && uv.x < 0.5f;
     return edge || dash ? paint : Scaled(asphalt, Grain(uv));
 }

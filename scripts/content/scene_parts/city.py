@@ -35,7 +35,8 @@ KEEP_CLEAR = [
 ]
 
 # Drawn only this close to the camera: small things first (the level of detail of far streets).
-NEAR = {"bench": 70, "lamp": 130, "tree": 160, "car": 150, "roof": 170, "marking": 220}
+# Far buildings keep only their storeys' box, which reaches the ground: one box instead of three.
+NEAR = {"bench": 70, "lamp": 130, "tree": 160, "car": 150, "roof": 170, "marking": 220, "building": 190}
 
 
 def renderer(mesh, material, draw=0, shadows=True):
@@ -71,20 +72,23 @@ def building(name, x0, z0, x1, z1, storeys, rng, centre_distance):
     office = storeys >= 12 and rng.random() < 0.6
     upper = OFFICES[int(rng.random() * len(OFFICES))] if office else WALLS[int(rng.random() * len(WALLS))]
     shop = SHOPS[int(rng.random() * len(SHOPS))]
-    tower_h = height - GROUND_FLOOR
+    # The storeys' box reaches down inside the shops' and alone throws the building's shadow: one
+    # caster per building.
     children = [
-        part("Shops", [0, GROUND_FLOOR / 2, 0], [w + 0.2, GROUND_FLOOR, d + 0.2], shop),
-        part("Storeys", [0, GROUND_FLOOR + tower_h / 2, 0], [w, tower_h, d], upper),
-        part("Roof", [0, height + 0.25, 0], [w + 0.5, 0.5, d + 0.5], "Roof"),
+        part("Shops", [0, GROUND_FLOOR / 2, 0], [w + 0.2, GROUND_FLOOR, d + 0.2], shop, draw=NEAR["building"],
+             shadows=False),
+        part("Storeys", [0, height / 2, 0], [w, height, d], upper),
+        part("Roof", [0, height + 0.25, 0], [w + 0.5, 0.5, d + 0.5], "Roof", draw=NEAR["building"], shadows=False),
     ]
     # Plant on the roof of most buildings: a machine room, sometimes a water tank.
     if rng.random() < 0.7 and w >= 12 and d >= 12:
         mw, md = 3 + rng.random() * 4, 3 + rng.random() * 4
         ox, oz = (rng.random() - 0.5) * (w - mw - 2), (rng.random() - 0.5) * (d - md - 2)
-        children.append(part("Plant", [ox, height + 0.5 + 1.2, oz], [mw, 2.4, md], "RoofPlant", draw=NEAR["roof"]))
+        children.append(part("Plant", [ox, height + 0.5 + 1.2, oz], [mw, 2.4, md], "RoofPlant", draw=NEAR["roof"],
+                             shadows=False))
         if rng.random() < 0.4:
             children.append(part("Tank", [-ox * 0.5, height + 0.5 + 1.5, -oz * 0.5], [2.4, 1.5, 2.4], "RoofPlant",
-                                 mesh=CYLINDER, draw=NEAR["roof"]))
+                                 mesh=CYLINDER, draw=NEAR["roof"], shadows=False))
     return {"name": name, "position": [cx, 0, cz],
             "components": [{"type": "BoxCollider", "size": [w, height, d], "center": [0, height / 2, 0]}],
             "children": children}
