@@ -169,7 +169,8 @@ def lamp(name, x, z):
 def tree(name, x, z):
     return [{"name": name, "position": [x, 0, z], "children": [
         part("Trunk", [0, 1.4, 0], [0.35, 1.4, 0.35], "Bark", mesh=CYLINDER, draw=NEAR["tree"]),
-        part("Crown", [0, 3.9, 0], [3.2, 3.0, 3.2], "Leaves", mesh=SPHERE, draw=NEAR["tree"]),
+        # A sphere's many triangles cost the shadow map more than its shade is worth: the trunk casts.
+        part("Crown", [0, 3.9, 0], [3.2, 3.0, 3.2], "Leaves", mesh=SPHERE, draw=NEAR["tree"], shadows=False),
     ]}]
 
 
