@@ -312,7 +312,7 @@ void WorldRenderer::DrawBatches(const Camera& camera, const Sun& sun, bool trans
     glUniform1f(surface_->Uniform("uFogDistance"), kFogDistance);
     glUniform3fv(surface_->Uniform("uLightDirection"), 1, glm::value_ptr(sun.direction));
     glUniform3fv(surface_->Uniform("uLightColor"), 1, glm::value_ptr(sun.color));
-    glUniform3fv(surface_->Uniform("uSkyAmbient"), 1, glm::value_ptr(Rgb(Mix(zenith_, horizon_, 0.5f)) * 0.55f));
+    glUniform3fv(surface_->Uniform("uSkyAmbient"), 1, glm::value_ptr(Rgb(Mix(zenith_, horizon_, 0.5f)) * 0.75f));
     glUniform3fv(surface_->Uniform("uGroundAmbient"), 1, glm::value_ptr(Rgb(kGround) * 0.55f));
     glUniform1i(surface_->Uniform("uTexture"), 0);
     glUniformMatrix4fv(surface_->Uniform("uSunViewProjection"), 1, GL_FALSE, glm::value_ptr(sunViewProjection_));

@@ -271,9 +271,10 @@ def extend(objects):
     for c in surface["components"]:
         c["castShadows"] = False
 
-    # An early-afternoon sun: long shadows, yet light reaches down into the streets.
+    # A high sun from behind the spawn point, a little to the west: shadows fall along the streets
+    # the hero first looks down, so he starts in the light and the facades on his right are lit.
     sun = find(objects, "Sun")
-    sun["rotation"] = [55, -35, 0]
+    sun["rotation"] = [55, 20, 0]
     sun["components"][0].update({"intensity": 1.15, "color": "#FFF1DC"})
 
     # Nothing past the fog is drawn.
