@@ -19,6 +19,7 @@ PAVEMENT = 4          # pavement between the kerb and the building line
 BAY = 4               # facade bay width: lots and setbacks are whole bays, so windows meet corners
 GROUND_FLOOR = 4.5    # shop storey
 STOREY = 3.5          # every storey above it
+CLIMBABLE_STOREYS = 5  # buildings this low are climbable walls (tag "FreeClimb") the hero can scale
 EDGE = max(STREETS) * PITCH + ROAD / 2 + PAVEMENT  # the outer edge of the last street's pavement
 GROUND = 512          # the ground collider's side: past EDGE on every side
 
@@ -89,9 +90,14 @@ def building(name, x0, z0, x1, z1, storeys, rng, centre_distance):
         if rng.random() < 0.4:
             children.append(part("Tank", [-ox * 0.5, height + 0.5 + 1.5, -oz * 0.5], [2.4, 1.5, 2.4], "RoofPlant",
                                  mesh=CYLINDER, draw=NEAR["roof"], shadows=False))
-    return {"name": name, "position": [cx, 0, cz],
-            "components": [{"type": "BoxCollider", "size": [w, height, d], "center": [0, height / 2, 0]}],
-            "children": children}
+    # The collider reaches the roof's top, where the hero stands once he has climbed over.
+    top = height + 0.5
+    b = {"name": name, "position": [cx, 0, cz],
+         "components": [{"type": "BoxCollider", "size": [w, top, d], "center": [0, top / 2, 0]}],
+         "children": children}
+    if storeys <= CLIMBABLE_STOREYS:
+        b["tag"] = "FreeClimb"
+    return b
 
 
 def lots(bx, bz, rng):
