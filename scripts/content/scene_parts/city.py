@@ -14,7 +14,7 @@ SEED = 1977
 PITCH = 60            # street centre to street centre
 STREETS = range(-4, 5)  # street lines at i * PITCH: 9 each way, 8 x 8 blocks between them
 ROAD = 12             # asphalt between the kerbs (two lanes each way)
-KERB = 0.3            # kerb stone around each block's pavement
+KERB = 0.3            # the pavement slab's edge: its side is the kerb stone
 PAVEMENT = 4          # pavement between the kerb and the building line
 BAY = 4               # facade bay width: lots and setbacks are whole bays, so windows meet corners
 GROUND_FLOOR = 4.5    # shop storey
@@ -49,7 +49,7 @@ def renderer(mesh, material, draw=0, shadows=True):
     return r
 
 
-BOX, SPHERE, CAPSULE, CYLINDER = 0, 1, 2, 3
+BOX, SPHERE, CYLINDER = 0, 1, 3
 
 
 def part(name, position, scale, material, mesh=BOX, draw=0, shadows=True, rotation=None):
@@ -65,7 +65,7 @@ def blocked(x0, z0, x1, z1, margin=1.0):
                for x, z, r in KEEP_CLEAR)
 
 
-def building(name, x0, z0, x1, z1, storeys, rng, centre_distance):
+def building(name, x0, z0, x1, z1, storeys, rng):
     """One building on the lot x0..x1, z0..z1 (metres, whole bays): shops below, storeys above, a roof."""
     w, d = x1 - x0, z1 - z0
     cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
@@ -101,8 +101,9 @@ def building(name, x0, z0, x1, z1, storeys, rng, centre_distance):
 
 
 def lots(bx, bz, rng):
-    """Cuts a block's building area (40 x 40 at PITCH 60) into lots of whole bays: a row or two of
-    buildings along x, each cut across at a random bay."""
+    """Cuts a block's building area into lots of whole bays: a row or two of buildings along x, each
+    cut across at a random bay. At PITCH 60 the area is 36 x 36 with its edges at 12 + 60k, whole
+    bays from the origin, which is where the facade materials start their bays."""
     half = PITCH / 2 - ROAD / 2 - PAVEMENT - KERB / 2
     inner = int(2 * half // BAY) * BAY
     x0, z0 = bx - inner / 2, bz - inner / 2
@@ -141,7 +142,7 @@ def block(i, j, rng):
         if blocked(x0, z0, x1, z1):
             squares.append((x0, z0, x1, z1))
             continue
-        b = building(f"Building{k + 1}", x0 - bx, z0 - bz, x1 - bx, z1 - bz, storeys_at(distance, rng), rng, distance)
+        b = building(f"Building{k + 1}", x0 - bx, z0 - bz, x1 - bx, z1 - bz, storeys_at(distance, rng), rng)
         children.append(b)
     # A tree and a bench on every lot left open.
     for k, (x0, z0, x1, z1) in enumerate(squares):
