@@ -40,6 +40,12 @@ int WriteScreenshot(RenderSystem& render, const std::filesystem::path& file) {
 }
 }  // namespace
 
+bool WindowMode::IsSoftwareRenderer(std::string_view rendererName) {
+    for (const std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
+        if (rendererName.find(software) != std::string_view::npos) return true;
+    return false;
+}
+
 std::unique_ptr<Window> WindowMode::OpenWindow(const ProgramOptions& options, bool recording) {
     WindowSettings settings;
     settings.width = options.width;
@@ -51,6 +57,13 @@ std::unique_ptr<Window> WindowMode::OpenWindow(const ProgramOptions& options, bo
     settings.allowOffscreen = recording;
     std::string error;
     std::unique_ptr<Window> window = Window::Open(settings, error);
+    // A software renderer shades every sample on the CPU: there smooth edges would cost more than
+    // half of each frame, so it draws without them.
+    if (window && IsSoftwareRenderer(window->GetRendererName())) {
+        window.reset();
+        settings.samples = 0;
+        window = Window::Open(settings, error);
+    }
     if (!window) std::fprintf(stderr, "skyhook: %s. %s\n", error.c_str(), kHeadlessHint);
     return window;
 }

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace sky {
 
@@ -21,13 +22,15 @@ public:
     static int Run(const ProgramOptions& options);
 
     // The pieces of a window run, for other drivers of the game (scenarios).
-    /// Opens the window at the options' size; `recording` (a fixed run that writes pictures) may
-    /// use the offscreen driver and skips vsync. nullptr after one line on stderr saying why and
-    /// how to play headless.
+    /// Opens the window at the options' size, with 4x multisampling unless the OpenGL driver is a
+    /// software renderer; `recording` (a fixed run that writes pictures) may use the offscreen
+    /// driver and skips vsync. nullptr after one line on stderr saying why and how to play headless.
     [[nodiscard]] static std::unique_ptr<Window> OpenWindow(const ProgramOptions& options, bool recording);
     /// Adds drawing into `window` to the runtime; nullptr after one line on stderr when this
     /// OpenGL driver cannot draw.
     static RenderSystem* AddRenderer(Runtime& runtime, Window& window);
+    /// True for OpenGL drivers that draw on the CPU (Mesa's llvmpipe and softpipe, SwiftShader).
+    [[nodiscard]] static bool IsSoftwareRenderer(std::string_view rendererName);
     /// Writes the picture kept by RenderSystem::RequestCapture as a PNG; false with the reason.
     static bool WriteCapture(RenderSystem& render, const std::filesystem::path& file, std::string& error);
 };

@@ -13,7 +13,11 @@ class LoadContext;
 /// "solid" (the base colour), "checker", "stripes" (horizontal bands), "gradient" (base colour at
 /// the bottom to `color2` at the top), "circle" (a disc of the base colour on `color2`), or
 /// "arrowUp" / "arrowDown" (an arrow of the base colour rimmed with `color2`, pointing to the top
-/// or the bottom edge, on nothing: clear around it).
+/// or the bottom edge, on nothing: clear around it). For the city: "grid" (lines of `color2` between
+/// `cells` x `cells` slabs), "window" (one storey of one bay of wall, a framed window of glass
+/// `color2`), "storefront" (a ground-floor bay: door and shop window), "curtainWall" (glass panels
+/// between mullions) and "lanes" (asphalt with paint `color2`: edge lines and one centre dash
+/// along u).
 struct Pattern {
     std::string kind = "solid";
     Color color2 = Color::Black();

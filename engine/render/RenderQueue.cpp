@@ -1,5 +1,6 @@
 #include "engine/render/RenderQueue.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -45,8 +46,9 @@ bool SeeThrough(const Material* material, const DrawInstance& instance, const Te
 
 }  // namespace
 
-void RenderQueue::Build(const RenderWorld& world, const Camera& camera) {
+void RenderQueue::Build(const RenderWorld& world, const Camera& camera, const Frustum* casters) {
     entries_.clear();
+    casters_.clear();
     lines_.clear();
     const Frustum& frustum = camera.GetFrustum();
     const glm::vec3 eye = camera.GetTransform().GetPosition();
@@ -66,39 +68,63 @@ void RenderQueue::Build(const RenderWorld& world, const Camera& camera) {
         else
             continue;
         const Bounds bounds = renderer->GetBounds();
-        if (!frustum.Intersects(bounds)) continue;
+        if (renderer->drawDistance > 0) {
+            const glm::vec3 nearest = glm::clamp(eye, bounds.GetMin(), bounds.GetMax());
+            if (glm::distance(nearest, eye) > renderer->drawDistance) continue;
+        }
+        const bool seen = frustum.Intersects(bounds);
+        const bool casts = casters && renderer->castShadows && casters->Intersects(bounds);
+        if (!seen && !casts) continue;
         Entry e;
         e.mesh = mesh;
         const Material* material = renderer->GetSharedMaterial();
         e.instance = Describe(material, renderer->GetTransform().GetLocalToWorldMatrix(), e.texture);
         e.transparent = SeeThrough(material, e.instance, e.texture);
+        const float* mapping = material ? material->floats.Find("_WorldMapping") : nullptr;
+        e.worldMapped = mapping && *mapping > 0.5f;
         e.distance = glm::distance(bounds.center, eye);
-        entries_.push_back(e);
+        if (seen) entries_.push_back(e);
+        if (casts && !e.transparent) casters_.push_back(e);
     }
 
     order_.resize(entries_.size());
     for (uint32_t i = 0; i < order_.size(); ++i)
         order_[i] = i;
     std::sort(order_.begin(), order_.end(), [&](uint32_t ia, uint32_t ib) {
+        // Meshes in their order: the ground plane last, where what stands on it has hidden most of it.
         const Entry &a = entries_[ia], &b = entries_[ib];
         if (a.transparent != b.transparent) return b.transparent;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.texture != b.texture) return std::less<const Texture*>()(a.texture, b.texture);
-        // See-through surfaces blend over what lies behind them: far ones first.
-        if (a.transparent) return a.distance > b.distance;
+        if (a.worldMapped != b.worldMapped) return b.worldMapped;
+        // See-through surfaces blend over what lies behind them: far ones first. Opaque ones go
+        // near first, so the depth test spares the shading of what they hide.
+        if (a.distance != b.distance) return a.transparent ? a.distance > b.distance : a.distance < b.distance;
         return ia < ib;
     });
-
     batches_.clear();
     instances_.clear();
     for (uint32_t index : order_) {
         const Entry& e = entries_[index];
-        if (batches_.empty() || batches_.back().mesh != e.mesh || batches_.back().texture != e.texture ||
-            batches_.back().transparent != e.transparent)
-            batches_.push_back(
-                {e.mesh, e.texture, e.transparent, static_cast<uint32_t>(instances_.size()), 0});
+        DrawBatch* last = batches_.empty() ? nullptr : &batches_.back();
+        if (!last || last->mesh != e.mesh || last->texture != e.texture || last->transparent != e.transparent ||
+            last->worldMapped != e.worldMapped)
+            batches_.push_back({e.mesh, e.texture, e.transparent, e.worldMapped,
+                                static_cast<uint32_t>(instances_.size()), 0});
         instances_.push_back(e.instance);
         ++batches_.back().instanceCount;
+    }
+
+    // Casters are grouped by mesh alone: one draw call per mesh for the whole shadow.
+    std::stable_sort(casters_.begin(), casters_.end(),
+                     [](const Entry& a, const Entry& b) { return a.mesh < b.mesh; });
+    casterBatches_.clear();
+    casterInstances_.clear();
+    for (const Entry& e : casters_) {
+        if (casterBatches_.empty() || casterBatches_.back().mesh != e.mesh)
+            casterBatches_.push_back({e.mesh, nullptr, false, false, static_cast<uint32_t>(casterInstances_.size()), 0});
+        casterInstances_.push_back(e.instance);
+        ++casterBatches_.back().instanceCount;
     }
 }
 

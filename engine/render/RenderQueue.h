@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/foundation/Frustum.h"
 #include "engine/render/PrimitiveType.h"
 
 namespace sky {
@@ -34,6 +35,9 @@ struct DrawBatch {
     /// Drawn after every opaque batch, blended, its instances farthest first (never a material
     /// with a "_Cutoff": cut-out surfaces are drawn whole or not at all, with the opaque ones).
     bool transparent = false;
+    /// The texture is laid by world position (material "_WorldMapping" 1): each face takes the two
+    /// world axes along it, so facades of any size show storeys and bays of one size.
+    bool worldMapped = false;
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 0;
 };
@@ -41,11 +45,13 @@ struct DrawBatch {
 /// What one camera sees this frame, sorted for drawing: the active renderers of the RenderWorld
 /// whose layer the camera draws and whose bounds touch its view, grouped into batches (colours
 /// travel per instance, so materials that differ only in colour share a batch), and the polylines.
+/// Renderers past their draw distance from the camera are left out. With a sun's view volume it
+/// also gathers the shadow casters inside it, by mesh only.
 /// Valid until the next Build; pointers in it are not kept across frames.
 class RenderQueue {
 public:
-    /// Refills the queue for `camera`.
-    void Build(const RenderWorld& world, const Camera& camera);
+    /// Refills the queue for `camera`, and the casters inside `casters` when given.
+    void Build(const RenderWorld& world, const Camera& camera, const Frustum* casters = nullptr);
 
     /// Opaque batches first, then transparent ones.
     [[nodiscard]] const std::vector<DrawBatch>& GetBatches() const { return batches_; }
@@ -53,12 +59,16 @@ public:
     [[nodiscard]] const std::vector<DrawInstance>& GetInstances() const { return instances_; }
     /// Polylines with at least two points.
     [[nodiscard]] const std::vector<const LineRenderer*>& GetLines() const { return lines_; }
+    /// Opaque shadow casters, one batch per mesh (textures do not matter to a shadow).
+    [[nodiscard]] const std::vector<DrawBatch>& GetCasterBatches() const { return casterBatches_; }
+    [[nodiscard]] const std::vector<DrawInstance>& GetCasterInstances() const { return casterInstances_; }
 
 private:
     struct Entry {
         PrimitiveType mesh;
         const Texture* texture;
         bool transparent;
+        bool worldMapped;
         float distance;
         DrawInstance instance;
     };
@@ -68,6 +78,9 @@ private:
     std::vector<DrawBatch> batches_;
     std::vector<DrawInstance> instances_;
     std::vector<const LineRenderer*> lines_;
+    std::vector<Entry> casters_;
+    std::vector<DrawBatch> casterBatches_;
+    std::vector<DrawInstance> casterInstances_;
 };
 
 }  // namespace sky

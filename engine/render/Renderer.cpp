@@ -1,5 +1,10 @@
 #include "engine/render/Renderer.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "engine/core/LoadContext.h"
 #include "engine/core/Register.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
@@ -57,8 +62,16 @@ void Renderer::OnDisable() {
     if (RenderWorld* world = RenderWorld::TryGet()) world->Remove(*this);
 }
 
+void Renderer::Validate(LoadContext& ctx) {
+    if (!(drawDistance >= 0 && std::isfinite(drawDistance)))
+        ctx.FailAt("drawDistance", fmt::format("{} units; 0 (any distance) or more", drawDistance));
+}
+
 SKY_REGISTER(Renderer, sky::Component) {
-    type.Field("sharedMaterials", &Renderer::sharedMaterials).ReadOnly("isVisible", &Renderer::IsVisible);
+    type.Field("sharedMaterials", &Renderer::sharedMaterials)
+        .Field("drawDistance", &Renderer::drawDistance)
+        .Field("castShadows", &Renderer::castShadows)
+        .ReadOnly("isVisible", &Renderer::IsVisible);
 }
 
 }  // namespace sky

@@ -30,9 +30,16 @@ public:
     Material* GetMaterial();
     /// Own copies of every slot, made on first use.
     std::vector<Material*> GetMaterials();
+    /// Checks the values read from a file (the loader calls it once they are all in).
+    void Validate(LoadContext& ctx) override;
 
     /// Configured materials, one per sub-mesh.
     std::vector<Ref<Material>> sharedMaterials;
+    /// Farthest the camera may be from the bounds for it to be drawn, world units; 0: any distance.
+    /// Small details of a far building or street (ledges, benches) go first, its bulk stays.
+    float drawDistance = 0;
+    /// Whether it darkens what lies behind it from the sun (flat markings and the ground do not).
+    bool castShadows = true;
 
 protected:
     void OnEnable() override;

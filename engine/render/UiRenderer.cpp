@@ -60,7 +60,15 @@ void UiRenderer::Draw(const UiDrawList& list) {
     triangles_ = 0;
     if (!ready_) return;
     ImGui::SetCurrentContext(context_);
+    // Every size on screen baked exactly, before ImGui's frame starts (it holds the atlas' fonts).
+    for (const UiTextRun& run : list.GetRuns())
+        font_.Want(run.pixelSize);
+    if (font_.Bake() && fontTextureMade_) {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
     ImGui_ImplOpenGL3_NewFrame();
+    fontTextureMade_ = true;
     surface_.NewUiFrame();
     // Two frames within one tick of SDL's counter would give ImGui a zero step, which it refuses.
     ImGui::GetIO().DeltaTime = std::max(ImGui::GetIO().DeltaTime, 1e-4f);
@@ -131,11 +139,11 @@ void UiRenderer::DrawText(ImDrawList& drawList, const UiDrawList& list, const Ui
     const ImU32 outline = ToImGui(item.outline);
     for (uint32_t r = item.first; r < item.first + item.count; ++r) {
         const UiTextRun& run = list.GetRuns()[r];
-        const std::string text = UiFont::ToFontText(run.text);
+        const std::string text = font_.ToFontText(run.text);
         const char* begin = text.data();
         const char* end = begin + text.size();
         ImFont* font = font_.FontFor(run.pixelSize);
-        const float size = run.pixelSize * pointsPerPixel_;
+        const float size = font_.DrawSize(run.pixelSize) * pointsPerPixel_;
         const ImVec2 at(std::round(run.position.x * pointsPerPixel_),
                         std::round((pixelHeight_ - run.position.y) * pointsPerPixel_));
         const float shift = run.bold ? TextLayout::BoldShift(run.pixelSize) * pointsPerPixel_ : 0.f;

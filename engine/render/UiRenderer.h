@@ -13,7 +13,8 @@ class RenderSurface;
 
 /// Draws a UiDrawList over the world with Dear ImGui: everything goes into the draw list of one
 /// invisible window covering the screen, no ImGui widgets. Sprites become small textures drawn
-/// from their patterns; text is drawn where its layout put it, in UiFont.
+/// from their patterns; text is drawn where its layout put it, in UiFont, baked at the sizes the
+/// screen shows (again when the window's size changes them).
 class UiRenderer {
 public:
     /// Starts ImGui on the window's OpenGL context (which must stay current).
@@ -38,6 +39,8 @@ private:
     UiFont font_;
     ImGuiContext* context_ = nullptr;
     bool ready_ = false;
+    /// ImGui's backend has made the atlas' GPU copy (a rebake must then remake it).
+    bool fontTextureMade_ = false;
     GlTextureCache sprites_;
     float pixelHeight_ = 0;
     float pointsPerPixel_ = 1;

@@ -15,6 +15,7 @@
 #include "engine/render/Pixmap.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/ShadowMap.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlMesh.h"
 #include "engine/render/gl/GlProgram.h"
@@ -36,22 +37,36 @@ layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aUvTransform;
 layout(location = 9) in vec4 aEmission;
 uniform mat4 uViewProjection;
+uniform mat4 uSunViewProjection;
+uniform float uShadowNormalOffset;
+uniform float uWorldMapped;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vEmission;
 out float vCutoff;
+out vec3 vShadow;
+// World-mapped textures take the two world axes along each face, so storeys and bays keep their
+// size on a building of any size.
+vec2 SurfaceUv(vec3 world, vec3 normal) {
+    vec3 n = abs(normal);
+    vec2 planar = n.y > 0.5 ? world.xz : (n.x > n.z ? world.zy : world.xy);
+    return mix(aUv, planar, uWorldMapped);
+}
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     // Scaled boxes and capsules keep their normals at right angles to the surface.
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
-    vUv = aUv * aUvTransform.xy + aUvTransform.zw;
+    vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
+    vUv = SurfaceUv(world.xyz, vNormal) * aUvTransform.xy + aUvTransform.zw;
     vColor = aColor;
     vEmission = aEmission.rgb;
     vCutoff = aEmission.a;
+    // Looked up a little off the surface, so a lit face never shadows itself.
+    vec4 sun = uSunViewProjection * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
+    vShadow = sun.xyz * 0.5 + 0.5;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -60,9 +75,26 @@ constexpr const char* kFog = R"(
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform float uFogDistance;
+// About 1 - exp(-x) for x = (distance / uFogDistance)^2, without the exponential (costly where
+// fragments are shaded on the CPU): a ratio of polynomials within 0.03 of it.
 vec3 Fog(vec3 color, vec3 world) {
-    float d = length(world - uEye) / uFogDistance;
-    return mix(color, uFogColor, 1.0 - exp(-d * d));
+    vec3 d = (world - uEye) / uFogDistance;
+    float x = dot(d, d);
+    float p = x * (1.0 + 0.5 * x);
+    return mix(color, uFogColor, p / (1.0 + p));
+}
+)";
+
+constexpr const char* kShadow = R"(
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowFade;
+// 1 in full sun, 0 in shadow. The map is compared and filtered in one lookup: four texels
+// weighed by where the point falls between them, so edges blend over a texel instead of stepping.
+float Shadow(vec3 p, float distanceToEye) {
+    if (distanceToEye >= uShadowFade * 1.25) return 1.0;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float lit = texture(uShadowMap, p);
+    return mix(lit, 1.0, clamp((distanceToEye - uShadowFade) / (uShadowFade * 0.25), 0.0, 1.0));
 }
 )";
 
@@ -73,6 +105,7 @@ in vec2 vUv;
 in vec4 vColor;
 in vec3 vEmission;
 in float vCutoff;
+in vec3 vShadow;
 uniform sampler2D uTexture;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -85,6 +118,7 @@ void main() {
     if (vCutoff > 0.0 && base.a <= vCutoff) discard;
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
+    if (diffuse > 0.0) diffuse *= Shadow(vShadow, length(vWorld - uEye));
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 lit = base.rgb * (ambient + uLightColor * diffuse) + vEmission;
     fragColor = vec4(Fog(lit, vWorld), base.a);
@@ -147,8 +181,8 @@ void main() {
 }
 )";
 
-std::string Fragment(const char* body, bool fogged) {
-    return std::string("precision highp float;\n") + (fogged ? kFog : "") + body;
+std::string Fragment(const char* body, bool fogged, bool shadowed = false) {
+    return std::string("precision highp float;\n") + (fogged ? kFog : "") + (shadowed ? kShadow : "") + body;
 }
 
 glm::vec3 Rgb(const Color& c) {
@@ -166,7 +200,8 @@ const Color kNoCamera{0.08f, 0.09f, 0.1f};
 
 // Surface pictures are drawn from patterns: a few hundred pixels a side is plenty.
 WorldRenderer::WorldRenderer() : textures_(true, 512) {
-    surface_ = std::make_unique<GlProgram>("surface", kSurfaceVertex, Fragment(kSurfaceFragment, true));
+    surface_ = std::make_unique<GlProgram>("surface", kSurfaceVertex, Fragment(kSurfaceFragment, true, true));
+    shadows_ = std::make_unique<ShadowMap>();
     sky_ = std::make_unique<GlProgram>("sky", kSkyVertex, Fragment(kSkyFragment, false));
     lines_ = std::make_unique<GlProgram>("lines", kLineVertex, Fragment(kLineFragment, true));
     glGenBuffers(1, &instanceBuffer_);
@@ -199,7 +234,7 @@ WorldRenderer::~WorldRenderer() {
 }
 
 bool WorldRenderer::IsReady() const {
-    return surface_->IsValid() && sky_->IsValid() && lines_->IsValid();
+    return surface_->IsValid() && sky_->IsValid() && lines_->IsValid() && shadows_->IsReady();
 }
 
 WorldRenderer::Sun WorldRenderer::FindSun(const RenderWorld& world) {
@@ -228,7 +263,12 @@ void WorldRenderer::Draw(const RenderWorld* world, const Camera* camera, glm::iv
     glClearColor(horizon_.r, horizon_.g, horizon_.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const Sun sun = FindSun(*world);
-    queue_.Build(*world, *camera);
+    // The sun's view is fitted first: casters outside the camera's view still throw shadows into it.
+    sunViewProjection_ = ShadowMap::Fit(*camera, sun.direction, ShadowMap::kDistance, ShadowMap::kSize);
+    const Frustum casters = Frustum::FromViewProjection(sunViewProjection_);
+    const bool sunlit = sun.color != glm::vec3(0);
+    queue_.Build(*world, *camera, sunlit ? &casters : nullptr);
+    drawCalls_ += shadows_->Draw(queue_, meshes_, sunViewProjection_, size);
     DrawBatches(*camera, sun, false);
     DrawSky(*camera, sun);
     DrawBatches(*camera, sun, true);
@@ -278,9 +318,18 @@ void WorldRenderer::DrawBatches(const Camera& camera, const Sun& sun, bool trans
     glUniform1f(surface_->Uniform("uFogDistance"), kFogDistance);
     glUniform3fv(surface_->Uniform("uLightDirection"), 1, glm::value_ptr(sun.direction));
     glUniform3fv(surface_->Uniform("uLightColor"), 1, glm::value_ptr(sun.color));
-    glUniform3fv(surface_->Uniform("uSkyAmbient"), 1, glm::value_ptr(Rgb(horizon_) * 0.5f));
-    glUniform3fv(surface_->Uniform("uGroundAmbient"), 1, glm::value_ptr(Rgb(kGround) * 0.6f));
+    glUniform3fv(surface_->Uniform("uSkyAmbient"), 1, glm::value_ptr(Rgb(Mix(zenith_, horizon_, 0.5f)) * 0.75f));
+    glUniform3fv(surface_->Uniform("uGroundAmbient"), 1, glm::value_ptr(Rgb(kGround) * 0.55f));
     glUniform1i(surface_->Uniform("uTexture"), 0);
+    glUniformMatrix4fv(surface_->Uniform("uSunViewProjection"), 1, GL_FALSE, glm::value_ptr(sunViewProjection_));
+    const float texel = 1.f / static_cast<float>(ShadowMap::kSize);
+    // Two texels of the map in world units: the map is 2 / |first row| wide.
+    const glm::mat4& sunMatrix = sunViewProjection_;
+    const float mapWidth = 2.f / glm::length(glm::vec3(sunMatrix[0][0], sunMatrix[1][0], sunMatrix[2][0]));
+    glUniform1f(surface_->Uniform("uShadowNormalOffset"), 2.f * mapWidth * texel);
+    glUniform1f(surface_->Uniform("uShadowFade"), ShadowMap::kDistance * 0.8f);
+    glUniform1i(surface_->Uniform("uShadowMap"), 1);
+    shadows_->Bind(1);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -296,6 +345,7 @@ void WorldRenderer::DrawBatches(const Camera& camera, const Sun& sun, bool trans
     for (const DrawBatch& batch : queue_.GetBatches()) {
         if (batch.transparent != transparent) continue;
         TextureFor(batch.texture).Bind(0);
+        glUniform1f(surface_->Uniform("uWorldMapped"), batch.worldMapped ? 1.f : 0.f);
         const GlMesh& mesh = *meshes_[static_cast<size_t>(batch.mesh)];
         mesh.DrawInstances(batch.firstInstance * sizeof(DrawInstance),
                            static_cast<GLsizei>(batch.instanceCount));

@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -18,17 +19,19 @@ class Camera;
 class GlMesh;
 class GlProgram;
 class RenderWorld;
+class ShadowMap;
 class Texture;
 
-/// Draws the 3D world into the current OpenGL framebuffer: every batch of the camera's
-/// RenderQueue (one instanced draw call each, lit by the first directional light, with distance
-/// fog that fades into the horizon), a sky gradient wherever they leave the view open, and the
+/// Draws the 3D world into the current OpenGL framebuffer: the sun's shadow map (one instanced
+/// draw per mesh), every batch of the camera's RenderQueue (one instanced draw call each, lit by
+/// the first directional light with its shadows and a sky-and-ground ambient, with distance fog
+/// that fades into the horizon), a sky gradient wherever they leave the view open, and the
 /// polylines as camera-facing ribbons.
 /// Needs a current OpenGL 3.3 context for its whole life.
 class WorldRenderer {
 public:
     /// How far the world fades into the horizon: at this distance it is about two thirds fog.
-    static constexpr float kFogDistance = 260;
+    static constexpr float kFogDistance = 170;
 
     WorldRenderer();
     ~WorldRenderer();
@@ -60,6 +63,8 @@ private:
     std::unique_ptr<GlProgram> surface_;
     std::unique_ptr<GlProgram> sky_;
     std::unique_ptr<GlProgram> lines_;
+    std::unique_ptr<ShadowMap> shadows_;
+    glm::mat4 sunViewProjection_{1};
     GLuint instanceBuffer_ = 0;
     GLuint lineArray_ = 0;
     GLuint lineBuffer_ = 0;

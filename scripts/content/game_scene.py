@@ -119,21 +119,6 @@ def window_handlers():
     ]}
 
 
-def city():
-    blocks = []
-    heights = [18, 30, 12, 24, 36, 16, 22, 40, 14, 28, 20, 34, 26, 12, 32, 18]
-    materials = ["Concrete", "GlassBlue", "BrickRed", "Sand"]
-    i = 0
-    for x in (-90, -30, 30, 90):
-        for z in (-90, -30, 30, 90):
-            h = heights[i]
-            blocks.append({"name": f"Block{i + 1}", "template": "Building", "position": [x, h / 2, z],
-                           "scale": [24, h, 24],
-                           "set": {"MeshRenderer": {"sharedMaterials": [materials[i % 4]]}}})
-            i += 1
-    return {"name": "City", "children": blocks}
-
-
 def game_manager():
     return {"name": "GameManager", "components": [{
         "type": "GameManager",
@@ -159,7 +144,6 @@ def scene():
                         {"type": "NavMeshSource", "size": [400, 1, 400]}],
          "children": [{"name": "Surface", "position": [0, 0.5, 0], "scale": [400, 1, 400],
                        "components": [{"type": "MeshRenderer", "mesh": 4, "sharedMaterials": ["Asphalt"]}]}]},
-        city(),
         {"name": "Roads", "children": [{"name": "Loop", "components": [{"type": "RoadPath", "laneOffset": 2,
             "points": [[60, 0, 60], [0, 0, 60], [-60, 0, 60], [-60, 0, 0], [-60, 0, -60], [0, 0, -60],
                        [60, 0, -60], [60, 0, 0]]}]}]},

@@ -46,10 +46,10 @@ GlMesh::~GlMesh() {
     glDeleteVertexArrays(1, &vao_);
 }
 
-void GlMesh::DrawInstances(size_t offset, GLsizei count) const {
+void GlMesh::DrawInstances(size_t offset, GLsizei count, GLuint buffer) const {
     glBindVertexArray(vao_);
     // Instance data is re-pointed per batch: ES 3.0 has no base-instance draws.
-    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer ? buffer : instances_);
     const auto stride = static_cast<GLsizei>(sizeof(DrawInstance));
     for (GLuint column = 0; column < 4; ++column)
         glVertexAttribPointer(kModel + column, 4, GL_FLOAT, GL_FALSE, stride,

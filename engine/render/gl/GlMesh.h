@@ -27,8 +27,9 @@ public:
     GlMesh(const GlMesh&) = delete;
     GlMesh& operator=(const GlMesh&) = delete;
 
-    /// Draws `count` instances, starting at byte `offset` of the instance buffer.
-    void DrawInstances(size_t offset, GLsizei count) const;
+    /// Draws `count` instances, starting at byte `offset` of the instance buffer (or of `buffer`,
+    /// one laid out the same way).
+    void DrawInstances(size_t offset, GLsizei count, GLuint buffer = 0) const;
     [[nodiscard]] int GetTriangleCount() const { return static_cast<int>(indexCount_ / 3); }
 
 private:

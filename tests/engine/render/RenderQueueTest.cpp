@@ -1,3 +1,5 @@
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -126,6 +128,54 @@ TEST_F(RenderQueueTest, CutOutSurfacesCarryTheirCutOffWithTheOpaqueOnes) {
     EXPECT_FLOAT_EQ(q.GetInstances()[q.GetBatches()[0].firstInstance].emission.w, 0.3f);
     EXPECT_TRUE(q.GetBatches()[1].transparent);
     EXPECT_FLOAT_EQ(q.GetInstances()[q.GetBatches()[1].firstInstance].emission.w, 0.f);
+}
+
+TEST_F(RenderQueueTest, FarDetailsAreLeftOutAndOpaqueInstancesGoNearFirst) {
+    struct Case {
+        float z, drawDistance;
+        bool drawn;
+    };
+    // Draw distances are measured to the nearest point of the bounds (a 1 m box: half a unit short).
+    const Case cases[] = {{50, 0, true}, {40, 45, true}, {30.4f, 30, true}, {30.6f, 30, false}, {20, 10, false}};
+    for (const Case& c : cases)
+        Place("Detail", {0, 0, c.z}).drawDistance = c.drawDistance;
+    const RenderQueue& q = Build();
+    ASSERT_EQ(q.GetInstances().size(), 3u);
+    EXPECT_FLOAT_EQ(q.GetInstances()[0].model[3].z, 30.4f);
+    EXPECT_FLOAT_EQ(q.GetInstances()[1].model[3].z, 40.f);
+    EXPECT_FLOAT_EQ(q.GetInstances()[2].model[3].z, 50.f);
+}
+
+TEST_F(RenderQueueTest, CastersComeFromTheSunsViewByMeshAlone) {
+    Texture bricks;
+    MeshRenderer& wall = Place("Wall", {0, 0, 10});
+    wall.GetMaterial()->SetTexture("_MainTex", &bricks);
+    wall.GetMaterial()->SetFloat("_WorldMapping", 1);
+    Place("Block", {1, 0, 10});
+    Place("BehindTheCamera", {0, 0, -10});   // outside the view, inside the sun's
+    Place("Marking", {2, 0, 10}).castShadows = false;
+    Place("Glass", {-1, 0, 10}, {1, 1, 1, 0.5f});
+    Place("FarAway", {0, 0, 500});          // in the view, outside the sun's
+    Place<SkinnedMeshRenderer>("Body", {-2, 0, 10});
+    // The sun's box: 40 units round the camera, looking down.
+    const Frustum sun = Frustum::FromViewProjection(glm::orthoLH_NO(-40.f, 40.f, -40.f, 40.f, -40.f, 40.f) *
+                                                    glm::lookAtLH(glm::vec3(0), glm::vec3(0, -1, 0), glm::vec3(0, 0, 1)));
+    queue.Build(RenderWorld::Get(), *camera, &sun);
+
+    ASSERT_EQ(queue.GetCasterBatches().size(), 2u) << "boxes and the capsule";
+    EXPECT_EQ(queue.GetCasterBatches()[0].mesh, PrimitiveType::Box);
+    EXPECT_EQ(queue.GetCasterBatches()[0].instanceCount, 3u) << "the wall, the block, the one behind";
+    EXPECT_EQ(queue.GetCasterBatches()[1].mesh, PrimitiveType::Capsule);
+    EXPECT_EQ(queue.GetCasterInstances().size(), 4u);
+    // What the camera sees: the world-mapped wall in a batch of its own, glass last.
+    int worldMapped = 0;
+    for (const DrawBatch& b : queue.GetBatches())
+        worldMapped += b.worldMapped ? static_cast<int>(b.instanceCount) : 0;
+    EXPECT_EQ(worldMapped, 1);
+    EXPECT_EQ(queue.GetInstances().size(), 6u) << "all but the one behind the camera";
+
+    queue.Build(RenderWorld::Get(), *camera);
+    EXPECT_TRUE(queue.GetCasterBatches().empty()) << "no sun, no casters";
 }
 
 TEST_F(RenderQueueTest, PolylinesNeedTwoPointsInView) {

@@ -1,3 +1,4 @@
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -168,10 +169,32 @@ TEST_P(RenderSystemTest, CityBlocksOfManyColoursTakeOneDrawCall) {
         Box({static_cast<float>(i % 4) * 3 - 4.5f, static_cast<float>(i / 4) * 3 - 4.5f, 20},
             {i % 4 * 0.25f, 0.5f, 1 - i % 4 * 0.25f, 1});
     Draw();
-    // The sky and one instanced batch; no HUD.
-    EXPECT_EQ(render->GetLastDraw().drawCalls, 2);
+    // The sun's shadow map, the sky and one instanced batch; no HUD.
+    EXPECT_EQ(render->GetLastDraw().drawCalls, 3);
     EXPECT_EQ(render->GetLastDraw().triangles,
               16 * PrimitiveMesh::Get(PrimitiveType::Box).GetTriangleCount());
+}
+
+TEST_P(RenderSystemTest, ThePillarsShadowIsDarkerThanTheLitGroundBesideIt) {
+    // Looking down at a floor from the south; the sun low in the west, so the shadow of a pillar
+    // in the middle falls east of it, across ground the camera sees.
+    camera->GetTransform().SetPosition({0, 14, -14});
+    camera->GetTransform().SetRotation(glm::quat(glm::radians(glm::vec3(45, 0, 0))));
+    sun->GetTransform().SetRotation(glm::quat(glm::radians(glm::vec3(40, 90, 0))));
+    MeshRenderer& floor = Box({0, -0.5f, 0}, {0.8f, 0.8f, 0.8f, 1});
+    floor.GetTransform().SetLocalScale({40, 1, 40});
+    floor.castShadows = false;
+    Box({0, 3, 0}, {0.8f, 0.3f, 0.3f, 1}).GetTransform().SetLocalScale({1, 6, 1});
+    const Pixmap p = Draw();
+    const auto at = [&](glm::vec3 world) {
+        const glm::vec3 s = camera->WorldToScreenPoint(world);
+        return p.GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    const auto brightness = [](const Color& c) { return c.r + c.g + c.b; };
+    const Color shade = at({4, 0, 0}), litEast = at({4, 0, 4}), litWest = at({-4, 0, 0});
+    EXPECT_LT(brightness(shade), 0.7f * brightness(litEast)) << "east of the pillar, against the ground north of it";
+    EXPECT_LT(brightness(shade), 0.7f * brightness(litWest)) << "against the ground on the sun's side";
+    EXPECT_NEAR(brightness(litEast), brightness(litWest), 0.06f) << "the ground round it is evenly lit";
 }
 
 TEST_P(RenderSystemTest, HudDrawsImagesFillsAndLabelsOverTheWorld) {

@@ -75,7 +75,7 @@ TEST(WorldRendererTest, ShadersStayWithinOpenGlEs3) {
         EXPECT_EQ(Log::ErrorCount(), 0);
         renderer.Draw(&RenderWorld::Get(), Camera::GetMain(), {64, 64});
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        EXPECT_EQ(renderer.GetDrawCalls(), 2);
+        EXPECT_EQ(renderer.GetDrawCalls(), 3);  // the shadow map, the box, the sky
         unsigned char pixel[4] = {};
         glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         EXPECT_GT(pixel[0], 200);
