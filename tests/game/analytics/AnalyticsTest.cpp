@@ -65,6 +65,25 @@ TEST(AnalyticsTest, AButtonLogsItsEventOnEachClickOnlyWhileTheWrapperExists) {
     EXPECT_EQ(Recorded(), std::vector<std::string>{"shop_button"});
 }
 
+TEST(AnalyticsTest, EachActivationAddsAHandlerUnlessTheFlagLetsDeactivationClearThem) {
+    const sky::test::ContentFolder content;
+    sky::test::TestWorld world(content.Path());
+    services::FirebaseSdk::Get().SetAnalyticsCollectionEnabled(true);
+    world.Make("Firebase").AddComponent<FirebaseAnalytics>();
+    for (const bool flag : {false, true}) {
+        GameObject& go = world.Make(flag ? "BtnFlagged" : "BtnPlain");
+        auto& button = go.AddComponent<Button>();
+        auto& event = go.AddComponent<FirebaseEvent>();
+        event.eventName = flag ? "flagged" : "plain";
+        event.onButtonClick = flag;
+        go.SetActive(false);
+        go.SetActive(true);
+        world.Frames(1);
+        button.Click();
+    }
+    EXPECT_EQ(Recorded(), (std::vector<std::string>{"plain", "plain", "flagged"}));
+}
+
 struct StartCase {
     int status;
     bool collecting;
