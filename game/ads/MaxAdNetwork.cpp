@@ -176,14 +176,15 @@ void MaxAdNetwork::SetUpRewardedInterstitial() {
         Log::Info("===> Rewarded interstitial ad dismissed");
         LoadRewardedInterstitialAd();
     });
-    Subscribe(on.OnAdReceivedRewardEvent,
-              [](Unit, const MaxAdInfo&) { Log::Info("===> Rewarded interstitial ad received reward"); });
+    // From the SDK's thread as well: it grants nothing, and its line waits for the frame.
+    Subscribe(on.OnAdReceivedRewardEvent, [flag = interstitialRewardFlag_](Unit, const MaxAdInfo&) { flag->store(true); });
     Subscribe(on.OnAdRevenuePaidEvent,
               [](Unit, const MaxAdInfo&) { Log::Info("===> Rewarded interstitial ad revenue paid"); });
     LoadRewardedInterstitialAd();
 }
 
 void MaxAdNetwork::Update() {
+    if (interstitialRewardFlag_->exchange(false)) Log::Info("===> Rewarded interstitial ad received reward");
     if (!rewardFlag_->exchange(false)) return;
     Log::Info("===> Rewarded ad received reward");
     RewardStep();

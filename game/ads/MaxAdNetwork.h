@@ -81,6 +81,7 @@ private:
 
     // Shared with the handler on the SDK's thread, which may outlive a frame of this component.
     std::shared_ptr<std::atomic<bool>> rewardFlag_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> interstitialRewardFlag_ = std::make_shared<std::atomic<bool>>(false);
     std::vector<std::function<void()>> unsubscribe_;
 };
 

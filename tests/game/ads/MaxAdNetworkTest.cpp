@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
 #include <thread>
 
@@ -122,6 +123,24 @@ TEST(MaxAdNetworkTest, AFailedOrClosedVideoCallsNothingAndTheActionStaysPending)
     EXPECT_TRUE(Log::Contains("===> Rewarded ad dismissed"));
     EXPECT_GE(AdsWorld::Calls("MAX.LoadRewardedAd(****)"), 2) << "closing loads the next one at once";
     EXPECT_GE(AdsWorld::Calls("MAX.ShowBanner()"), 1) << "and shows the banner again";
+}
+
+// The SDK's thread sets the flag while the frame loop runs and reads it: no wait joins them here,
+// so a ThreadSanitizer build sees the hand-off as it is.
+TEST(MaxAdNetworkTest, TheRewardFlagIsHandedOverSafelyWhileTheFrameLoopRuns) {
+    AdsWorld w(R"("rewarded": {"latency": 0.1, "fillRate": 0})");
+    int calls = 0;
+    w.max->ShowRewardedAd(CompletionAction([&](bool) { ++calls; }));
+    const auto handlers = services::MaxSdk::Get().Rewarded.OnAdReceivedRewardEvent.Snapshot();
+    const services::MaxAdInfo info{test::kRewardedUnit, "net", "", 0.01};
+    std::thread sdk([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (const auto& handler : handlers) handler(test::kRewardedUnit, info);
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (calls == 0 && std::chrono::steady_clock::now() < deadline) w.world.Frames(1);
+    sdk.join();
+    EXPECT_EQ(calls, 1);
 }
 
 // Random orders of shows, rewards, closes, display failures and second shows within the reward's
