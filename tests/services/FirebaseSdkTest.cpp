@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <fstream>
 
 #include "services/AnalyticsLog.h"
@@ -98,6 +102,29 @@ TEST(FirebaseSdkTest, TheDependencyCheckAnswersOnTheFrameLoopWithTheConfiguredSt
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0], DependencyStatus::UnavailableMissing);
     EXPECT_STREQ(DependencyStatusName(answers[0]), "UnavailableMissing");
+}
+
+TEST(FirebaseSdkTest, ARunThatCrashesIsReportedAsAFatalEventByTheNextLaunch) {
+    const test::ContentFolder content;
+    const test::TempDir data;
+    RuntimeOptions options;
+    options.contentDir = content.Path();
+    options.dataDir = data.Path();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        Runtime crashing(options);
+        std::raise(SIGSEGV);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    Runtime next(options);
+    FirebaseSdk::Get().SetReportUncaughtExceptionsAsFatal(true);
+    const auto& entries = AnalyticsLog::TryGet()->Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]["kind"], "fatal");
+    EXPECT_EQ(entries[0]["params"]["error"], "signal 11: SIGSEGV (invalid memory access)");
 }
 
 TEST(FirebaseSdkTest, CrashRecordsOfEarlierRunsAreReportedAsFatalOnceReportingIsOn) {
