@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/foundation/Log.h"
 #include "services/AdCallLog.h"
 #include "services/AdSdkSimulation.h"
@@ -367,6 +368,7 @@ void MaxSdk::AfterUpdate(float) {
     const double dt = Time::UnscaledDeltaTime();
     now_ += dt;
     if (showing_) {
+        Input::RequestFreePointer();  // the person at the window reaches the close button
         Showing& s = *showing_;
         s.elapsed += dt;
         const AdUnitBehaviour& b = BehaviourFor(s.kind);

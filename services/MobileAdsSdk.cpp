@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "services/AdCallLog.h"
 #include "services/AdSdkSimulation.h"
 #include "services/BannerView.h"
@@ -142,6 +143,7 @@ void MobileAdsSdk::AfterUpdate(float) {
     const double dt = Time::UnscaledDeltaTime();
     now_ += dt;
     if (showing_) {
+        Input::RequestFreePointer();  // the person at the window reaches the close button
         const std::shared_ptr<FullScreenAd> ad = showing_;  // a tick may close it
         ad->Tick(dt);
     }
