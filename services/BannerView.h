@@ -16,7 +16,7 @@ class AdView;
 /// impression and pays. Made by MobileAdsSdk::CreateBannerView; notifications arrive on the frame loop.
 class BannerView : public std::enable_shared_from_this<BannerView> {
 public:
-    BannerView(std::string unit, AdSize size, glm::vec2 anchor, glm::vec2 offset, std::string where);
+    BannerView(std::string unit, AdSize size, glm::vec2 anchor, glm::vec2 offset, std::string name);
     ~BannerView();
 
     SdkListeners<> OnBannerAdLoaded;
@@ -29,15 +29,18 @@ public:
 
     /// Loads an ad into the view.
     void LoadAd(const AdRequest& request);
+    /// Puts the view on the screen once it has an ad.
     void Show();
+    /// Takes the view off the screen until it is shown again.
     void Hide();
     /// Takes the view off the screen for good; no notification follows.
     void Destroy();
+    /// What served the last load.
     [[nodiscard]] ResponseInfo GetResponseInfo() const { return response_; }
+    /// On the screen: loaded, shown and not destroyed.
     [[nodiscard]] bool IsVisible() const { return shown_ && loaded_ && !destroyed_; }
+    /// An ad has loaded into the view.
     [[nodiscard]] bool IsLoaded() const { return loaded_; }
-    [[nodiscard]] bool IsDestroyed() const { return destroyed_; }
-    [[nodiscard]] const std::string& AdUnitId() const { return unit_; }
 
     /// Called by the SDK each frame with the real seconds passed.
     void Tick(double dt);

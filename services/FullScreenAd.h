@@ -36,9 +36,10 @@ public:
     void Show();
     /// Shows a rewarded ad; `onReward` runs when it has been watched to the end.
     void Show(std::function<void(Reward)> onReward);
+    /// Takes it off the screen if it is on, and it can no longer be shown.
     void Destroy();
+    /// What served it.
     [[nodiscard]] ResponseInfo GetResponseInfo() const { return response_; }
-    [[nodiscard]] bool IsRewarded() const { return rewarded_; }
 
     /// Called by the SDK each frame while this ad is on the screen.
     void Tick(double dt);

@@ -267,14 +267,6 @@ void MaxSdk::HideMRec(const std::string& unit) {
     SetViewVisible(Kind::MRec, unit, false);
 }
 
-bool MaxSdk::IsViewVisible(const std::string& unit) const {
-    for (Kind kind : {Kind::Banner, Kind::MRec}) {
-        auto it = units_.find({kind, unit});
-        if (it != units_.end() && it->second->visible) return true;
-    }
-    return false;
-}
-
 bool MaxSdk::IsReady(Kind kind, const std::string& unit) {
     auto it = units_.find({kind, unit});
     return it != units_.end() && it->second->ready;

@@ -71,28 +71,43 @@ public:
     void SetSdkKey(const std::string& key);
     /// Starts initialisation; OnSdkInitializedEvent follows. Loads asked for before it ends wait.
     void InitializeSdk();
-    [[nodiscard]] bool IsInitialized() const { return initialized_; }
 
-    /// Banner views: made hidden at a fixed place and loaded at once.
+    /// Makes the unit's banner view, hidden, at a fixed place, and loads it.
     void CreateBanner(const std::string& unit, MaxBannerPosition position);
+    /// Sets the banner's width (points).
     void SetBannerWidth(const std::string& unit, float width);
+    /// Sets what shows around the banner's ad.
     void SetBannerBackgroundColor(const std::string& unit, Color color);
+    /// Loads the banner view again (nothing for a unit without a view).
     void LoadBanner(const std::string& unit);
+    /// Puts the banner on the screen (nothing for a unit without a view).
     void ShowBanner(const std::string& unit);
+    /// Takes the banner off the screen.
     void HideBanner(const std::string& unit);
-    /// MREC views: made hidden at a fixed place and loaded at once.
+    /// Makes the unit's MREC view, hidden, at a fixed place, and loads it.
     void CreateMRec(const std::string& unit, MaxBannerPosition position);
+    /// Puts the MREC on the screen (nothing for a unit without a view).
     void ShowMRec(const std::string& unit);
+    /// Takes the MREC off the screen.
     void HideMRec(const std::string& unit);
 
+    /// Loads one interstitial for the unit; one loaded or load-failed notification follows.
     void LoadInterstitial(const std::string& unit);
+    /// True only while an interstitial of the unit is loaded and not yet shown.
     [[nodiscard]] bool IsInterstitialReady(const std::string& unit);
+    /// Shows the unit's interstitial, or fails to display when none is ready.
     void ShowInterstitial(const std::string& unit, const std::string& placement, const std::string& customData);
+    /// Loads one rewarded video for the unit.
     void LoadRewardedAd(const std::string& unit);
+    /// True only while a rewarded video of the unit is loaded and not yet shown.
     [[nodiscard]] bool IsRewardedAdReady(const std::string& unit);
+    /// Shows the unit's rewarded video, or fails to display when none is ready.
     void ShowRewardedAd(const std::string& unit, const std::string& placement, const std::string& customData);
+    /// Loads one rewarded interstitial for the unit.
     void LoadRewardedInterstitialAd(const std::string& unit);
+    /// True only while a rewarded interstitial of the unit is loaded and not yet shown.
     [[nodiscard]] bool IsRewardedInterstitialAdReady(const std::string& unit);
+    /// Shows the unit's rewarded interstitial, or fails to display when none is ready.
     void ShowRewardedInterstitialAd(const std::string& unit, const std::string& placement, const std::string& customData);
 
     /// A full-screen ad is on the screen.
@@ -100,8 +115,6 @@ public:
     /// Closes the full-screen ad as the person at the screen would with its button (a rewarded one
     /// ends without reward unless it played to the end).
     void CloseFullScreenAd();
-    /// Whether a banner or MREC view of that unit is on the screen.
-    [[nodiscard]] bool IsViewVisible(const std::string& unit) const;
 
     /// Error codes of the simulated SDK.
     static constexpr int kNotReady = -24;

@@ -29,9 +29,13 @@ public:
     /// Passes `action` (may be empty) to the MAX adapter's rewarded show; it is invoked once with
     /// true when the reward is earned, never with false.
     void ShowRewardedVideoAd(CompletionAction action);
+    /// Asks the MAX adapter to show its banner.
     void ShowBanner();
+    /// Asks the MAX adapter to hide its banner.
     void HideBanner();
+    /// Asks the MAX adapter to show its MREC.
     void ShowMrec();
+    /// Asks the MAX adapter to hide its MREC.
     void HideMrec();
 
 protected:

@@ -45,9 +45,13 @@ public:
     [[nodiscard]] bool IsRewardedInterstitialLoaded() const;
     /// Asks the SDK to show the rewarded interstitial.
     void ShowRewardedInterstitialAd();
+    /// Asks the SDK to show the banner of `BannerAdUnitId`.
     void ShowBanner();
+    /// Asks the SDK to hide the banner.
     void HideBanner();
+    /// Asks the SDK to show the MREC of `MRecAdUnitId`.
     void ShowMRec();
+    /// Asks the SDK to hide the MREC.
     void HideMRec();
     /// Loads one interstitial (also the delayed retry).
     void LoadInterstitial();

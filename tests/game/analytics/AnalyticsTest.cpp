@@ -127,6 +127,16 @@ TEST(AnalyticsTest, TheFirstRunReportsItsLaunchOnceThenEveryRunItsSessionAQuarte
     EXPECT_EQ(Recorded().back(), "session_end");
 }
 
+TEST(AnalyticsTest, WithoutTheWrapperTheServiceStartsAndNoEventIsSent) {
+    const sky::test::ContentFolder content;
+    sky::test::TestWorld world(content.Path());
+    world.Make("ByteBrew").AddComponent<InitializeByteBrew>();
+    world.Rt().RunRealSeconds(1);
+    EXPECT_TRUE(services::ByteBrewSdk::Get().IsInitialized());
+    EXPECT_TRUE(Recorded().empty());
+    EXPECT_FALSE(Store::Get().HasKey("FirstSessionKeyByteBrew"));
+}
+
 TEST(AnalyticsTest, ALaterRunSendsOnlyItsSessionStart) {
     const sky::test::ContentFolder content;
     sky::test::TestWorld world(content.Path());
