@@ -44,8 +44,18 @@ void AdSdkSimulation::Validate(LoadContext& ctx) {
     ValidateUnit(interstitial, "interstitial", ctx);
     ValidateUnit(rewarded, "rewarded", ctx);
     ValidateUnit(rewardedInterstitial, "rewardedInterstitial", ctx);
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (units[i].unit.empty()) ctx.FailAt(fmt::format("units/{}/unit", i), "an entry of units names its ad unit id");
+        ValidateUnit(units[i], fmt::format("units/{}", i), ctx);
+    }
     if (!(refreshSeconds >= 1 && refreshSeconds <= 3600))
         ctx.FailAt("refreshSeconds", fmt::format("{} must be 1 to 3600", refreshSeconds));
+}
+
+AdUnitBehaviour& AdSdkSimulation::For(AdUnitBehaviour& format, const std::string& unit) {
+    for (AdUnitBehaviour& u : units)
+        if (!unit.empty() && u.unit == unit) return u;
+    return format;
 }
 
 LoadAnswer NextLoadAnswer(AdUnitBehaviour& unit, std::mt19937& random) {
@@ -65,7 +75,8 @@ LoadAnswer NextLoadAnswer(AdUnitBehaviour& unit, std::mt19937& random) {
 }
 
 SKY_RECORD(AdUnitBehaviour) {
-    type.Field("fillRate", &AdUnitBehaviour::fillRate)
+    type.Field("unit", &AdUnitBehaviour::unit)
+        .Field("fillRate", &AdUnitBehaviour::fillRate)
         .Field("latency", &AdUnitBehaviour::latency)
         .Field("script", &AdUnitBehaviour::script)
         .Field("errorCode", &AdUnitBehaviour::errorCode)
@@ -84,6 +95,7 @@ SKY_REGISTER(AdSdkSimulation, sky::Asset) {
         .Field("interstitial", &AdSdkSimulation::interstitial)
         .Field("rewarded", &AdSdkSimulation::rewarded)
         .Field("rewardedInterstitial", &AdSdkSimulation::rewardedInterstitial)
+        .Field("units", &AdSdkSimulation::units)
         .Field("refreshSeconds", &AdSdkSimulation::refreshSeconds);
 }
 

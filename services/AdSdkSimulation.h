@@ -9,6 +9,8 @@ namespace sky::services {
 
 /// How the simulated network answers for one ad unit.
 struct AdUnitBehaviour {
+    /// In `units`: the ad unit id this entry is for (the format's own entry leaves it empty).
+    std::string unit;
     /// Chance that a load is filled, 0 to 1.
     float fillRate = 1;
     /// Seconds of real time a load takes to answer.
@@ -42,8 +44,13 @@ public:
     AdUnitBehaviour interstitial;
     AdUnitBehaviour rewarded;
     AdUnitBehaviour rewardedInterstitial;
+    /// Units that answer otherwise than their format's entry, by `unit`.
+    std::vector<AdUnitBehaviour> units;
     /// Seconds of real time between the impressions of a banner or MREC on screen.
     float refreshSeconds = 30;
+
+    /// The entry of `unit` in `units`, else `format`.
+    [[nodiscard]] AdUnitBehaviour& For(AdUnitBehaviour& format, const std::string& unit);
 
     void Validate(LoadContext& ctx) override;
 };

@@ -25,16 +25,16 @@ void BannerView::LoadAd(const AdRequest&) {
     if (destroyed_) return;
     MobileAdsSdk& sdk = MobileAdsSdk::Get();
     std::weak_ptr<BannerView> self = weak_from_this();
-    sdk.Post(sdk.Behaviour(Format()).latency, [self] {
+    sdk.Post(sdk.Behaviour(Format(), unit_).latency, [self] {
         auto view = self.lock();
         if (!view || view->destroyed_) return;
         AdError error;
         MobileAdsSdk& sdk = MobileAdsSdk::Get();
         if (view->unit_.empty()) {
             error = {1, "Invalid request: no ad unit id"};
-        } else if (sdk.NextLoadFills(view->Format(), error)) {
+        } else if (sdk.NextLoadFills(view->Format(), view->unit_, error)) {
             view->loaded_ = true;
-            view->response_ = {sdk.Behaviour(view->Format()).network, std::to_string(++view->loads_)};
+            view->response_ = {sdk.Behaviour(view->Format(), view->unit_).network, std::to_string(++view->loads_)};
             view->OnBannerAdLoaded.Raise();
             if (view->shown_) view->Impression();
             view->view_->SetVisible(view->IsVisible());
@@ -67,7 +67,7 @@ void BannerView::Destroy() {
 
 void BannerView::Impression() {
     sinceImpression_ = 0;
-    const AdUnitBehaviour& b = MobileAdsSdk::Get().Behaviour(Format());
+    const AdUnitBehaviour& b = MobileAdsSdk::Get().Behaviour(Format(), unit_);
     OnAdImpressionRecorded.Raise();
     OnAdPaid.Raise(AdValue{static_cast<int64_t>(std::llround(b.revenue * 1e6)), b.currency});
 }

@@ -33,7 +33,7 @@ void FullScreenAd::Show(std::function<void(Reward)> onReward) {
     if (onReward) AdCallLog::Record(kSdk, "RewardedAd.Show", unit_);
     MobileAdsSdk& sdk = MobileAdsSdk::Get();
     std::weak_ptr<FullScreenAd> self = weak_from_this();
-    if (used_ || sdk.ShowingAd() || sdk.Behaviour(Format()).displayFails) {
+    if (used_ || sdk.ShowingAd() || sdk.Behaviour(Format(), unit_).displayFails) {
         const AdError error = used_ ? AdError{3, "The ad has already been shown"}
                               : sdk.ShowingAd() ? AdError{4, "Another ad is showing"}
                                                 : AdError{0, "The ad failed to show"};
@@ -54,7 +54,7 @@ void FullScreenAd::Show(std::function<void(Reward)> onReward) {
     sdk.Post(0, [self] {
         auto ad = self.lock();
         if (!ad) return;
-        const AdUnitBehaviour& b = MobileAdsSdk::Get().Behaviour(ad->Format());
+        const AdUnitBehaviour& b = MobileAdsSdk::Get().Behaviour(ad->Format(), ad->unit_);
         ad->OnAdFullScreenContentOpened.Raise();
         ad->OnAdImpressionRecorded.Raise();
         ad->OnAdPaid.Raise(AdValue{static_cast<int64_t>(std::llround(b.revenue * 1e6)), b.currency});
@@ -71,7 +71,7 @@ void FullScreenAd::Tick(double dt) {
     if (!view_) return;
     elapsed_ += dt;
     MobileAdsSdk& sdk = MobileAdsSdk::Get();
-    const AdUnitBehaviour& b = sdk.Behaviour(Format());
+    const AdUnitBehaviour& b = sdk.Behaviour(Format(), unit_);
     const char* name = rewarded_ ? "Rewarded video" : "Interstitial";
     const int left = static_cast<int>(std::ceil(std::max(0.0, b.showSeconds - elapsed_)));
     view_->SetLabel(left > 0 ? fmt::format("{}\n{}", name, left) : std::string(name));

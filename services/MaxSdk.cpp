@@ -119,21 +119,21 @@ MaxAdCallbacks& MaxSdk::CallbacksFor(Kind kind) {
     return Interstitial;
 }
 
-AdUnitBehaviour& MaxSdk::BehaviourFor(Kind kind) {
+AdUnitBehaviour& MaxSdk::BehaviourFor(Kind kind, const std::string& unit) {
     AdSdkSimulation* sim = LoadSimulationSettings<AdSdkSimulation>("MaxSdkSimulation");
     if (!sim) sim = defaults_.get();
     switch (kind) {
-        case Kind::Banner: return sim->banner;
-        case Kind::MRec: return sim->mrec;
-        case Kind::Interstitial: return sim->interstitial;
-        case Kind::Rewarded: return sim->rewarded;
-        case Kind::RewardedInterstitial: return sim->rewardedInterstitial;
+        case Kind::Banner: return sim->For(sim->banner, unit);
+        case Kind::MRec: return sim->For(sim->mrec, unit);
+        case Kind::Interstitial: return sim->For(sim->interstitial, unit);
+        case Kind::Rewarded: return sim->For(sim->rewarded, unit);
+        case Kind::RewardedInterstitial: return sim->For(sim->rewardedInterstitial, unit);
     }
-    return sim->interstitial;
+    return sim->For(sim->interstitial, unit);
 }
 
 MaxAdInfo MaxSdk::InfoFor(Kind kind, const std::string& unit, const std::string& placement) {
-    const AdUnitBehaviour& b = BehaviourFor(kind);
+    const AdUnitBehaviour& b = BehaviourFor(kind, unit);
     return MaxAdInfo{unit, b.network, placement, b.revenue};
 }
 
@@ -168,7 +168,7 @@ void MaxSdk::RequestLoad(Kind kind, const std::string& unit) {
     // Every request ends in one loaded or load-failed notification, after the unit's latency
     // (counted from the end of initialisation for loads asked for before it).
     const double wait = initialized_ ? 0 : initializing_ ? std::max(0.0, kInitSeconds) : 0;
-    Post(wait + BehaviourFor(kind).latency, [this, kind, unit] { AnswerLoad(kind, unit); });
+    Post(wait + BehaviourFor(kind, unit).latency, [this, kind, unit] { AnswerLoad(kind, unit); });
 }
 
 void MaxSdk::AnswerLoad(Kind kind, const std::string& unit) {
@@ -181,7 +181,7 @@ void MaxSdk::AnswerLoad(Kind kind, const std::string& unit) {
         events.OnAdLoadFailedEvent.Raise(unit, {-1, "No ad unit id"});
         return;
     }
-    const LoadAnswer answer = NextLoadAnswer(BehaviourFor(kind), random_);
+    const LoadAnswer answer = NextLoadAnswer(BehaviourFor(kind, unit), random_);
     if (!answer.filled) {
         events.OnAdLoadFailedEvent.Raise(unit, {answer.errorCode, answer.errorMessage});
         return;
@@ -322,7 +322,7 @@ void MaxSdk::Show(Kind kind, const std::string& unit, const std::string& placeme
     MaxAdCallbacks& events = CallbacksFor(kind);
     const MaxAdInfo info = InfoFor(kind, unit, placement);
     const bool ready = IsReady(kind, unit);
-    const AdUnitBehaviour& b = BehaviourFor(kind);
+    const AdUnitBehaviour& b = BehaviourFor(kind, unit);
     if (!ready || showing_ || b.displayFails) {
         const MaxErrorInfo error = showing_ ? MaxErrorInfo{kAlreadyShowing, "Another ad is showing"}
                                    : ready  ? MaxErrorInfo{-1, "The ad failed to display"}
@@ -363,7 +363,7 @@ void MaxSdk::AfterUpdate(float) {
         Input::RequestFreePointer();  // the person at the window reaches the close button
         Showing& s = *showing_;
         s.elapsed += dt;
-        const AdUnitBehaviour& b = BehaviourFor(s.kind);
+        const AdUnitBehaviour& b = BehaviourFor(s.kind, s.unit);
         const char* name = s.kind == Kind::Interstitial ? "Interstitial"
                            : s.kind == Kind::Rewarded   ? "Rewarded video"
                                                         : "Rewarded interstitial";

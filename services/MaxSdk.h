@@ -134,7 +134,7 @@ private:
 
     Unit& UnitFor(Kind kind, const std::string& id);
     [[nodiscard]] MaxAdCallbacks& CallbacksFor(Kind kind);
-    [[nodiscard]] AdUnitBehaviour& BehaviourFor(Kind kind);
+    [[nodiscard]] AdUnitBehaviour& BehaviourFor(Kind kind, const std::string& unit);
     [[nodiscard]] MaxAdInfo InfoFor(Kind kind, const std::string& unit, const std::string& placement);
     void RequestLoad(Kind kind, const std::string& unit);
     void AnswerLoad(Kind kind, const std::string& unit);

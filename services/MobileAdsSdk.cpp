@@ -83,10 +83,10 @@ std::shared_ptr<BannerView> MobileAdsSdk::CreateBannerView(const std::string& un
 void MobileAdsSdk::LoadInterstitialAd(const std::string& unit, const AdRequest&,
                                       std::function<void(std::shared_ptr<FullScreenAd>, const AdError*)> done) {
     AdCallLog::Record(kSdk, "InterstitialAd.Load", unit);
-    Post(Behaviour("interstitial").latency, [this, unit, done = std::move(done)] {
+    Post(Behaviour("interstitial", unit).latency, [this, unit, done = std::move(done)] {
         AdError error{1, "Invalid request: no ad unit id"};
-        if (!unit.empty() && NextLoadFills("interstitial", error)) {
-            done(std::make_shared<FullScreenAd>(unit, false, ResponseInfo{Behaviour("interstitial").network, "1"}),
+        if (!unit.empty() && NextLoadFills("interstitial", unit, error)) {
+            done(std::make_shared<FullScreenAd>(unit, false, ResponseInfo{Behaviour("interstitial", unit).network, "1"}),
                  nullptr);
             return;
         }
@@ -97,10 +97,10 @@ void MobileAdsSdk::LoadInterstitialAd(const std::string& unit, const AdRequest&,
 void MobileAdsSdk::LoadRewardedAd(const std::string& unit, const AdRequest&,
                                   std::function<void(std::shared_ptr<FullScreenAd>, const AdError*)> done) {
     AdCallLog::Record(kSdk, "RewardedAd.Load", unit);
-    Post(Behaviour("rewarded").latency, [this, unit, done = std::move(done)] {
+    Post(Behaviour("rewarded", unit).latency, [this, unit, done = std::move(done)] {
         AdError error{1, "Invalid request: no ad unit id"};
-        if (!unit.empty() && NextLoadFills("rewarded", error)) {
-            done(std::make_shared<FullScreenAd>(unit, true, ResponseInfo{Behaviour("rewarded").network, "1"}), nullptr);
+        if (!unit.empty() && NextLoadFills("rewarded", unit, error)) {
+            done(std::make_shared<FullScreenAd>(unit, true, ResponseInfo{Behaviour("rewarded", unit).network, "1"}), nullptr);
             return;
         }
         done(nullptr, &error);
@@ -115,13 +115,13 @@ void MobileAdsSdk::CloseFullScreenAd() {
 
 void MobileAdsSdk::Post(double delay, std::function<void()> fn) { pending_.push_back({now_ + delay, std::move(fn)}); }
 
-AdUnitBehaviour& MobileAdsSdk::Behaviour(const char* format) {
+AdUnitBehaviour& MobileAdsSdk::Behaviour(const char* format, const std::string& unit) {
     AdSdkSimulation* sim = LoadSimulationSettings<AdSdkSimulation>("MobileAdsSimulation");
     if (!sim) sim = defaults_.get();
-    if (std::strcmp(format, "banner") == 0) return sim->banner;
-    if (std::strcmp(format, "mrec") == 0) return sim->mrec;
-    if (std::strcmp(format, "rewarded") == 0) return sim->rewarded;
-    return sim->interstitial;
+    if (std::strcmp(format, "banner") == 0) return sim->For(sim->banner, unit);
+    if (std::strcmp(format, "mrec") == 0) return sim->For(sim->mrec, unit);
+    if (std::strcmp(format, "rewarded") == 0) return sim->For(sim->rewarded, unit);
+    return sim->For(sim->interstitial, unit);
 }
 
 float MobileAdsSdk::RefreshSeconds() {
@@ -129,8 +129,8 @@ float MobileAdsSdk::RefreshSeconds() {
     return sim ? sim->refreshSeconds : defaults_->refreshSeconds;
 }
 
-bool MobileAdsSdk::NextLoadFills(const char* format, AdError& error) {
-    const LoadAnswer answer = NextLoadAnswer(Behaviour(format), random_);
+bool MobileAdsSdk::NextLoadFills(const char* format, const std::string& unit, AdError& error) {
+    const LoadAnswer answer = NextLoadAnswer(Behaviour(format, unit), random_);
     if (!answer.filled) error = {answer.errorCode, answer.errorMessage};
     return answer.filled;
 }

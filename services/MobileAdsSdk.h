@@ -77,10 +77,10 @@ public:
 
     /// For the SDK's own objects: runs `fn` on the frame loop after `delay` seconds of real time.
     void Post(double delay, std::function<void()> fn);
-    /// For the SDK's own objects: the behaviour of that format ("banner", "mrec", "interstitial", "rewarded").
-    [[nodiscard]] AdUnitBehaviour& Behaviour(const char* format);
-    /// For the SDK's own objects: decides the next load of a format.
-    [[nodiscard]] bool NextLoadFills(const char* format, AdError& error);
+    /// For the SDK's own objects: how a unit of that format ("banner", "mrec", "interstitial", "rewarded") behaves.
+    [[nodiscard]] AdUnitBehaviour& Behaviour(const char* format, const std::string& unit);
+    /// For the SDK's own objects: decides the next load of a unit.
+    [[nodiscard]] bool NextLoadFills(const char* format, const std::string& unit, AdError& error);
     /// For the SDK's own objects: banner views and the ad on the screen tick with the frame.
     void Track(std::weak_ptr<BannerView> view);
     void SetShowing(std::shared_ptr<FullScreenAd> ad);

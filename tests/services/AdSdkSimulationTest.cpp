@@ -20,6 +20,8 @@ TEST(AdSdkSimulationTest, BadSettingsAreOneLineNamingTheFileThePlaceAndTheReason
         {R"("mrec": {"latency": -1})", "at /mrec/latency: -1 must be 0 to 600"},
         {R"("refreshSeconds": 0)", "at /refreshSeconds: 0 must be 1 to 3600"},
         {R"("banner": {"fill": 1})", "at /banner/fill"},
+        {R"("units": [{"fillRate": 0.5}])", "at /units/0/unit: an entry of units names its ad unit id"},
+        {R"("units": [{"unit": "AB", "latency": 1000}])", "at /units/0/latency"},
     };
     for (const Case& c : cases) {
         const sky::test::ContentFolder content{

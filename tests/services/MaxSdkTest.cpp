@@ -140,5 +140,22 @@ TEST_F(ScriptedMaxSdkTest, ScriptedAnswersComeFirstThenTheFillRateDecides) {
                                                "interstitial loaded", "rewarded load failed 204"}));
 }
 
+class PerUnitMaxSdkTest : public MaxSdkTest {
+protected:
+    PerUnitMaxSdkTest()
+        : MaxSdkTest(R"("interstitial": {"latency": 0.1},
+                       "units": [{"unit": "FFFF0000FFFF0000", "latency": 0.1, "fillRate": 0, "errorCode": 3}])") {}
+};
+
+TEST_F(PerUnitMaxSdkTest, AUnitOfItsOwnAnswersAsItsEntrySaysAndTheOthersAsTheirFormat) {
+    MaxSdk& sdk = MaxSdk::Get();
+    sdk.LoadInterstitial("FFFF0000FFFF0000");
+    sdk.LoadInterstitial(kUnit);
+    Real(0.5);
+    EXPECT_EQ(seen_, (std::vector<std::string>{"interstitial load failed 3", "interstitial loaded"}));
+    EXPECT_FALSE(sdk.IsInterstitialReady("FFFF0000FFFF0000"));
+    EXPECT_TRUE(sdk.IsInterstitialReady(kUnit));
+}
+
 }  // namespace
 }  // namespace sky::services

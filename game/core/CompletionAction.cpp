@@ -1,4 +1,4 @@
-#include "game/ads/CompletionAction.h"
+#include "game/core/CompletionAction.h"
 
 namespace sky::game {
 

@@ -7,7 +7,8 @@
 namespace sky::game {
 
 /// The callback of a rewarded video: a function taking bool, optionally tied to the object it
-/// belongs to, so that it is not run once that object is gone.
+/// belongs to, so that it is not run once that object is gone. Kept beneath every subsystem, as
+/// the game manager, the shop and the ad placements all hand one to the ads manager.
 class CompletionAction {
 public:
     CompletionAction() = default;
