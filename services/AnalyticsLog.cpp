@@ -38,6 +38,8 @@ void AnalyticsLog::Record(const std::string& service, const std::string& kind, c
     // Names and values come from the game and may hold anything: never throw on bad UTF-8.
     buffer_ += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     buffer_ += '\n';
+    // The file keeps everything; memory keeps the recent lines a scenario reads.
+    if (entries_.size() >= kMaxEntries) entries_.erase(entries_.begin(), entries_.begin() + kMaxEntries / 2);
     entries_.push_back(std::move(line));
 }
 

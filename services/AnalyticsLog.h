@@ -24,7 +24,7 @@ public:
     /// `name`, whether it was sent, the reason when not, and its parameters.
     void Record(const std::string& service, const std::string& kind, const std::string& name, bool sent,
                 const std::string& reason, nlohmann::json params = nlohmann::json::object());
-    /// Every line recorded in this run, oldest first.
+    /// The lines recorded in this run, oldest first (the last kMaxEntries at most).
     [[nodiscard]] const std::vector<nlohmann::json>& Entries() const { return entries_; }
     /// Writes the buffered lines out now.
     void Flush();
@@ -33,6 +33,7 @@ public:
 
     /// The file is moved aside once it holds this many bytes.
     static constexpr std::uintmax_t kRotateBytes = 4u << 20;
+    static constexpr size_t kMaxEntries = 10000;
 
     void AfterUpdate(float dt) override;
 

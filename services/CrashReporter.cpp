@@ -13,12 +13,15 @@
 #include <sstream>
 #include <system_error>
 
+#include <execinfo.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace sky::services {
 namespace {
 
 constexpr std::array kSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr size_t kMaxFrames = 64;
 
 // The handlers run with the process in an unknown state: everything they need is ready before.
 char gFolder[4096] = {};
@@ -38,29 +41,67 @@ const char* SignalName(int sig) {
     }
 }
 
-/// Writes one record: the error line, then the stack of the calling thread.
-void WriteRecord(const char* error) {
-    if (!gArmed || gWriting) return;
-    gWriting = 1;
-    char path[sizeof(gFolder) + 64];
-    std::snprintf(path, sizeof path, "%s/%s%lld-%d.txt", gFolder, CrashReporter::kPrefix,
-                  static_cast<long long>(std::time(nullptr)), static_cast<int>(getpid()));
-    if (FILE* f = std::fopen(path, "w")) {
-        std::fprintf(f, "%s\n", error);
-        backward::StackTrace trace;
-        trace.load_here(64);
-        trace.skip_n_firsts(2);  // this function and the handler that called it
-        backward::Printer printer;
-        printer.snippet = false;
-        printer.color_mode = backward::ColorMode::never;
-        printer.print(trace, f);
-        std::fclose(f);
+// Unwinding is warmed up when the reporter is armed (its library loaded, its frame buffer sized),
+// so a crash unwinds without allocating.
+backward::StackTrace* gTrace = nullptr;
+
+void WriteText(int fd, const char* text) {
+    size_t n = std::strlen(text);
+    while (n > 0) {
+        const ssize_t done = write(fd, text, n);
+        if (done <= 0) return;
+        text += done;
+        n -= static_cast<size_t>(done);
     }
 }
 
+/// Decimal digits of `value`, into `out` (room for 21).
+const char* Digits(unsigned long long value, char* out) {
+    char* p = out + 20;
+    *p = 0;
+    do {
+        *--p = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value);
+    return p;
+}
+
+/// Writes one record: the error line, then the stack of the calling thread, one frame a line.
+/// Only calls that are safe in a signal handler: no allocation, no stdio.
+void WriteRecord(const char* error) {
+    if (!gArmed || gWriting || !gTrace) return;
+    gWriting = 1;
+    char path[sizeof(gFolder) + 64] = {};
+    char digits[21];
+    std::strcat(path, gFolder);  // gFolder is always terminated within its size
+    std::strcat(path, "/");
+    std::strcat(path, CrashReporter::kPrefix);
+    std::strcat(path, Digits(static_cast<unsigned long long>(std::time(nullptr)), digits));
+    std::strcat(path, "-");
+    std::strcat(path, Digits(static_cast<unsigned long long>(getpid()), digits));
+    std::strcat(path, ".txt");
+    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return;
+    WriteText(fd, error);
+    WriteText(fd, "\n");
+    gTrace->load_here(kMaxFrames);
+    // This function and the handler that called it are not part of the story.
+    for (size_t i = 2; i < gTrace->size(); ++i) {
+        void* address = (*gTrace)[i].addr;
+        WriteText(fd, "#");
+        WriteText(fd, Digits(i - 2, digits));
+        WriteText(fd, " ");
+        backtrace_symbols_fd(&address, 1, fd);
+    }
+    close(fd);
+}
+
 void OnSignal(int sig) {
-    char line[96];
-    std::snprintf(line, sizeof line, "signal %d: %s", sig, SignalName(sig));
+    char line[96] = "signal ";
+    char digits[21];
+    std::strcat(line, Digits(static_cast<unsigned long long>(sig), digits));
+    std::strcat(line, ": ");
+    std::strcat(line, SignalName(sig));
     WriteRecord(line);
     // Hand the signal on as if we had never been here, so the process still dies of it.
     for (size_t i = 0; i < kSignals.size(); ++i)
@@ -93,6 +134,12 @@ CrashReporter::CrashReporter(std::filesystem::path dataDir) : dataDir_(std::move
     const std::string folder = dataDir_.string();
     std::snprintf(gFolder, sizeof gFolder, "%s", folder.c_str());
     if (gArmed) return;  // an earlier reporter's handlers stay; only the folder changes
+    if (!gTrace) {
+        gTrace = new backward::StackTrace;  // kept for the whole process: a crash may come at any time
+        gTrace->load_here(kMaxFrames);
+        void* here = nullptr;
+        backtrace(&here, 1);  // loads what backtrace_symbols_fd needs
+    }
     struct sigaction action {};
     action.sa_handler = &OnSignal;
     sigemptyset(&action.sa_mask);

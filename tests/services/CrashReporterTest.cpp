@@ -51,7 +51,9 @@ TEST(CrashReporterTest, AFatalSignalOrAnUncaughtExceptionLeavesARecordForTheNext
         const auto records = next.TakeEarlierRecords();
         ASSERT_EQ(records.size(), 1u) << c.what;
         EXPECT_EQ(records[0].error, c.error);
-        EXPECT_NE(records[0].stack.find("#"), std::string::npos) << c.what << ": a stack trace follows";
+        // A stack trace follows, one frame a line, named by the binary and function where known.
+        EXPECT_EQ(records[0].stack.rfind("#0 ", 0), 0u) << c.what << ":\n" << records[0].stack;
+        EXPECT_NE(records[0].stack.find("services_tests("), std::string::npos) << records[0].stack;
         EXPECT_TRUE(next.TakeEarlierRecords().empty()) << "a record is handed back once";
     }
 }
