@@ -92,6 +92,12 @@ int Play(const ProgramOptions& options, const std::filesystem::path& dataDir, do
     ro.contentDir = options.contentDir;
     ro.dataDir = dataDir;
     Runtime rt(ro);
+    // However the demo ends, the application quits as a player's would: the session's last
+    // analytics event goes out.
+    struct QuitAtEnd {
+        Runtime& rt;
+        ~QuitAtEnd() { rt.Quit(); }
+    } quitAtEnd{rt};
     std::string error;
     SceneManager& sm = rt.GetSceneManager();
     if (!sm.ReadBuildOrder(error) || !sm.LoadNow(sm.BuildIndexOf("Game"), error)) {

@@ -74,6 +74,7 @@ int Program::RunHeadless(const ProgramOptions& options) {
     const auto start = std::chrono::steady_clock::now();
     if (options.frames) runtime.RunFrames(*options.frames);
     if (options.seconds) runtime.RunGameSeconds(*options.seconds);
+    runtime.Quit();
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     Log::Info("skyhook: {} frames, {:.2f} s of game time in {:.0f} ms ({} errors)", Time::FrameCount(),

@@ -18,6 +18,8 @@
 #include "engine/input/Input.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/store/Store.h"
+#include "services/AdCallLog.h"
+#include "services/AnalyticsLog.h"
 
 namespace sky {
 namespace {
@@ -233,10 +235,10 @@ bool ScenarioPath::CheckPath(std::string_view path, bool writing, std::string& w
     }
     if (!p.prefix.empty()) {
         const std::string& prefix = p.prefix;
-        if (prefix == "analytics" || prefix == "ads") return why = prefix + ": is not available in this build", false;
         if (writing && prefix != "store") return why = prefix + ": can only be read", false;
         if (prefix == "store" && p.rest.empty()) return why = "store: needs a key", false;
-        if ((prefix == "log" || prefix == "sound" || prefix == "links") && !p.rest.empty())
+        if ((prefix == "log" || prefix == "sound" || prefix == "links" || prefix == "analytics" || prefix == "ads") &&
+            !p.rest.empty())
             return why = fmt::format("{}: takes nothing after the colon", prefix), false;
         if (prefix == "count" && (p.rest.empty() || p.rest == "tag:"))
             return why = "expected count:NAME or count:tag:TAG", false;
@@ -311,6 +313,17 @@ ScenarioPath::Value ScenarioPath::Read(std::string_view path) {
     }
     if (p.prefix == "links") {
         v.value = Application::GetOpenedUrls();
+        return v;
+    }
+    if (p.prefix == "analytics") {
+        v.value = json::array();
+        if (const services::AnalyticsLog* log = services::AnalyticsLog::TryGet())
+            for (const json& line : log->Entries())
+                v.value.push_back(line.dump(-1, ' ', false, json::error_handler_t::replace));
+        return v;
+    }
+    if (p.prefix == "ads") {
+        v.value = services::AdCallLog::Entries();
         return v;
     }
     if (p.prefix == "count") {

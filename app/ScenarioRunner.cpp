@@ -243,6 +243,8 @@ int ScenarioRunner::Run(const fs::path& file, const ProgramOptions& options, con
             }
             if (outcome == Outcome::ScenarioError) scenarioError = ScenarioReader::Where(step, at) + ": " + why;
         }
+        // The run ends as the application does: quit hooks run (the session's end is reported).
+        rt.Quit();
         report["errors"] = Log::ErrorCount();
     }
     if (!scenarioError.empty()) {

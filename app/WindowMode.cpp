@@ -144,6 +144,7 @@ int WindowMode::Run(const ProgramOptions& options) {
         if (!shooting && options.seconds && Time::RealTime() >= *options.seconds) break;
     }
 
+    runtime.Quit();  // a closed window, or the seconds asked for, end the application
     if (options.stats) {
         const glm::ivec2 size = window->GetDrawableSize();
         std::printf("skyhook: stats at %d x %d on %s: %s\n", size.x, size.y,

@@ -18,6 +18,11 @@ enum class ModuleOrder : int {
     kTween,           ///< tweens after the agents, so a tween has the last word on a transform
     kVirtualCameras,  ///< virtual camera registry
     kWaypoints,       ///< on-screen waypoint registry
+    kAnalyticsLog,    ///< the analytics services' shared event file
+    kFirebase,        ///< analytics and crash reporting service
+    kByteBrew,        ///< analytics service for custom and ad-revenue events
+    kMaxSdk,          ///< ad mediation network
+    kMobileAds,       ///< ad network
     kRenderWorld,     ///< renderers, lights and cameras known to drawing and visibility queries
     kRender,          ///< drawing: only in window mode, added by the window
 };

@@ -1,0 +1,7 @@
+#include "game/ads/IAdNetwork.h"
+
+namespace sky::game {
+
+IAdNetwork::IAdNetwork() = default;
+
+}  // namespace sky::game
