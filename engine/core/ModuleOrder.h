@@ -19,6 +19,7 @@ enum class ModuleOrder : int {
     kVirtualCameras,  ///< virtual camera registry
     kWaypoints,       ///< on-screen waypoint registry
     kRenderWorld,     ///< renderers, lights and cameras known to drawing and visibility queries
+    kParticles,       ///< particle emitters, simulated after Update
     kRender,          ///< drawing: only in window mode, added by the window
 };
 

@@ -17,13 +17,14 @@ namespace sky {
 class Camera;
 class GlMesh;
 class GlProgram;
+class ParticleRenderer;
 class RenderWorld;
 class Texture;
 
 /// Draws the 3D world into the current OpenGL framebuffer: every batch of the camera's
 /// RenderQueue (one instanced draw call each, lit by the first directional light, with distance
-/// fog that fades into the horizon), a sky gradient wherever they leave the view open, and the
-/// polylines as camera-facing ribbons.
+/// fog that fades into the horizon), a sky gradient wherever they leave the view open, the
+/// particles, and the polylines as camera-facing ribbons.
 /// Needs a current OpenGL 3.3 context for its whole life.
 class WorldRenderer {
 public:
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<GlProgram> surface_;
     std::unique_ptr<GlProgram> sky_;
     std::unique_ptr<GlProgram> lines_;
+    std::unique_ptr<ParticleRenderer> particles_;
     GLuint instanceBuffer_ = 0;
     GLuint lineArray_ = 0;
     GLuint lineBuffer_ = 0;
