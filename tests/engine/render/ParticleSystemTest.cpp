@@ -1,6 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/foundation/Random.h"
 #include "engine/render/ParticleWorld.h"
+#include "engine/scene/SceneLoader.h"
 #include "support/TestWorld.h"
 
 namespace sky {
@@ -252,6 +254,25 @@ TEST(ParticleSystemTest, BadValuesAreOneClearLoadError) {
         EXPECT_NE(error.find(expected), std::string::npos) << fields << " -> " << error;
     }
     EXPECT_EQ(test::ConfigError("ParticleSystem", R"("bursts": [{"time": 0.2, "count": 5}], "shape": 3)"), "");
+}
+
+TEST(ParticleSystemTest, TheBareEmitterTemplateIsIncludedAndConfiguredInPlace) {
+    test::TestWorld world;
+    const auto effect = [](const char* set) {
+        return nlohmann::json::parse(std::string(R"({"name": "Fx", "children": [{"template": "ParticleEmitter",
+            "name": "Burst", "set": {"ParticleSystem": )") + set + "}}]}");
+    };
+    std::string error;
+    GameObject* fx = SceneLoader::BuildTemplate(
+        effect(R"({"emissionRate": 0, "bursts": [{"time": 0, "count": 9}], "looping": false})"), "Fx.json", nullptr,
+        std::nullopt, error);
+    ASSERT_NE(fx, nullptr) << error;
+    world.Frames(1);
+    Transform* burst = fx->GetTransform().Find("Burst");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->GetGameObject().GetComponent<ParticleSystem>()->GetParticleCount(), 9);
+    EXPECT_FALSE(SceneLoader::CheckTemplate(effect(R"({"maxParticles": 0})"), "Fx.json", error));
+    EXPECT_NE(error.find("maxParticles"), std::string::npos) << error;
 }
 
 }  // namespace
