@@ -78,6 +78,13 @@ void ParticleSystem::Prepare() {
     const auto size = static_cast<size_t>(std::clamp(maxParticles, 1, kMaxParticlesLimit));
     if (pool_.size() != size) pool_.resize(size);
     count_ = std::min(count_, static_cast<int>(size));
+    // Curves may swing a little past their keys between them.
+    sizeScaleMax_ = 1;
+    if (!sizeOverLifetime.Empty()) {
+        sizeScaleMax_ = 0;
+        for (const Keyframe& key : sizeOverLifetime.GetKeys()) sizeScaleMax_ = std::max(sizeScaleMax_, key.value);
+        sizeScaleMax_ *= 1.25f;
+    }
     if (!seeded_) {
         ParticleWorld* world = ParticleWorld::TryGet();
         random_.Seed(randomSeed != 0 ? randomSeed : world ? world->NextSeed() : 1);
@@ -188,6 +195,28 @@ void ParticleSystem::Spawn() {
 bool ParticleSystem::Simulate(float dt) {
     if (!playing_) return false;
     time_ += dt;
+    // Motion and deaths; dead particles swap with the last live one.
+    glm::vec3 accel = gravity;
+    if (simulationSpace == ParticleSpace::Local) accel = GetTransform().InverseTransformDirection(gravity);
+    const float keep = drag > 0 ? std::exp(-drag * dt) : 1.f;
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    float biggest = 0;
+    for (int i = 0; i < count_;) {
+        Particle& p = pool_[static_cast<size_t>(i)];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            p = pool_[static_cast<size_t>(--count_)];
+            continue;
+        }
+        p.velocity = (p.velocity + accel * dt) * keep;
+        p.position += p.velocity * dt;
+        lo = glm::min(lo, p.position);
+        hi = glm::max(hi, p.position);
+        biggest = std::max(biggest, p.size);
+        ++i;
+    }
+    // New particles come after the deaths, into the room those made; their life starts now.
+    const int born = count_;
     if (dt > 0 && emitting_) {
         float left = dt;
         if (delayLeft_ > 0) {
@@ -212,30 +241,14 @@ bool ParticleSystem::Simulate(float dt) {
             EmitSpan(-1, 0);
         }
     }
-
-    // Motion and deaths; dead particles swap with the last live one.
-    glm::vec3 accel = gravity;
-    if (simulationSpace == ParticleSpace::Local) accel = GetTransform().InverseTransformDirection(gravity);
-    const float keep = drag > 0 ? std::exp(-drag * dt) : 1.f;
-    glm::vec3 lo(1e30f), hi(-1e30f);
-    float biggest = 0;
-    for (int i = 0; i < count_;) {
-        Particle& p = pool_[static_cast<size_t>(i)];
-        p.age += dt;
-        if (p.age >= p.lifetime) {
-            p = pool_[static_cast<size_t>(--count_)];
-            continue;
-        }
-        p.velocity = (p.velocity + accel * dt) * keep;
-        p.position += p.velocity * dt;
+    for (int i = born; i < count_; ++i) {
+        const Particle& p = pool_[static_cast<size_t>(i)];
         lo = glm::min(lo, p.position);
         hi = glm::max(hi, p.position);
         biggest = std::max(biggest, p.size);
-        ++i;
     }
-    const float growth = sizeOverLifetime.Empty() ? 1.f : 2.f;
-    boundsMin_ = lo - glm::vec3(biggest * 0.5f * growth);
-    boundsMax_ = hi + glm::vec3(biggest * 0.5f * growth);
+    boundsMin_ = lo - glm::vec3(biggest * 0.5f * sizeScaleMax_);
+    boundsMax_ = hi + glm::vec3(biggest * 0.5f * sizeScaleMax_);
 
     if (emitting_ || count_ > 0) return false;
     playing_ = false;

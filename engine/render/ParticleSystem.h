@@ -118,7 +118,7 @@ public:
     Color startColor2 = Color::White();
     /// Configured: acceleration in world units a second squared (world axes).
     glm::vec3 gravity{0};
-    /// Configured: share of speed lost a second.
+    /// Configured: how fast particles slow down: speed falls by a factor of e^drag a second.
     float drag = 0;
     ParticleShape shape = ParticleShape::Cone;
     /// Configured: radius of the sphere or the cone's base.
@@ -146,6 +146,7 @@ protected:
     void OnDisable() override;
 
 private:
+    friend class ParticleWorld;
     struct Particle {
         glm::vec3 position{0};
         glm::vec3 velocity{0};
@@ -174,8 +175,9 @@ private:
     float emitCarry_ = 0;
     glm::vec3 boundsMin_{0};
     glm::vec3 boundsMax_{0};
+    /// Largest size multiplier of the size curve, for the bounds.
+    float sizeScaleMax_ = 1;
     int32_t worldIndex_ = -1;
-    friend class ParticleWorld;
 };
 
 }  // namespace sky
