@@ -41,8 +41,9 @@ RuntimeOptions BenchOptions() {
     return o;
 }
 
-/// A camera looking at a 10 x 5 grid of emitters, each letting out 40 particles a second that
-/// live 1.1 s (with drag, gravity, a size curve and colour keys), half of them smoke.
+/// A camera looking at a 10 x 5 grid of emitters, each letting out 60 particles a second that
+/// live 1.1 s, within 40 at once (with drag, gravity, a size curve and colour keys), half of
+/// them smoke.
 std::vector<ParticleSystem*> MakeEmitters(Runtime& rt) {
     GameObject& eye = GameObject::Create("Eye");
     eye.SetTag("MainCamera");
@@ -57,8 +58,8 @@ std::vector<ParticleSystem*> MakeEmitters(Runtime& rt) {
         go.GetTransform().SetEulerAngles({-90, 0, 0});
         auto& ps = go.AddComponent<ParticleSystem>();
         ps.maxParticles = kPerEmitter;
-        ps.emissionRate = kPerEmitter;
-        // Lives a little over a second: the pool stays full at its 40.
+        // One new particle a frame for the 0.6 that die: the pool stays full at its 40.
+        ps.emissionRate = 60;
         ps.startLifetime = {1.1f, 1.1f};
         ps.startSpeed = {1, 3};
         ps.startSize = {0.3f, 0.8f};

@@ -145,10 +145,13 @@ void ParticleSystem::EmitSpan(float from, float to) {
     if (to <= from || emissionRate <= 0 || from < 0) return;
     emitCarry_ += (to - from) * emissionRate;
     // A particle due at the end of a frame is not put off by rounding in the frame times.
-    while (emitCarry_ >= 1 - 1e-4f) {
-        emitCarry_ -= 1;
-        if (count_ < static_cast<int>(pool_.size())) Spawn();
-    }
+    const float due = std::floor(emitCarry_ + 1e-4f);
+    if (due < 1) return;
+    emitCarry_ -= due;
+    // Those that find the pool full are dropped, however high the rate.
+    const int room = static_cast<int>(pool_.size()) - count_;
+    const int spawn = due < static_cast<float>(room) ? static_cast<int>(due) : room;
+    for (int i = 0; i < spawn; ++i) Spawn();
 }
 
 void ParticleSystem::Spawn() {

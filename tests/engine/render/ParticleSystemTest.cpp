@@ -80,6 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
                          p.maxParticles = 12;
                      },
                      {{0.01, 12}, {1.0, 12}}},
+        EmissionCase{"AFloodIsCappedNotQueued",
+                     [](ParticleSystem& p) {
+                         p.emissionRate = 1e7f;
+                         p.maxParticles = 30;
+                         p.startLifetime = {0.5f, 0.5f};
+                     },
+                     {{0.1, 30}, {1.0, 30}}},
         EmissionCase{"StartDelayHoldsEverythingBack",
                      [](ParticleSystem& p) {
                          p.emissionRate = 10;
