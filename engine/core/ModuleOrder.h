@@ -24,6 +24,7 @@ enum class ModuleOrder : int {
     kMaxSdk,          ///< ad mediation network
     kMobileAds,       ///< ad network
     kRenderWorld,     ///< renderers, lights and cameras known to drawing and visibility queries
+    kParticles,       ///< particle emitters, simulated after Update
     kRender,          ///< drawing: only in window mode, added by the window
 };
 

@@ -12,6 +12,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleRenderer.h"
+#include "engine/render/ParticleWorld.h"
 #include "engine/render/Pixmap.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RenderWorld.h"
@@ -204,6 +206,7 @@ WorldRenderer::WorldRenderer() : textures_(true, 512) {
     shadows_ = std::make_unique<ShadowMap>();
     sky_ = std::make_unique<GlProgram>("sky", kSkyVertex, Fragment(kSkyFragment, false));
     lines_ = std::make_unique<GlProgram>("lines", kLineVertex, Fragment(kLineFragment, true));
+    particles_ = std::make_unique<ParticleRenderer>();
     glGenBuffers(1, &instanceBuffer_);
     for (size_t i = 0; i < meshes_.size(); ++i)
         meshes_[i] =
@@ -234,7 +237,8 @@ WorldRenderer::~WorldRenderer() {
 }
 
 bool WorldRenderer::IsReady() const {
-    return surface_->IsValid() && sky_->IsValid() && lines_->IsValid() && shadows_->IsReady();
+    return surface_->IsValid() && sky_->IsValid() && lines_->IsValid() && shadows_->IsReady() &&
+           particles_->IsReady();
 }
 
 WorldRenderer::Sun WorldRenderer::FindSun(const RenderWorld& world) {
@@ -272,6 +276,11 @@ void WorldRenderer::Draw(const RenderWorld* world, const Camera* camera, glm::iv
     DrawBatches(*camera, sun, false);
     DrawSky(*camera, sun);
     DrawBatches(*camera, sun, true);
+    if (const ParticleWorld* particles = ParticleWorld::TryGet()) {
+        particles_->Draw(*particles, *camera, Rgb(horizon_), kFogDistance);
+        drawCalls_ += particles_->GetDrawCalls();
+        triangles_ += particles_->GetParticleCount() * 2;
+    }
     DrawLines(*camera);
     glBindVertexArray(0);
 }

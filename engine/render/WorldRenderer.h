@@ -18,6 +18,7 @@ namespace sky {
 class Camera;
 class GlMesh;
 class GlProgram;
+class ParticleRenderer;
 class RenderWorld;
 class ShadowMap;
 class Texture;
@@ -25,8 +26,8 @@ class Texture;
 /// Draws the 3D world into the current OpenGL framebuffer: the sun's shadow map (one instanced
 /// draw per mesh), every batch of the camera's RenderQueue (one instanced draw call each, lit by
 /// the first directional light with its shadows and a sky-and-ground ambient, with distance fog
-/// that fades into the horizon), a sky gradient wherever they leave the view open, and the
-/// polylines as camera-facing ribbons.
+/// that fades into the horizon), a sky gradient wherever they leave the view open, the
+/// particles and the polylines as camera-facing ribbons.
 /// Needs a current OpenGL 3.3 context for its whole life.
 class WorldRenderer {
 public:
@@ -65,6 +66,7 @@ private:
     std::unique_ptr<GlProgram> lines_;
     std::unique_ptr<ShadowMap> shadows_;
     glm::mat4 sunViewProjection_{1};
+    std::unique_ptr<ParticleRenderer> particles_;
     GLuint instanceBuffer_ = 0;
     GLuint lineArray_ = 0;
     GLuint lineBuffer_ = 0;

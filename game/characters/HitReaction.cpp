@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Register.h"
 #include "engine/core/Time.h"
@@ -20,6 +21,8 @@ namespace sky::game {
 namespace {
 
 constexpr const char* kEmission = "_EmissionColor";
+/// How far out from the body's middle towards the blow the sparks appear.
+constexpr float kHitReach = 0.35f;
 
 }  // namespace
 
@@ -69,6 +72,9 @@ void HitReaction::Hurt() {
     SetGlow(1);
     // The killing blow (health at 0, its death about to be told) flashes only.
     const auto* health = GetComponent<character::HealthController>();
+    glm::vec3 source;
+    const bool sourced = health && health->GetLastDamageSource(source);
+    ShowHit(sourced ? &source : nullptr);
     if (!health || health->GetCurrentHealth() <= 0) {
         barLeft_ = 0;
         ShowBar(false);
@@ -76,14 +82,25 @@ void HitReaction::Hurt() {
     }
     barLeft_ = barTime;
     ShowBar(true);
-    glm::vec3 from;
-    if (!(knockback > 0) || !health->GetLastDamageSource(from)) return;
-    glm::vec3 away = GetTransform().GetPosition() - from;
+    if (!(knockback > 0) || !sourced) return;
+    glm::vec3 away = GetTransform().GetPosition() - source;
     away.y = 0;
     if (glm::dot(away, away) < 1e-6f) return;
     const float time = std::max(knockbackTime, 1e-3f);
     pushLeft_ = time;
     pushVelocity_ = glm::normalize(away) * (knockback / time);
+}
+
+void HitReaction::ShowHit(const glm::vec3* from) {
+    if (!hitEffect) return;
+    const glm::vec3 feet = GetTransform().GetPosition();
+    glm::vec3 at = feet + glm::vec3(0, hitHeight, 0);
+    if (from) {
+        glm::vec3 toward = *from - feet;
+        toward.y = 0;
+        if (glm::dot(toward, toward) > 1e-6f) at += glm::normalize(toward) * kHitReach;
+    }
+    hitEffect->Instantiate(at, glm::quat(1, 0, 0, 0));
 }
 
 void HitReaction::Update() {
@@ -124,6 +141,8 @@ SKY_REGISTER(HitReaction, sky::Component) {
         .Field("healthBar", &HitReaction::healthBar)
         .Field("healthFill", &HitReaction::healthFill)
         .Field("barTime", &HitReaction::barTime)
+        .Field("hitEffect", &HitReaction::hitEffect)
+        .Field("hitHeight", &HitReaction::hitHeight)
         .ReadOnly("isFlashing", &HitReaction::IsFlashing)
         .Op("Hurt", &HitReaction::Hurt);
 }

@@ -9,6 +9,7 @@
 
 namespace sky {
 class Renderer;
+class Template;
 }
 
 namespace sky::game {
@@ -17,7 +18,8 @@ namespace sky::game {
 /// `flashColor`, fading over `flashTime`; slides it `knockback` units away from where the blow came
 /// from over `knockbackTime` (its navigation agent follows the move); and shows `healthBar`, a bar
 /// above its head that faces the camera, with `healthFill` scaled to the share of health left, until
-/// `barTime` passes without a blow. The bar hides at death; a dead enemy is not pushed.
+/// `barTime` passes without a blow. The bar hides at death; a dead enemy is not pushed. Each blow
+/// also leaves a copy of `hitEffect` (sparks) where it landed.
 class HitReaction final : public Component {
 public:
     /// Configured: glow of a blow.
@@ -31,6 +33,10 @@ public:
     Ref<Transform> healthFill;
     /// Configured: seconds the bar stays after the last blow.
     float barTime = 3;
+    /// Configured: the effect made where a blow lands (none: no effect).
+    Ref<Template> hitEffect;
+    /// Configured: height above the object's feet where blows land.
+    float hitHeight = 1.1f;
 
     /// A blow was taken.
     void Hurt();
@@ -53,6 +59,8 @@ private:
     void CollectRenderers();
     void SetGlow(float amount);
     void ShowBar(bool shown);
+    /// A copy of the hit effect on the side the blow came from.
+    void ShowHit(const glm::vec3* from);
 
     std::vector<Glow> glows_;
     bool collected_ = false;

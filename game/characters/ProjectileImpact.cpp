@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Register.h"
 #include "engine/core/Time.h"
@@ -45,6 +46,7 @@ void ProjectileImpact::Hit(Collider& other) {
         (other.CompareTag(ownerTag) || other.GetTransform().GetRoot().GetGameObject().CompareTag(ownerTag)))
         return;
     spent_ = true;
+    if (impactEffect) impactEffect->Instantiate(GetTransform().GetPosition(), glm::quat(1, 0, 0, 0));
     character::HealthController* health = character::CharacterQueries::HealthOf(other);
     if (!health || !health->GetGameObject().CompareTag(targetTag)) return;
     // The shot came from back along its flight: a step behind where it struck (it may have sunk
@@ -61,7 +63,8 @@ SKY_REGISTER(ProjectileImpact, sky::Component) {
     type.Field("damage", &ProjectileImpact::damage)
         .Field("targetTag", &ProjectileImpact::targetTag)
         .Field("ownerTag", &ProjectileImpact::ownerTag)
-        .Field("lifeTime", &ProjectileImpact::lifeTime);
+        .Field("lifeTime", &ProjectileImpact::lifeTime)
+        .Field("impactEffect", &ProjectileImpact::impactEffect);
 }
 
 }  // namespace sky::game

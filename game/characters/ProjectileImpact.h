@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace sky {
 class Template;
@@ -12,7 +13,8 @@ namespace sky::game {
 /// What an enemy projectile does on impact: the first solid collider it meets that is not of the
 /// shooter's kind stops it; when that collider is part of something with the target tag and a
 /// health, the health loses `damage`, dealt from back along the shot's flight (so the target
-/// knows which way it was hit). Unspent projectiles expire after `lifeTime`. A spent or
+/// knows which way it was hit), and a copy of `impactEffect` is left where it struck. Unspent
+/// projectiles expire after `lifeTime`. A spent or
 /// expired projectile leaves at the end of the frame: back to its pool when it came from one,
 /// otherwise destroyed.
 class ProjectileImpact final : public Component {
@@ -25,6 +27,8 @@ public:
     std::string ownerTag = "Enemy";
     /// Configured: seconds before an unspent projectile removes itself.
     float lifeTime = 4;
+    /// Configured: the effect made where the projectile strikes (none: no effect).
+    Ref<Template> impactEffect;
     /// Run-time: the template this copy was made from when a ProjectilePool made it.
     const Template* pool = nullptr;
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/Screen.h"
 #include "engine/foundation/Log.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/render/gl/Gl.h"
@@ -115,6 +117,46 @@ TEST(WorldRendererTest, EmissionGlowsAndTheCutOffRemovesSurfaces) {
         EXPECT_GT(cut[2], 100);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
+    Screen::Reset();
+}
+
+TEST(WorldRendererTest, ParticlesDrawInOneCallPerBlendModeAndOnlyWhenInView) {
+    EsContext es;
+    if (!es.IsReady()) SKY_GL_UNAVAILABLE(es.GetError());
+    test::TestWorld world;
+    Screen::SetSize(64, 64);
+    GameObject& cam = world.Make("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<Camera>();
+    std::vector<ParticleSystem*> emitters;
+    for (ParticleBlend blend : {ParticleBlend::Additive, ParticleBlend::Alpha, ParticleBlend::Additive}) {
+        GameObject& go = world.Make("Sparks");
+        go.GetTransform().SetPosition({0, 0, 5});
+        ParticleSystem& ps = go.AddComponent<ParticleSystem>();
+        ps.emissionRate = 0;
+        ps.startSpeed = {0, 0};
+        ps.startSize = {3, 3};
+        ps.startColor = ps.startColor2 = {1, 0.9f, 0.2f, 1};
+        ps.blendMode = blend;
+        ps.Emit(4);
+        emitters.push_back(&ps);
+    }
+    world.Frames(1);
+    WorldRenderer renderer;
+    ASSERT_TRUE(renderer.IsReady());
+    renderer.Draw(&RenderWorld::Get(), Camera::GetMain(), {64, 64});
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const int withParticles = renderer.GetDrawCalls();
+    unsigned char pixel[4] = {};
+    glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_GT(pixel[0], 230) << "a bright sprite in the middle of the view";
+    EXPECT_GT(pixel[1], 200);
+
+    // Behind the camera: culled, drawn by no call at all.
+    for (ParticleSystem* ps : emitters) ps->GetTransform().SetPosition({0, 0, -20});
+    world.Frames(1);
+    renderer.Draw(&RenderWorld::Get(), Camera::GetMain(), {64, 64});
+    EXPECT_EQ(renderer.GetDrawCalls(), withParticles - 2) << "one draw per blend mode, none out of view";
     Screen::Reset();
 }
 

@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "engine/assets/Template.h"
 #include "engine/foundation/Log.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "kits/character/HealthController.h"
@@ -92,6 +94,21 @@ TEST(HitReactionSettingsTest, NegativeTimesAndDistancesAreReportedAndTurnedOff) 
     reaction.Hurt();
     world.Step(0.3);
     EXPECT_EQ(enemy.GetTransform().GetPosition(), glm::vec3(0)) << "no knock-back";
+}
+
+TEST_F(HitReactionTest, ABlowThrowsSparksOnTheSideItCameFrom) {
+    reaction.hitEffect = world.Load<Template>("HitSparks");
+    Blow(10, {0, 1, -3});
+    const auto sparks = world.RootsNamed("HitSparks");
+    ASSERT_EQ(sparks.size(), 1u);
+    const glm::vec3 at = sparks.front()->GetTransform().GetPosition();
+    EXPECT_NEAR(at.y, reaction.hitHeight, 1e-4f);
+    EXPECT_LT(at.z, -0.1f) << "on the face towards the blow";
+    const Ref<GameObject> effect(sparks.front());
+    world.Frames(1);
+    EXPECT_GT(effect->GetComponent<ParticleSystem>()->GetParticleCount(), 0);
+    world.Step(1.0);
+    EXPECT_FALSE(effect) << "spent sparks remove themselves";
 }
 
 }  // namespace

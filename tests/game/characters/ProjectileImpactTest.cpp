@@ -7,6 +7,7 @@
 #include "EnemyTestKit.h"
 #include "engine/assets/Template.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/characters/ProjectilePool.h"
 #include "kits/character/HealthController.h"
 #include "support/Builders.h"
@@ -125,6 +126,29 @@ TEST_F(ProjectileImpactTest, PooledBoltsAreReusedAndFlyAndHurtLikeNewOnes) {
     sky::Destroy(&pool->GetGameObject());
     world.Step(3.1);
     EXPECT_FALSE(third);
+}
+
+}  // namespace
+}  // namespace sky::game
+
+namespace sky::game {
+namespace {
+
+TEST_F(ProjectileImpactTest, AStrikeLeavesSparksWhereItLandsThatClearThemselvesAway) {
+    Fire({0, 1, -6}, {0, 0, 1});
+    Ref<GameObject> sparks;
+    for (int frame = 0; frame < 60 && !sparks; ++frame) {
+        world.Frames(1);
+        const auto found = world.RootsNamed("ImpactSparks");
+        if (!found.empty()) sparks = found.front();
+    }
+    ASSERT_TRUE(sparks) << "no sparks where the bolt struck";
+    EXPECT_LT(glm::distance(sparks->GetTransform().GetPosition(), glm::vec3(0, 1, 0)), 1.2f);
+    const auto* emitter = sparks->GetComponent<ParticleSystem>();
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_GT(emitter->GetParticleCount(), 0);
+    world.Step(1.0);
+    EXPECT_FALSE(sparks) << "the sparks remove themselves once they have died out";
 }
 
 }  // namespace
