@@ -47,8 +47,12 @@ std::unique_ptr<Window> WindowMode::OpenWindow(const ProgramOptions& options, bo
     settings.fullscreen = options.fullscreen;
     // Measured frames are not held back by the display's refresh.
     settings.vsync = !recording && !options.stats;
-    settings.samples = 4;
+    // ES 3.0 resolves a multisampled picture only into a buffer of its exact format, which the
+    // screenshot path cannot know: the phone profile draws without.
+    settings.samples = options.phone ? 0 : 4;
     settings.allowOffscreen = recording;
+    settings.openGlEs = options.phone;
+    settings.fitToDisplay = options.phone && !options.sizeGiven;
     std::string error;
     std::unique_ptr<Window> window = Window::Open(settings, error);
     if (!window) std::fprintf(stderr, "skyhook: %s. %s\n", error.c_str(), kHeadlessHint);
@@ -77,15 +81,17 @@ int WindowMode::Run(const ProgramOptions& options) {
     if (!window) return 2;
 
     const glm::ivec2 pixels = window->GetDrawableSize();
-    Log::Info("skyhook: window of {} x {} pixels{}, OpenGL on {}, {}x multisampling, vsync {}", pixels.x,
-              pixels.y, window->IsOffscreen() ? " (offscreen)" : "", window->GetRendererName(),
-              window->GetSamples(), window->HasVsync() ? "on" : "off");
+    Log::Info("skyhook: window of {} x {} pixels{}, {} on {}, {}x multisampling, vsync {}{}", pixels.x,
+              pixels.y, window->IsOffscreen() ? " (offscreen)" : "", window->GetGlVersion(),
+              window->GetRendererName(), window->GetSamples(), window->HasVsync() ? "on" : "off",
+              options.phone ? ", touch controls only" : "");
 
     RuntimeOptions runtimeOptions;
     runtimeOptions.seed = options.seed;
     runtimeOptions.dataDir = options.dataDir;
     runtimeOptions.contentDir = options.contentDir;
     runtimeOptions.fps = options.fps;
+    runtimeOptions.handheld = options.phone;
     // Screenshots play on the virtual clock so the same command draws the same picture.
     runtimeOptions.wallClock = !shooting;
     // The wall clock counts from the runtime's birth: this lets a frame's wait be told from its work.
@@ -101,11 +107,14 @@ int WindowMode::Run(const ProgramOptions& options) {
         return 2;
     }
     WindowInput input(window.get());
+    input.SetTouchOnly(options.phone);
     if (!shooting) {
         AudioSystem::Get().SetOutput(AudioDevice::Open());
         Application::SetLinkOpener(&SystemLinks::Open);
-        input.SetCaptureAllowed(true);
-        input.SetPointerCaptured(true);
+        if (!options.phone) {
+            input.SetCaptureAllowed(true);
+            input.SetPointerCaptured(true);
+        }
     }
 
     const int64_t shotFrames =

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/render/UiFont.h"
 #include "engine/render/gl/GlTextureCache.h"
+#include "engine/render/gl/GlUiBackend.h"
 
 struct ImDrawList;
 struct ImGuiContext;
@@ -37,6 +38,7 @@ private:
     RenderSurface& surface_;
     UiFont font_;
     ImGuiContext* context_ = nullptr;
+    GlUiBackend backend_;
     bool ready_ = false;
     GlTextureCache sprites_;
     float pixelHeight_ = 0;

@@ -143,7 +143,7 @@ void main() {
 )";
 
 std::string Fragment(const char* body, bool fogged) {
-    return std::string("precision highp float;\n") + (fogged ? kFog : "") + body;
+    return std::string(fogged ? kFog : "") + body;
 }
 
 glm::vec3 Rgb(const Color& c) {

@@ -31,6 +31,7 @@ Runtime::Runtime(RuntimeOptions options) {
     if (options.dataDir.empty()) options.dataDir = Store::DefaultDataDir();
     jobs_ = std::make_unique<JobPool>();
     SystemInfo::SetSystemMemorySize(DeviceMemory::SystemMegabytes());
+    SystemInfo::SetHandheld(options.handheld);
     QualitySettings::Reset();
     world_ = std::make_unique<World>(options);
 
