@@ -47,9 +47,7 @@ std::unique_ptr<Window> WindowMode::OpenWindow(const ProgramOptions& options, bo
     settings.fullscreen = options.fullscreen;
     // Measured frames are not held back by the display's refresh.
     settings.vsync = !recording && !options.stats;
-    // ES 3.0 resolves a multisampled picture only into a buffer of its exact format, which the
-    // screenshot path cannot know: the phone profile draws without.
-    settings.samples = options.phone ? 0 : 4;
+    settings.samples = 4;
     settings.allowOffscreen = recording;
     settings.openGlEs = options.phone;
     settings.fitToDisplay = options.phone && !options.sizeGiven;

@@ -90,6 +90,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, settings.openGlEs ? 0 : 3);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        // ES resolves a multisampled picture (ReadPixels) only into a buffer of the same format:
+        // RGBA8, as the one ReadPixels makes.
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, settings.openGlEs ? 8 : 0);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
