@@ -92,6 +92,10 @@ void WindowInput::Handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             HandleWindow(event.window);
             break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            // A phone sending the game away keeps no finger down on it.
+            ReleaseEverything();
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             HandleKey(event.key);

@@ -35,7 +35,8 @@ class Window;
 ///   it), each finger its own small id while it is down, as a phone numbers them;
 /// - touch only (a phone): the left mouse button is one more finger, and nothing else of the mouse
 ///   or the keyboard reaches the game but the back key (Escape) and the window's own keys;
-/// - losing focus releases every key; closing the window quits the runtime.
+/// - losing focus (or, on a phone, going to the background) releases every key and finger;
+///   closing the window quits the runtime.
 /// Screen points are pixels from the bottom left, as the Input layer reads them.
 class WindowInput {
 public:
