@@ -304,6 +304,31 @@ TEST_F(WindowModeTest, ThePhoneProfileDrawsThroughOpenGlEsAndAFingerOnTheStickWa
     EXPECT_LT(glm::distance(hero->GetTransform().GetPosition(), stopped), 0.2f) << "and stops once it is let go";
 }
 
+TEST_F(WindowModeTest, PhoneScreenshotIsHalfAPhoneScreenWithItsSticks) {
+    if (const auto why = NoGl()) SKY_GL_UNAVAILABLE(*why);
+    options.phone = true;
+    options.width = ProgramOptions::kPhoneWidth;
+    options.height = ProgramOptions::kPhoneHeight;
+    options.scene = "Game";
+    options.seconds = 0.5;
+    options.screenshot = out.Path() / "phone.png";
+    ASSERT_EQ(WindowMode::Run(options), 0);
+    EXPECT_TRUE(Log::Contains("OpenGL ES 3."));
+    const std::optional<Picture> shot = ReadPng(options.screenshot);
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->width, 1170);
+    ASSERT_EQ(shot->height, 540);
+    // The move stick's amber knob, 200 layout units in from the bottom left (at half scale and
+    // inside the safe area's margins).
+    int amber = 0;
+    for (int y = 400; y < 500; ++y)
+        for (int x = 60; x < 160; ++x) {
+            const glm::vec3 c = shot->At(x, y);
+            amber += c.x > 0.9f && c.y > 0.7f && c.y < 0.9f && c.z < 0.4f;
+        }
+    EXPECT_GT(amber, 500);
+}
+
 TEST_F(WindowModeTest, SdlClicksDragTheMenusMusicSliderAndItsExitQuits) {
     WindowSettings settings;
     settings.forceOffscreen = true;
