@@ -114,6 +114,10 @@ std::optional<int> Program::Parse(int argc, const char* const* argv, Invocation&
     app.add_option("--height", options.height, "Window height")
         ->check(Within(Limits::kMinWindowSize, Limits::kMaxWindowSize));
     app.add_flag("--fullscreen", options.fullscreen, "Start fullscreen (F11 switches)");
+    app.add_flag("--phone", options.phone,
+                 "Play as on a phone: a 2340 x 1080 window fitted to the display, touch controls only "
+                 "(the mouse is a finger), OpenGL ES 3.0")
+        ->excludes(headless);
     app.add_option("--scene", options.scene, "Start at this scene of the build order instead of the boot scene");
 
     app.fallthrough();  // common options may follow a subcommand
@@ -142,6 +146,11 @@ std::optional<int> Program::Parse(int argc, const char* const* argv, Invocation&
         return 2;
     }
 
+    options.sizeGiven = app.count("--width") > 0 || app.count("--height") > 0;
+    if (options.phone && !options.sizeGiven) {
+        options.width = ProgramOptions::kPhoneWidth;
+        options.height = ProgramOptions::kPhoneHeight;
+    }
     if (run->parsed()) {
         out.mode = Invocation::Mode::Run;
     } else if (demo->parsed()) {

@@ -38,6 +38,13 @@ struct ProgramOptions {
     bool fullscreen = false;
     /// Start at this scene of the build order instead of the boot scene (build index 0).
     std::string scene;
+    /// Play as on a phone: a landscape phone-shaped window (kPhoneWidth x kPhoneHeight fitted to
+    /// the display unless the size is given), touch controls only, an OpenGL ES 3.0 context.
+    bool phone = false;
+    /// The size was given on the command line.
+    bool sizeGiven = false;
+    static constexpr int kPhoneWidth = 2340;
+    static constexpr int kPhoneHeight = 1080;
 };
 
 /// What a command line asks the program to do, once read.

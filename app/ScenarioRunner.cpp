@@ -190,6 +190,8 @@ int ScenarioRunner::Run(const fs::path& file, const ProgramOptions& options, con
     ro.fps = scenario.fps.value_or(options.fps);
     ro.dataDir = dataDir;
     ro.contentDir = options.contentDir;
+    // With --phone the game plays as on a phone (its touch controls), in the window on OpenGL ES.
+    ro.handheld = options.phone;
     json report = {{"name", scenario.name}, {"file", file.string()}, {"steps", json::array()}};
     int failures = 0;
     std::string scenarioError;

@@ -55,6 +55,8 @@ std::unique_ptr<Window> WindowMode::OpenWindow(const ProgramOptions& options, bo
     settings.vsync = !recording && !options.stats;
     settings.samples = 4;
     settings.allowOffscreen = recording;
+    settings.openGlEs = options.phone;
+    settings.fitToDisplay = options.phone && !options.sizeGiven;
     std::string error;
     std::unique_ptr<Window> window = Window::Open(settings, error);
     // A software renderer shades every sample on the CPU: there smooth edges would cost more than
@@ -90,15 +92,17 @@ int WindowMode::Run(const ProgramOptions& options) {
     if (!window) return 2;
 
     const glm::ivec2 pixels = window->GetDrawableSize();
-    Log::Info("skyhook: window of {} x {} pixels{}, OpenGL on {}, {}x multisampling, vsync {}", pixels.x,
-              pixels.y, window->IsOffscreen() ? " (offscreen)" : "", window->GetRendererName(),
-              window->GetSamples(), window->HasVsync() ? "on" : "off");
+    Log::Info("skyhook: window of {} x {} pixels{}, {} on {}, {}x multisampling, vsync {}{}", pixels.x,
+              pixels.y, window->IsOffscreen() ? " (offscreen)" : "", window->GetGlVersion(),
+              window->GetRendererName(), window->GetSamples(), window->HasVsync() ? "on" : "off",
+              options.phone ? ", touch controls only" : "");
 
     RuntimeOptions runtimeOptions;
     runtimeOptions.seed = options.seed;
     runtimeOptions.dataDir = options.dataDir;
     runtimeOptions.contentDir = options.contentDir;
     runtimeOptions.fps = options.fps;
+    runtimeOptions.handheld = options.phone;
     // Screenshots play on the virtual clock so the same command draws the same picture.
     runtimeOptions.wallClock = !shooting;
     // The wall clock counts from the runtime's birth: this lets a frame's wait be told from its work.
@@ -114,11 +118,14 @@ int WindowMode::Run(const ProgramOptions& options) {
         return 2;
     }
     WindowInput input(window.get());
+    input.SetTouchOnly(options.phone);
     if (!shooting) {
         AudioSystem::Get().SetOutput(AudioDevice::Open());
         Application::SetLinkOpener(&SystemLinks::Open);
-        input.SetCaptureAllowed(true);
-        input.SetPointerCaptured(true);
+        if (!options.phone) {
+            input.SetCaptureAllowed(true);
+            input.SetPointerCaptured(true);
+        }
     }
 
     const int64_t shotFrames =

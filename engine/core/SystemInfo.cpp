@@ -8,6 +8,7 @@ namespace sky {
 namespace {
 int gSystemMemory = 0;
 int gGraphicsMemory = 0;
+bool gHandheld = false;
 }  // namespace
 
 int SystemInfo::GetSystemMemorySize() {
@@ -23,9 +24,17 @@ void SystemInfo::SetGraphicsMemorySize(int megabytes) {
     gGraphicsMemory = std::max(0, megabytes);
 }
 
+bool SystemInfo::IsHandheld() {
+    return gHandheld;
+}
+void SystemInfo::SetHandheld(bool handheld) {
+    gHandheld = handheld;
+}
+
 SKY_REGISTER(SystemInfo, void) {
     type.StaticReadOnly("systemMemorySize", &SystemInfo::GetSystemMemorySize)
-        .StaticReadOnly("graphicsMemorySize", &SystemInfo::GetGraphicsMemorySize);
+        .StaticReadOnly("graphicsMemorySize", &SystemInfo::GetGraphicsMemorySize)
+        .StaticReadOnly("handheld", &SystemInfo::IsHandheld);
 }
 
 }  // namespace sky

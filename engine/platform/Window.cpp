@@ -52,6 +52,13 @@ bool StartVideo(bool allowOffscreen, bool forceOffscreen, std::string& error) {
 
 }  // namespace
 
+glm::ivec2 Window::FitSize(glm::ivec2 size, glm::ivec2 usable) {
+    int divisor = 1;
+    while (divisor < 16 && (size.x / divisor > usable.x || size.y / divisor > usable.y))
+        ++divisor;
+    return {std::max(1, size.x / divisor), std::max(1, size.y / divisor)};
+}
+
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
     // Touches are read as touches; they do not also move the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -65,6 +72,12 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         return nullptr;
     }
 
+    glm::ivec2 size(std::max(1, settings.width), std::max(1, settings.height));
+    if (settings.fitToDisplay) {
+        SDL_Rect usable{0, 0, size.x / 2, size.y / 2};
+        if (!window->offscreen_) SDL_GetDisplayUsableBounds(0, &usable);
+        size = FitSize(size, {usable.w, usable.h});
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
@@ -72,24 +85,29 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     std::vector<int> attempts = {std::max(0, settings.samples)};
     if (attempts[0] > 0) attempts.push_back(0);
     for (const int samples : attempts) {
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            settings.openGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, settings.openGlEs ? 0 : 3);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        // ES resolves a multisampled picture (ReadPixels) only into a buffer of the same format:
+        // RGBA8, as the one ReadPixels makes.
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, settings.openGlEs ? 8 : 0);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
         window->window_ =
             SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(1, settings.width), std::max(1, settings.height), flags);
+                             size.x, size.y, flags);
         if (!window->window_) {
             error = fmt::format("cannot open a window: {}", SDL_GetError());
             continue;
         }
         window->context_ = SDL_GL_CreateContext(window->window_);
         if (window->context_) break;
-        error = fmt::format("cannot make an OpenGL 3.3 core context: {}", SDL_GetError());
+        error = fmt::format("cannot make an {} context: {}", settings.openGlEs ? "OpenGL ES 3.0" : "OpenGL 3.3 core",
+                            SDL_GetError());
         SDL_DestroyWindow(window->window_);
         window->window_ = nullptr;
     }
@@ -102,6 +120,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     window->ApplyDeviceSettings();
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     window->renderer_ = renderer ? renderer : "unknown renderer";
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    window->version_ = version ? version : "";
     window->UpdateScreenSize();
     return window;
 }

@@ -30,14 +30,21 @@ struct WindowSettings {
     bool forceOffscreen = false;
     /// Opens without showing the window.
     bool hidden = false;
+    /// Draws through an OpenGL ES 3.0 context (a phone's) instead of desktop OpenGL 3.3 core.
+    bool openGlEs = false;
+    /// Shrinks the size by the smallest whole divisor (1/2, 1/3...) that fits the display's usable
+    /// area, keeping the shape; offscreen, where there is no display, by half.
+    bool fitToDisplay = false;
 };
 
-/// The SDL window and its OpenGL 3.3 core context, current on the thread that opened it, and the
+/// The SDL window and its OpenGL 3.3 core (or ES 3.0) context, current on the thread that opened it, and the
 /// SDL side of the HUD's Dear ImGui. Keeps the Screen's size equal to its drawable size in pixels,
 /// so one is open at a time.
 class Window final : public RenderSurface {
 public:
-    /// Opens a window; nullptr with the reason in `error` (no display, no OpenGL 3.3).
+    /// The size a window of `size` takes with fitToDisplay on a display whose usable area is `usable`.
+    [[nodiscard]] static glm::ivec2 FitSize(glm::ivec2 size, glm::ivec2 usable);
+    /// Opens a window; nullptr with the reason in `error` (no display, no OpenGL 3.3 or ES 3.0).
     [[nodiscard]] static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
     ~Window() override;
     Window(const Window&) = delete;
@@ -50,6 +57,8 @@ public:
     [[nodiscard]] bool IsOffscreen() const { return offscreen_; }
     /// The OpenGL renderer's name, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
     [[nodiscard]] const std::string& GetRendererName() const { return renderer_; }
+    /// The context's version text, e.g. "OpenGL ES 3.2 Mesa 22.3.6" or "4.5 (Core Profile) Mesa".
+    [[nodiscard]] const std::string& GetGlVersion() const { return version_; }
     /// Presenting waits for the display's refresh.
     [[nodiscard]] bool HasVsync() const { return vsync_; }
     /// True while the screen saver is kept off (Screen's sleep timeout is kNeverSleep).
@@ -85,6 +94,7 @@ private:
     int appliedVSync_ = -1;
     int samples_ = 0;
     std::string renderer_;
+    std::string version_;
 };
 
 }  // namespace sky

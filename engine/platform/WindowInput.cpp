@@ -36,6 +36,9 @@ Slider* FindSliderAt(glm::vec2 point) {
     return found;
 }
 
+/// The mouse as a finger (touch only): SDL's own device id for touches made by the mouse.
+const std::pair<int64_t, int64_t> kMouseFinger{static_cast<int64_t>(SDL_MOUSE_TOUCHID), 0};
+
 KeyCode MouseKey(int index) {
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + index);
 }
@@ -47,6 +50,11 @@ WindowInput::WindowInput(Window* window) : window_(window) {}
 void WindowInput::SetCaptureAllowed(bool allowed) {
     captureAllowed_ = allowed;
     if (!allowed) SetPointerCaptured(false);
+}
+
+void WindowInput::SetTouchOnly(bool touchOnly) {
+    touchOnly_ = touchOnly;
+    if (touchOnly) SetCaptureAllowed(false);
 }
 
 void WindowInput::SetPointerCaptured(bool captured) {
@@ -83,6 +91,10 @@ void WindowInput::Handle(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             HandleWindow(event.window);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            // A phone sending the game away keeps no finger down on it.
+            ReleaseEverything();
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -140,12 +152,22 @@ void WindowInput::HandleKey(const SDL_KeyboardEvent& event) {
     }
     // Escape is the game's too (its pause); here it also hands the pointer back for the menus.
     if (event.keysym.sym == SDLK_ESCAPE && down) SetPointerCaptured(false);
+    if (touchOnly_) {
+        // A phone's only key is its back key: Escape here, SDL's "AC Back" on the phone itself.
+        if (event.keysym.sym == SDLK_ESCAPE || event.keysym.sym == SDLK_AC_BACK)
+            Input::InjectKey(KeyCode::Escape, down);
+        return;
+    }
     const KeyCode key = KeyFromSdl(event.keysym.sym);
     if (key != KeyCode::None) Input::InjectKey(key, down);
 }
 
 void WindowInput::HandleMotion(const SDL_MouseMotionEvent& event) {
     if (event.which == SDL_TOUCH_MOUSEID) return;
+    if (touchOnly_) {
+        if (held_[0]) Touch(kMouseFinger, ToScreen(event.x, event.y), TouchPhase::Moved);
+        return;
+    }
     if (captured_) {
         const glm::vec2 scale = window_ ? window_->GetPixelScale() : glm::vec2(1);
         // Screen y runs up, SDL's down: moving the mouse up is a positive Mouse Y.
@@ -164,6 +186,15 @@ void WindowInput::HandleButton(const SDL_MouseButtonEvent& event) {
                       : event.button == SDL_BUTTON_MIDDLE ? 2
                                                           : -1;
     if (index < 0) return;
+    if (touchOnly_) {
+        // The left button is a finger; the others are not on a phone.
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        if (index != 0 || down == held_[0]) return;
+        held_[0] = down;
+        Touch(kMouseFinger, ToScreen(event.x, event.y),
+              down ? TouchPhase::Began : TouchPhase::Ended);
+        return;
+    }
     const auto slot = static_cast<size_t>(index);
     if (event.type == SDL_MOUSEBUTTONUP) {
         if (index == 0) dragged_ = nullptr;
@@ -210,8 +241,46 @@ void WindowInput::HandleFinger(const SDL_TouchFingerEvent& event) {
     const TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
                              : event.type == SDL_FINGERUP ? TouchPhase::Ended
                                                           : TouchPhase::Moved;
-    Input::InjectTouch(static_cast<int>(event.fingerId), point, phase);
-    if (phase == TouchPhase::Began) UISystem::ClickAt(point);
+    Touch({static_cast<int64_t>(event.touchId), static_cast<int64_t>(event.fingerId)}, point, phase);
+}
+
+void WindowInput::Touch(std::pair<int64_t, int64_t> finger, glm::vec2 point, TouchPhase phase) {
+    const bool began = phase == TouchPhase::Began;
+    const int id = FingerId(finger, phase != TouchPhase::Ended && phase != TouchPhase::Canceled);
+    // A finger the window never saw come down (it touched before the window had focus) is ignored.
+    if (id < 0) return;
+    Input::InjectTouch(id, point, phase);
+    if (began) {
+        if (Slider* slider = FindSliderAt(point)) {
+            dragged_ = slider;
+            draggingFinger_ = finger;
+            DragSlider(point);
+        } else {
+            UISystem::ClickAt(point);
+        }
+    } else if (draggingFinger_ == finger) {
+        DragSlider(point);
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) {
+            dragged_ = nullptr;
+            draggingFinger_.reset();
+        }
+    }
+}
+
+int WindowInput::FingerId(std::pair<int64_t, int64_t> finger, bool down) {
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i] == finger) {
+            if (!down) fingers_[i].reset();
+            return static_cast<int>(i);
+        }
+    if (!down) return -1;
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (!fingers_[i]) {
+            fingers_[i] = finger;
+            return static_cast<int>(i);
+        }
+    fingers_.push_back(finger);
+    return static_cast<int>(fingers_.size() - 1);
 }
 
 glm::vec2 WindowInput::ToScreen(int x, int y) const {
@@ -241,6 +310,8 @@ void WindowInput::ReleaseEverything() {
     if (World::TryGet()) InputSystem::Get().ReleaseAll();
     held_.fill(false);
     dragged_ = nullptr;
+    fingers_.clear();
+    draggingFinger_.reset();
 }
 
 }  // namespace sky

@@ -2,8 +2,13 @@
 #include <glm/vec2.hpp>
 
 #include <array>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/input/Touch.h"
 #include "engine/ui/Slider.h"
 
 union SDL_Event;
@@ -26,8 +31,12 @@ class Window;
 ///   while the game's windows are up: a pause (time scale near 0) or a window asking for the
 ///   pointer (Input::RequestFreePointer) frees it until they are gone, and meanwhile a click off
 ///   the HUD's controls goes nowhere;
-/// - fingers are touches (and a touch-down also clicks the HUD under it);
-/// - losing focus releases every key; closing the window quits the runtime.
+/// - fingers are touches (and a touch-down also clicks the HUD under it, or takes the slider under
+///   it), each finger its own small id while it is down, as a phone numbers them;
+/// - touch only (a phone): the left mouse button is one more finger, and nothing else of the mouse
+///   or the keyboard reaches the game but the back key (Escape) and the window's own keys;
+/// - losing focus (or, on a phone, going to the background) releases every key and finger;
+///   closing the window quits the runtime.
 /// Screen points are pixels from the bottom left, as the Input layer reads them.
 class WindowInput {
 public:
@@ -39,6 +48,10 @@ public:
 
     /// Lets clicks capture the pointer (interactive play); screenshots leave it alone.
     void SetCaptureAllowed(bool allowed);
+    /// Plays as a phone: the touch screen (and the mouse as a finger) is the only input; the
+    /// pointer is never captured.
+    void SetTouchOnly(bool touchOnly);
+    [[nodiscard]] bool IsTouchOnly() const { return touchOnly_; }
     /// Takes the pointer for looking around (when allowed), or gives it back.
     void SetPointerCaptured(bool captured);
     [[nodiscard]] bool IsPointerCaptured() const { return captured_; }
@@ -60,6 +73,11 @@ private:
     void HandleMotion(const SDL_MouseMotionEvent& event);
     void HandleButton(const SDL_MouseButtonEvent& event);
     void HandleFinger(const SDL_TouchFingerEvent& event);
+    /// A finger down, moved or up at a screen point: a touch for the game (and on the way down a
+    /// click on the HUD, or a slider to drag).
+    void Touch(std::pair<int64_t, int64_t> finger, glm::vec2 point, TouchPhase phase);
+    /// The game's id for an SDL finger (device, finger): the lowest id free when it comes down.
+    [[nodiscard]] int FingerId(std::pair<int64_t, int64_t> finger, bool down);
     /// A window position (screen units from the top left) in screen pixels from the bottom left.
     [[nodiscard]] glm::vec2 ToScreen(int x, int y) const;
     /// Moves the free pointer without turning the view.
@@ -78,6 +96,11 @@ private:
     /// Mouse buttons 0..2 whose press went to the game (so their release does too).
     std::array<bool, 3> held_{};
     Ref<Slider> dragged_;
+    bool touchOnly_ = false;
+    /// The SDL fingers down, at the index of their game id.
+    std::vector<std::optional<std::pair<int64_t, int64_t>>> fingers_;
+    /// The finger that drags `dragged_`, when a finger does.
+    std::optional<std::pair<int64_t, int64_t>> draggingFinger_;
 };
 
 }  // namespace sky

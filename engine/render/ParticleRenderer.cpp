@@ -42,7 +42,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(precision highp float;
+constexpr const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in float vFog;

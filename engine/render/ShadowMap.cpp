@@ -33,7 +33,6 @@ void main() {
 )";
 
 constexpr const char* kDepthFragment = R"(
-precision highp float;
 out vec4 fragColor;
 void main() {
     fragColor = vec4(1.0);

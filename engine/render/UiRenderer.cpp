@@ -1,7 +1,6 @@
 #include "engine/render/UiRenderer.h"
 
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +11,6 @@
 #include "engine/render/RenderSurface.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/render/UiFont.h"
-#include "engine/render/gl/GlProgram.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TextLayout.h"
 
@@ -38,7 +36,7 @@ UiRenderer::UiRenderer(RenderSurface& surface) : surface_(surface), sprites_(fal
     // The game owns the pointer (captured while looking around): ImGui leaves the cursor alone.
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     if (!surface_.StartUi()) return;
-    if (!ImGui_ImplOpenGL3_Init(std::string(GlProgram::kDesktopVersion).c_str())) {
+    if (!backend_.Init()) {
         Log::Error("UI: Dear ImGui's OpenGL backend did not start (no OpenGL 3 functions found)");
         surface_.StopUi();
         return;
@@ -49,7 +47,7 @@ UiRenderer::UiRenderer(RenderSurface& surface) : surface_(surface), sprites_(fal
 UiRenderer::~UiRenderer() {
     ImGui::SetCurrentContext(context_);
     if (ready_) {
-        ImGui_ImplOpenGL3_Shutdown();
+        backend_.Shutdown();
         surface_.StopUi();
     }
     ImGui::DestroyContext(context_);
@@ -63,11 +61,8 @@ void UiRenderer::Draw(const UiDrawList& list) {
     // Every size on screen baked exactly, before ImGui's frame starts (it holds the atlas' fonts).
     for (const UiTextRun& run : list.GetRuns())
         font_.Want(run.pixelSize);
-    if (font_.Bake() && fontTextureMade_) {
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
-    }
-    ImGui_ImplOpenGL3_NewFrame();
+    if (font_.Bake() && fontTextureMade_) backend_.RebuildFonts();
+    backend_.NewFrame();
     fontTextureMade_ = true;
     surface_.NewUiFrame();
     // Two frames within one tick of SDL's counter would give ImGui a zero step, which it refuses.
@@ -96,7 +91,7 @@ void UiRenderer::Draw(const UiDrawList& list) {
     ImGui::End();
     ImGui::Render();
     ImDrawData* data = ImGui::GetDrawData();
-    ImGui_ImplOpenGL3_RenderDrawData(data);
+    backend_.Render(data);
     for (int i = 0; i < data->CmdListsCount; ++i) {
         for (const ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer) {
             if (cmd.UserCallback || cmd.ElemCount == 0) continue;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/render/UiFont.h"
 #include "engine/render/gl/GlTextureCache.h"
+#include "engine/render/gl/GlUiBackend.h"
 
 struct ImDrawList;
 struct ImGuiContext;
@@ -38,6 +39,7 @@ private:
     RenderSurface& surface_;
     UiFont font_;
     ImGuiContext* context_ = nullptr;
+    GlUiBackend backend_;
     bool ready_ = false;
     /// ImGui's backend has made the atlas' GPU copy (a rebake must then remake it).
     bool fontTextureMade_ = false;

@@ -184,7 +184,7 @@ void main() {
 )";
 
 std::string Fragment(const char* body, bool fogged, bool shadowed = false) {
-    return std::string("precision highp float;\n") + (fogged ? kFog : "") + (shadowed ? kShadow : "") + body;
+    return std::string(fogged ? kFog : "") + (shadowed ? kShadow : "") + body;
 }
 
 glm::vec3 Rgb(const Color& c) {

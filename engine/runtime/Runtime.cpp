@@ -7,8 +7,8 @@
 #include "engine/core/JobPool.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/core/SystemInfo.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/DeviceMemory.h"
-#include "engine/store/Store.h"
 
 #ifndef SKYHOOK_CONTENT_DIR
 #define SKYHOOK_CONTENT_DIR "content"
@@ -28,9 +28,10 @@ Runtime::Runtime(RuntimeOptions options) {
     assert(!gCurrent && "one runtime at a time");
     gCurrent = this;
     if (options.contentDir.empty()) options.contentDir = DefaultContentDir();
-    if (options.dataDir.empty()) options.dataDir = Store::DefaultDataDir();
+    if (options.dataDir.empty()) options.dataDir = DataFolder::Default();
     jobs_ = std::make_unique<JobPool>();
     SystemInfo::SetSystemMemorySize(DeviceMemory::SystemMegabytes());
+    SystemInfo::SetHandheld(options.handheld);
     QualitySettings::Reset();
     world_ = std::make_unique<World>(options);
 

@@ -19,6 +19,8 @@ struct RuntimeOptions : WorldOptions {
     std::filesystem::path contentDir;
     /// Folder of the persistent store; empty for the default data folder.
     std::filesystem::path dataDir;
+    /// The game runs as on a phone: the touch screen is the only input (SystemInfo::IsHandheld).
+    bool handheld = false;
 };
 
 /// The running game: assembles the object world, the job pool and every module linked into the

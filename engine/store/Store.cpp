@@ -6,7 +6,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -485,16 +484,6 @@ void Store::ReportFailure(std::string_view action, bool& failing) const {
     failing = true;
     Log::Error("Store: could not {} in {} ({}); repeats are not logged until it works again", action,
                path_.string(), OneLine(sqlite3_errmsg(db_)));
-}
-
-fs::path Store::DefaultDataDir() {
-    // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-        return fs::path(xdg) / "skyhook";
-    if (const char* home = std::getenv("HOME"); home && home[0] != '\0')
-        return fs::path(home) / ".local" / "share" / "skyhook";
-    // No home at all (bare service environment): keep data next to where the game was started.
-    return fs::path("skyhook-data");
 }
 
 }  // namespace sky

@@ -72,9 +72,6 @@ public:
     /// True when the store shows a file it may not change; writes are refused.
     [[nodiscard]] bool IsReadOnly() const { return readOnly_; }
 
-    /// Default data folder: $XDG_DATA_HOME/skyhook, else ~/.local/share/skyhook.
-    static std::filesystem::path DefaultDataDir();
-
 private:
     void Open();
     // Takes ownership of an open database and prepares the statements (only the read for a

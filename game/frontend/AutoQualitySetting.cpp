@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/core/Register.h"
+#include "engine/core/SystemInfo.h"
 #include "engine/foundation/Log.h"
 #include "engine/runtime/Runtime.h"
 
@@ -19,6 +20,10 @@ bool AutoQualitySetting::IsHighEnd(int systemMemory, int graphicsMemory) {
 }
 
 void AutoQualitySetting::Start() {
+    if (SystemInfo::IsHandheld()) {
+        if (!phoneProfile) phoneProfile = Runtime::Get().GetAssets().Load<DeviceProfile>("PhoneProfile");
+        if (phoneProfile) profile = phoneProfile;
+    }
     if (!profile) profile = Runtime::Get().GetAssets().Load<DeviceProfile>("DeviceProfile");
     if (!profile) return;
     const int system = profile->SystemMemory();
@@ -36,7 +41,7 @@ void AutoQualitySetting::Start() {
 }
 
 SKY_REGISTER(AutoQualitySetting, sky::Component) {
-    type.Field("profile", &AutoQualitySetting::profile);
+    type.Field("profile", &AutoQualitySetting::profile).Field("phoneProfile", &AutoQualitySetting::phoneProfile);
 }
 
 }  // namespace sky::game

@@ -28,8 +28,13 @@ void ThirdPersonInput::RequestJump() {
     jumpRequested_ = true;
 }
 
+void ThirdPersonInput::RequestAttack() {
+    attackRequested_ = true;
+}
+
 void ThirdPersonInput::Update() {
     const bool jumpAsked = std::exchange(jumpRequested_, false);
+    const bool attackAsked = std::exchange(attackRequested_, false);
     if (lockInput) {
         move_ = glm::vec2(0);
         sprint_ = climb_ = false;
@@ -49,7 +54,7 @@ void ThirdPersonInput::Update() {
     if (lockInput) return;
     if (Input::GetKeyDown(lockOnKey))
         if (LockOn* lockOn = GetComponent<LockOn>()) lockOn->ToggleLockOn();
-    if (Input::GetKeyDown(punchKey)) Attack();
+    if (attackAsked || Input::GetKeyDown(punchKey)) Attack();
     if (Input::GetKeyDown(kickKey))
         if (MeleeManager* melee = GetComponent<MeleeManager>()) melee->Kick();
 }
@@ -84,6 +89,7 @@ SKY_REGISTER(ThirdPersonInput, sky::Component) {
         .Field("lockOnKey", &ThirdPersonInput::lockOnKey)
         .Field("lockInput", &ThirdPersonInput::lockInput)
         .Op("RequestJump", &ThirdPersonInput::RequestJump)
+        .Op("RequestAttack", &ThirdPersonInput::RequestAttack)
         .Op("SetSprintInput", &ThirdPersonInput::SetSprintInput);
 }
 

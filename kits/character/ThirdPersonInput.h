@@ -35,6 +35,8 @@ public:
     void SetSprintInput(bool sprint);
     /// A jump from on-screen controls, taken in the next frame.
     void RequestJump();
+    /// An attack from on-screen controls (as the punch key), taken in the next frame.
+    void RequestAttack();
 
     /// The combined move input of this frame (length 0..1).
     [[nodiscard]] glm::vec2 GetMoveInput() const { return move_; }
@@ -52,6 +54,7 @@ private:
     glm::vec2 externalMove_{0};
     bool externalSprint_ = false;
     bool jumpRequested_ = false;
+    bool attackRequested_ = false;
     glm::vec2 move_{0};
     bool sprint_ = false;
     bool climb_ = false;

@@ -121,6 +121,21 @@ TEST(ProgramTest, NumbersAtTheBoundsAreRead) {
         {{"demo", "--log-level", "debug"},
          Invocation::Mode::Demo,
          [](const Invocation& in) { EXPECT_EQ(in.options.logLevel, "debug"); }},
+        {{"--phone"},
+         Invocation::Mode::Window,
+         [](const Invocation& in) {
+             EXPECT_TRUE(in.options.phone);
+             EXPECT_FALSE(in.options.sizeGiven) << "the window fits the phone's shape to the display";
+             EXPECT_EQ(in.options.width, ProgramOptions::kPhoneWidth);
+             EXPECT_EQ(in.options.height, ProgramOptions::kPhoneHeight);
+         }},
+        {{"--phone", "--width", "800"},
+         Invocation::Mode::Window,
+         [](const Invocation& in) {
+             EXPECT_TRUE(in.options.sizeGiven);
+             EXPECT_EQ(in.options.width, 800);
+             EXPECT_EQ(in.options.height, 720) << "a given size is the window's as it stands";
+         }},
         {{"run", "a.json", "--report", "r.json"},
          Invocation::Mode::Run,
          [](const Invocation& in) {

@@ -26,6 +26,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UIRect.h"
+#include "engine/render/Pixmap.h"
 #include "support/GlRequirement.h"
 #include "support/TestWorld.h"
 
@@ -228,6 +229,104 @@ TEST_F(WindowModeTest, SdlEventsWalkTheHeroAndPauseThroughTheHud) {
     push(quit);
     play(1);
     EXPECT_TRUE(runtime.IsQuitRequested());
+}
+
+/// The phone profile's pieces as WindowMode puts them together: an OpenGL ES context, the Game
+/// scene's on-screen controls, and a finger (pushed into SDL's queue) on the stick walking the hero.
+TEST_F(WindowModeTest, ThePhoneProfileDrawsThroughOpenGlEsAndAFingerOnTheStickWalksTheHero) {
+    WindowSettings settings;
+    settings.forceOffscreen = true;
+    settings.openGlEs = true;
+    settings.width = ProgramOptions::kPhoneWidth;
+    settings.height = ProgramOptions::kPhoneHeight;
+    settings.fitToDisplay = true;
+    std::string error;
+    const std::unique_ptr<Window> window = Window::Open(settings, error);
+    if (!window) SKY_GL_UNAVAILABLE(error);
+    EXPECT_TRUE(window->GetGlVersion().starts_with("OpenGL ES 3.")) << window->GetGlVersion();
+    ASSERT_EQ(window->GetDrawableSize(), glm::ivec2(1170, 540)) << "half a phone's screen offscreen";
+    RuntimeOptions runtimeOptions;
+    runtimeOptions.dataDir = data.Path();
+    runtimeOptions.handheld = true;
+    Runtime runtime(runtimeOptions);
+    RenderSystem& render = runtime.AddModule(ModuleOrder::kRender, std::make_unique<RenderSystem>(*window));
+    ASSERT_TRUE(render.IsReady()) << "every shader compiles as GLSL ES";
+    ASSERT_TRUE(test::LoadScene(runtime, "Game"));
+    WindowInput input(window.get());
+    input.SetTouchOnly(true);
+    auto play = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            input.Poll();
+            runtime.Frame();
+        }
+    };
+    play(30);
+    EXPECT_EQ(Log::ErrorCount(), 0);
+
+    // The stick's amber knob is drawn at its place, low on the left.
+    const GameObject* knob = GameObject::Find("HUD/TouchControls/MoveStick/Knob");
+    ASSERT_TRUE(knob && knob->IsActiveInHierarchy()) << "a phone shows the touch controls";
+    const Rect stick = GameObject::Find("HUD/TouchControls/MoveStick")->GetComponent<UIRect>()->GetScreenRect();
+    const glm::vec2 centre = knob->GetComponent<UIRect>()->GetScreenRect().GetCenter();
+    EXPECT_LT(centre.x, 400.f);
+    EXPECT_LT(centre.y, 270.f);
+    render.RequestCapture();
+    play(1);
+    const std::optional<Pixmap> shot = render.TakeCapture();
+    ASSERT_TRUE(shot);
+    const Color c = shot->GetPixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    EXPECT_NEAR(c.r, 0xFF / 255.f, 0.05f);
+    EXPECT_NEAR(c.g, 0xD2 / 255.f, 0.05f);
+    EXPECT_NEAR(c.b, 0x3F / 255.f, 0.08f);
+
+    // A finger comes down on the stick and pushes it to its top edge for a second.
+    const GameObject* hero = GameObject::Find("Hero");
+    ASSERT_TRUE(hero);
+    const glm::vec3 start = hero->GetTransform().GetPosition();
+    auto finger = [&](Uint32 type, glm::vec2 at) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 42;
+        e.tfinger.x = at.x / static_cast<float>(Screen::GetWidth());
+        e.tfinger.y = 1.f - at.y / static_cast<float>(Screen::GetHeight());
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    };
+    finger(SDL_FINGERDOWN, stick.GetCenter());
+    play(1);
+    finger(SDL_FINGERMOTION, {stick.GetCenter().x, stick.GetMax().y});
+    play(60);
+    EXPECT_GT(glm::distance(hero->GetTransform().GetPosition(), start), 2.f) << "the hero walked";
+    finger(SDL_FINGERUP, {stick.GetCenter().x, stick.GetMax().y});
+    play(30);
+    const glm::vec3 stopped = hero->GetTransform().GetPosition();
+    play(30);
+    EXPECT_LT(glm::distance(hero->GetTransform().GetPosition(), stopped), 0.2f) << "and stops once it is let go";
+}
+
+TEST_F(WindowModeTest, PhoneScreenshotIsHalfAPhoneScreenWithItsSticks) {
+    if (const auto why = NoGl()) SKY_GL_UNAVAILABLE(*why);
+    options.phone = true;
+    options.width = ProgramOptions::kPhoneWidth;
+    options.height = ProgramOptions::kPhoneHeight;
+    options.scene = "Game";
+    options.seconds = 0.5;
+    options.screenshot = out.Path() / "phone.png";
+    ASSERT_EQ(WindowMode::Run(options), 0);
+    EXPECT_TRUE(Log::Contains("OpenGL ES 3."));
+    const std::optional<Picture> shot = ReadPng(options.screenshot);
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->width, 1170);
+    ASSERT_EQ(shot->height, 540);
+    // The move stick's amber knob, 200 layout units in from the bottom left (at half scale and
+    // inside the safe area's margins).
+    int amber = 0;
+    for (int y = 400; y < 500; ++y)
+        for (int x = 60; x < 160; ++x) {
+            const glm::vec3 c = shot->At(x, y);
+            amber += c.x > 0.9f && c.y > 0.7f && c.y < 0.9f && c.z < 0.4f;
+        }
+    EXPECT_GT(amber, 500);
 }
 
 TEST_F(WindowModeTest, SdlClicksDragTheMenusMusicSliderAndItsExitQuits) {

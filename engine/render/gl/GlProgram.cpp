@@ -22,9 +22,17 @@ std::string InfoLog(GLuint object, bool program) {
 }
 }  // namespace
 
-std::string_view GlProgram::GetVersionLine() {
+bool GlProgram::IsEs() {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    return version && std::string_view(version).starts_with("OpenGL ES") ? kEsVersion : kDesktopVersion;
+    return version && std::string_view(version).starts_with("OpenGL ES");
+}
+
+std::string_view GlProgram::GetVersionLine() {
+    return IsEs() ? kEsVersion : kDesktopVersion;
+}
+
+std::string GlProgram::GetHeader() {
+    return IsEs() ? std::string(kEsVersion) + std::string(kEsPrecision) : std::string(kDesktopVersion);
 }
 
 GlProgram::GlProgram(std::string name, std::string_view vertexBody, std::string_view fragmentBody)
@@ -54,7 +62,7 @@ GlProgram::~GlProgram() {
 }
 
 GLuint GlProgram::Compile(GLenum stage, std::string_view body) const {
-    const std::string source = std::string(GetVersionLine()) + std::string(body);
+    const std::string source = GetHeader() + std::string(body);
     const char* text = source.c_str();
     const GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &text, nullptr);

@@ -236,7 +236,7 @@ TEST_F(WindowInputTest, TouchesWheelFocusAndClosing) {
     input.Handle(e);
     world.Frames(1);
     ASSERT_EQ(Input::GetTouchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).fingerId, 3);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0) << "the first finger down is finger 0, as on a phone";
     EXPECT_NEAR(Input::GetTouch(0).position.y, 1030.f, 1e-3f);
     EXPECT_EQ(clicks, 1) << "a touch on a button presses it";
 

@@ -30,6 +30,20 @@ TEST(WindowTest, TheScreenSaverIsKeptOffOnlyWhileTheSleepTimeoutSaysNever) {
     Screen::Reset();
 }
 
+TEST(WindowTest, APhoneShapedWindowShrinksByTheSmallestWholeDivisorThatFits) {
+    struct Case {
+        glm::ivec2 usable, expected;
+    };
+    const Case cases[] = {
+        {{2560, 1400}, {2340, 1080}},  // fits whole
+        {{1920, 1050}, {1170, 540}},   // a desktop's usable area: half
+        {{1024, 740}, {780, 360}},     // a third
+        {{100, 50}, {146, 67}},        // never below a sixteenth
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Window::FitSize({2340, 1080}, c.usable), c.expected) << c.usable.x << " x " << c.usable.y;
+}
+
 TEST(WindowTest, TheSystemReportsItsMemory) {
     EXPECT_GT(DeviceMemory::SystemMegabytes(), 0);
 }

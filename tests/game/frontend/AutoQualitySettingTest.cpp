@@ -45,6 +45,24 @@ INSTANTIATE_TEST_SUITE_P(
                       MemoryCase{3201, 901, 1024, 0, true}, MemoryCase{3201, 0, 901, 0, true},
                       MemoryCase{3201, 0, 900, 0, false}));
 
+TEST(AutoQualitySettingDeviceTest, AHandheldDeviceDecidesByThePhoneProfile) {
+    test::TestWorld world;
+    auto* desktop = world.Load<DeviceProfile>("DeviceProfile");
+    auto* phone = world.Load<DeviceProfile>("PhoneProfile");
+    ASSERT_TRUE(desktop && phone);
+    desktop->systemMemorySize = 8000;
+    phone->systemMemorySize = 1400;
+    for (const bool handheld : {false, true}) {
+        SCOPED_TRACE(handheld ? "handheld" : "desktop");
+        SystemInfo::SetHandheld(handheld);
+        auto& quality = world.Make("Device").AddComponent<AutoQualitySetting>();
+        quality.profile = desktop;  // as the boot scene configures it
+        world.Frames(1);
+        EXPECT_EQ(QualitySettings::GetGlobalTextureMipmapLimit(), handheld ? 2 : 0);
+    }
+    SystemInfo::SetHandheld(false);
+}
+
 TEST(AutoQualitySettingDeviceTest, WithoutOverridesTheDevicesOwnMemoryDecides) {
     test::TestWorld world;
     EXPECT_GT(SystemInfo::GetSystemMemorySize(), 0) << "the platform reports this machine's memory";

@@ -9,15 +9,20 @@
 #include "engine/render/gl/GlTextureCache.h"
 #include "support/GlRequirement.h"
 
+// A desktop-only query, fine on this test's desktop context; the engine's header keeps to ES 3.0.
+extern "C" void glGetTexLevelParameteriv(GLenum target, GLint level, GLenum name, GLint* value);
+
 namespace sky {
 namespace {
+constexpr GLenum kTextureWidth = 0x1000;
+constexpr GLenum kTextureHeight = 0x1001;
 
 /// Width and height in pixels of the picture the GPU holds.
 glm::ivec2 SizeOnGpu(const GlTexture& texture) {
     texture.Bind(0);
     glm::ivec2 size{0};
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &size.x);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &size.y);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, kTextureWidth, &size.x);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, kTextureHeight, &size.y);
     return size;
 }
 
