@@ -7,7 +7,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/foundation/Log.h"
-#include "engine/store/Store.h"
+#include "engine/platform/DataFolder.h"
 
 namespace sky::services {
 namespace {
@@ -19,7 +19,7 @@ constexpr double kFlushSeconds = 1.0;
 }  // namespace
 
 AnalyticsLog::AnalyticsLog(const ModuleConfig& config)
-    : path_((config.dataDir.empty() ? Store::DefaultDataDir() : config.dataDir) / "analytics.jsonl") {}
+    : path_((config.dataDir.empty() ? DataFolder::Default() : config.dataDir) / "analytics.jsonl") {}
 
 AnalyticsLog::~AnalyticsLog() { Flush(); }
 

@@ -10,7 +10,7 @@
 
 #include "engine/core/Register.h"
 #include "engine/core/Time.h"
-#include "engine/store/Store.h"
+#include "engine/platform/DataFolder.h"
 #include "services/AnalyticsLog.h"
 #include "services/CrashReporter.h"
 #include "services/SimulationSettings.h"
@@ -62,7 +62,7 @@ void FirebaseSimulation::Validate(LoadContext& ctx) {
 }
 
 FirebaseSdk::FirebaseSdk(const ModuleConfig& config)
-    : crashes_(std::make_unique<CrashReporter>(config.dataDir.empty() ? Store::DefaultDataDir() : config.dataDir)) {}
+    : crashes_(std::make_unique<CrashReporter>(config.dataDir.empty() ? DataFolder::Default() : config.dataDir)) {}
 
 FirebaseSdk::~FirebaseSdk() {
     for (const Held& event : held_) RecordEvent(event.name, event.parameters, false, "analytics collection is off");

@@ -32,7 +32,8 @@ void PlayerTouchControls::Start() {
     vehicle::VehicleInputManager* vehicles = vehicle::VehicleInputManager::Instance();
     if (!vehicles) return;
     vehicles->controlMode = vehicle::ControlMode::Touch;
-    if (!vehicles->touchControls) vehicles->touchControls = drivingControls;
+    // On a phone the stick drives: the vehicle kit's own button row stays hidden.
+    if (drivingControls) vehicles->touchControls = drivingControls;
 }
 
 void PlayerTouchControls::Update() {

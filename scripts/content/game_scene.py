@@ -45,7 +45,7 @@ def hud():
                                                         outlineColor=OUTLINE),
                                                    {"type": "CashDisplay"}]},
                 # Top right, beneath the banner ad's place.
-                button("BtnPause", [1, 1], [-48, -220], [96, 96], "PauseIcon", "", [bind(gm, "GameManager.Pause")]),
+                button("BtnPause", [1, 1], [-48, -185], [96, 96], "PauseIcon", "", [bind(gm, "GameManager.Pause")]),
                 # Bottom right, within reach of the right thumb: weapons, and driving above them.
                 {"name": "WeaponIcon", "components": [rect([1, 0], [-180, 180], [120, 120], [0.5, 0.5]),
                                                       image("IconHands")]},
