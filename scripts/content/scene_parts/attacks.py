@@ -16,10 +16,10 @@ ATTACKS = [
     ("BtnSlash", "Slash", "SlashCombo", "3", "slashCombo", None, "StrikePoint"),
     ("BtnTornado", "Storm", "Tornado", "4", "tornado", "TornadoEffect", "TornadoPoint"),
 ]
-# Bottom left, under the left thumb and clear of the banner: the attacks in a row, the web shot
-# and the tornado above them.
-SPOTS = [[80, 150], [200, 150], [320, 150], [200, 270]]
-WEB = ("BtnWeb", "Web", "RangeAttack", "R", [80, 270])
+# Left, above the phone's move stick and clear of the hero: the attacks two by two, the web shot
+# on top.
+SPOTS = [[80, 420], [200, 420], [80, 540], [200, 540]]
+WEB = ("BtnWeb", "Web", "RangeAttack", "R", [80, 660])
 
 
 def attack_button(name, label, trigger, key, pos):

@@ -37,9 +37,9 @@ def touch_controls():
             "children": [
                 # Along the edges, clear of the hero in the middle at every screen shape.
                 stick("MoveStick", [0, 0], [200, 200], 280),
-                stick("LookStick", [1, 0], [-200, 800], 240),
-                round_button("BtnJump", [-100, 600], "TouchButtonGreen", "Jump", "Space"),
-                round_button("BtnAttack", [-100, 450], "TouchButtonRed", "Hit", "Mouse0"),
+                stick("LookStick", [1, 0], [-200, 650], 240),
+                round_button("BtnJump", [-250, 420], "TouchButtonGreen", "Jump", "Space"),
+                round_button("BtnAttack", [-100, 420], "TouchButtonRed", "Hit", "Mouse0"),
                 driving,
             ]}
 
