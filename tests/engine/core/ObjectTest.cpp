@@ -1,0 +1,38 @@
+#include "engine/core/Object.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "support/TestWorld.h"
+
+namespace sky {
+namespace {
+
+// Kept by a static made before the process's first object: statics go in the reverse order of
+// their making, so this one goes after everything the engine made on first use.
+struct KeptWorld {
+    KeptWorld() {}  // user-provided: the static is made when first reached
+    std::unique_ptr<test::TestWorld> world;
+};
+
+// A runtime held by a static (as fuzzers and tools hold theirs) dies during static destruction,
+// with its objects; the table that tracks objects must still be there then.
+TEST(ObjectTest, ObjectsDyingDuringStaticDestructionFindTheirTable) {
+    // A fresh process, where no object has been made yet, so the order above really happens.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static KeptWorld kept;
+            kept.world = std::make_unique<test::TestWorld>();
+            GameObject& parent = kept.world->Make("Kept");
+            kept.world->Make("Child", &parent.GetTransform());
+            kept.world->Frames(2);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace sky
