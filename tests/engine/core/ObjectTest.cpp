@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "support/TestWorld.h"
 
@@ -18,9 +19,11 @@ struct KeptWorld {
 };
 
 // A runtime held by a static (as fuzzers and tools hold theirs) dies during static destruction,
-// with its objects; the table that tracks objects must still be there then.
+// with its objects; the table that tracks objects must still be there then. A freed table is
+// written without a crash in a plain build; the sanitized build's tests catch it.
 TEST(ObjectTest, ObjectsDyingDuringStaticDestructionFindTheirTable) {
     // A fresh process, where no object has been made yet, so the order above really happens.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -32,6 +35,7 @@ TEST(ObjectTest, ObjectsDyingDuringStaticDestructionFindTheirTable) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace
