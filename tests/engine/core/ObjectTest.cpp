@@ -6,10 +6,17 @@
 #include <memory>
 #include <string>
 
+#include "engine/foundation/Log.h"
 #include "support/TestWorld.h"
 
 namespace sky {
 namespace {
+
+// Says goodbye as its object dies, as many components do from their OnDestroy.
+class Farewell : public Component {
+public:
+    void OnDestroy() override { Log::Info("Farewell: {} goes", GetGameObject().GetName()); }
+};
 
 // Kept by a static made before the process's first object: statics go in the reverse order of
 // their making, so this one goes after everything the engine made on first use.
@@ -19,7 +26,8 @@ struct KeptWorld {
 };
 
 // A runtime held by a static (as fuzzers and tools hold theirs) dies during static destruction,
-// with its objects; the table that tracks objects must still be there then. A freed table is
+// with its objects; the table that tracks objects, and the log they write to, must still be
+// there then. A freed table is
 // written without a crash in a plain build; the sanitized build's tests catch it.
 TEST(ObjectTest, ObjectsDyingDuringStaticDestructionFindTheirTable) {
     // A fresh process, where no object has been made yet, so the order above really happens.
@@ -30,7 +38,7 @@ TEST(ObjectTest, ObjectsDyingDuringStaticDestructionFindTheirTable) {
             static KeptWorld kept;
             kept.world = std::make_unique<test::TestWorld>();
             GameObject& parent = kept.world->Make("Kept");
-            kept.world->Make("Child", &parent.GetTransform());
+            kept.world->Make("Child", &parent.GetTransform()).AddComponent<Farewell>();
             kept.world->Frames(2);
             std::exit(0);
         },
