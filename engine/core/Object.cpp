@@ -15,8 +15,10 @@ struct SlotTable {
     std::vector<uint32_t> free;
 };
 
+// Never destroyed: an object may die during static destruction (a runtime held by a static made
+// before the first object), after a table destroyed in turn would be gone.
 SlotTable& Table() {
-    static SlotTable table;
+    static SlotTable& table = *new SlotTable;
     return table;
 }
 

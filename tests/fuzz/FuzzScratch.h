@@ -30,8 +30,8 @@ public:
     void Clear(const std::filesystem::path& relative) const;
 
     /// A headless runtime on `contentDir` (empty: the game's content) with its store in this
-    /// folder. Never destroyed: the engine's object table is first used after the fuzzer's
-    /// statics are made, so it would be gone before them when static destructors run.
+    /// folder. Never destroyed: it lasts as long as the fuzzing process, which libFuzzer may end
+    /// from inside a run.
     [[nodiscard]] Runtime& StartRuntime(const std::filesystem::path& contentDir = {}) const;
 
     /// The game's content folder, as the build knows it.

@@ -24,6 +24,11 @@ struct Harness {
             scratch.Link(std::string("content/") + entry, content / entry);
         const std::string build = R"({"scenes": ["Fuzz"]})";
         scratch.Write("content/build.json", reinterpret_cast<const uint8_t*>(build.data()), build.size());
+        // Every input bakes its navmesh; at a coarser cell than the game's the bake takes the same
+        // path through the same code for a tenth of the cells, which leaves more time for inputs.
+        const std::string navigation = R"({"cellSize": 1.0, "cellHeight": 0.5})";
+        scratch.Write("content/navigation.json", reinterpret_cast<const uint8_t*>(navigation.data()),
+                      navigation.size());
         runtime = &scratch.StartRuntime(scratch.Path() / "content");
         std::string error;
         if (!runtime->GetSceneManager().ReadBuildOrder(error)) std::abort();
