@@ -27,11 +27,12 @@ namespace sky::game {
 namespace {
 
 // A scene started on its own has no ads manager; the play goes on without ads.
-void ShowMrec() {
-    if (AdsManager::Instance) AdsManager::Instance->ShowMrec();
-}
-void HideMrec() {
-    if (AdsManager::Instance) AdsManager::Instance->HideMrec();
+void SetMrec(bool shown) {
+    if (!AdsManager::Instance) return;
+    if (shown)
+        AdsManager::Instance->ShowMrec();
+    else
+        AdsManager::Instance->HideMrec();
 }
 
 }  // namespace
@@ -137,7 +138,7 @@ Routine GameManager::FailRoutine(float time) {
     Log::Info("GameManager: level failed");
     if (eventFail) eventFail->Invoke();
     SetBanner(false);
-    ShowMrec();
+    SetMrec(true);
 }
 
 void GameManager::CalculateStats() {
@@ -152,7 +153,7 @@ void GameManager::CalculateStats() {
 void GameManager::Pause() {
     PlaySFX("ButtonSound");
     SetBanner(false);
-    ShowMrec();
+    SetMrec(true);
     Time::SetTimeScale(0.001f);
     timeStop = true;
     paused_ = true;
@@ -165,7 +166,7 @@ void GameManager::Resume() {
     Time::SetTimeScale(1);
     timeStop = false;
     paused_ = false;
-    HideMrec();
+    SetMrec(false);
     SetBanner(true);
     ToggleCanvasHUD(true);
     if (eventResume) eventResume->Invoke();
@@ -180,13 +181,13 @@ void GameManager::NextLevel() {
     if (!enemySpawning) enemySpawning = true;
     if (eventContinue) eventContinue->Invoke();
     ToggleCanvasHUD(true);
-    HideMrec();
+    SetMrec(false);
     SetBanner(true);
 }
 
 void GameManager::Home() {
     PlaySFX("ButtonSound");
-    HideMrec();
+    SetMrec(false);
     SceneManager::LoadScene(0);
 }
 
