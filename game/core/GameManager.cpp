@@ -18,6 +18,7 @@
 #include "game/core/GlobalAudioPlayer.h"
 #include "game/core/GlobalValue.h"
 #include "game/core/PlayerVehicleHandler.h"
+#include "kits/character/HealthController.h"
 #include "kits/vehicle/AIVehicle.h"
 #include "kits/vehicle/TrafficManager.h"
 #include "kits/vehicle/VehicleInputManager.h"
@@ -56,6 +57,7 @@ void GameManager::Start() {
     levelScore = 0;
     timeStop = true;
     levelUpInProgress = false;
+    levelFailInProgress = false;
     GameStart();
 }
 
@@ -322,7 +324,24 @@ void GameManager::ConfirmKeepPlaying() {
 
 void GameManager::CancelKeepPlaying() {
     PlaySFX("ButtonSound");
+    // Giving up on the failure screen: the level is lost and paid out already; a second loss
+    // would pay the failure cash twice.
+    if (levelFailInProgress) return;
     LevelFail(2);
+}
+
+void GameManager::RevivePlayer() {
+    if (playerGangster)
+        if (auto* health = playerGangster->GetComponent<character::HealthController>()) health->ResetHealth();
+    levelFailInProgress = false;
+    timeStop = false;
+    Time::SetTimeScale(1);
+    if (GameObject* music = GameObject::Find("Music"))
+        if (auto* source = music->GetComponent<AudioSource>()) source->Play();
+    ToggleCanvasHUD(true);
+    SetMrec(false);
+    SetBanner(true);
+    Log::Info("GameManager: hero revived, the level carries on");
 }
 
 void GameManager::RewardedVideoAdCompleted() {
@@ -450,6 +469,7 @@ SKY_REGISTER(GameManager, sky::Component) {
         .Op("WatchVideoSkipLevel", &GameManager::WatchVideoSkipLevel)
         .Op("ConfirmKeepPlaying", &GameManager::ConfirmKeepPlaying)
         .Op("CancelKeepPlaying", &GameManager::CancelKeepPlaying)
+        .Op("RevivePlayer", &GameManager::RevivePlayer)
         .Op("RewardedVideoAdCompleted", &GameManager::RewardedVideoAdCompleted)
         .Op("OnCoins2X", &GameManager::OnCoins2X)
         .Op("OnLevelSkip", &GameManager::OnLevelSkip)

@@ -93,8 +93,11 @@ public:
     void WatchVideoSkipLevel();
     /// Keep-playing button: the next watched video lets the hero play on.
     void ConfirmKeepPlaying();
-    /// Give-up button: the level is lost 2 s later.
+    /// Give-up button: the level is lost 2 s later, unless it already is.
     void CancelKeepPlaying();
+    /// The keep-playing reward: the fallen hero gets up where he lies with full health and the
+    /// level carries on.
+    void RevivePlayer();
     /// A level-screen video was watched: grants what `rewardedAdType` says.
     void RewardedVideoAdCompleted();
     /// Doubles the level's cash: shows twice `levelScore` and pays it once more.
