@@ -111,5 +111,19 @@ TEST_F(RewardedScreensTest, WalkingUpToTheCar4GiverOffersItAndTheVideoSummonsThe
     EXPECT_FALSE(gm->playerCars[0]->IsActiveSelf());
 }
 
+TEST_F(RewardedScreensTest, AVehicleVideoThatEndsAfterTheManagerIsGoneGrantsNothing) {
+    GameObject& display = Find("Reward_bike4");
+    gm->playerGangster->GetTransform().SetPosition(display.GetTransform().GetPosition() + glm::vec3(0, 0.1f, 2.5f));
+    world.Step(0.5);
+    ASSERT_TRUE(gm->isBike);
+    gm->RewardVehicle();
+    world.Rt().RunRealSeconds(0.5);
+    Destroy(&gm->GetGameObject());
+    world.Rt().RunRealSeconds(1.5);
+    EXPECT_TRUE(display.IsActiveSelf());
+    EXPECT_FALSE(GameManager::Ins);
+    EXPECT_EQ(Log::ErrorCount(), 0);
+}
+
 }  // namespace
 }  // namespace sky::game
