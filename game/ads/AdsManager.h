@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/core/CompletionAction.h"
+#include "game/ads/CompletionAction.h"
 
 namespace sky::game {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "game/core/CompletionAction.h"
+#include "game/ads/CompletionAction.h"
 
 namespace sky::game {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "game/core/CompletionAction.h"
+#include "game/ads/CompletionAction.h"
 
 namespace sky::game {
 

@@ -12,15 +12,31 @@
 #include "engine/foundation/Random.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/store/Store.h"
+#include "game/ads/AdsManager.h"
 #include "game/core/AudioPlayer.h"
 #include "game/core/GlobalAudioPlayer.h"
 #include "game/core/GlobalValue.h"
 #include "game/core/PlayerVehicleHandler.h"
+#include "kits/character/HealthController.h"
 #include "kits/vehicle/AIVehicle.h"
 #include "kits/vehicle/TrafficManager.h"
 #include "kits/vehicle/VehicleInputManager.h"
 
 namespace sky::game {
+
+namespace {
+
+// A scene started on its own has no ads manager; the play goes on without ads.
+void SetMrec(bool shown) {
+    if (!AdsManager::Instance) return;
+    if (shown)
+        AdsManager::Instance->ShowMrec();
+    else
+        AdsManager::Instance->HideMrec();
+}
+
+}  // namespace
 
 void GameManager::Awake() {
     Ins = this;
@@ -41,6 +57,7 @@ void GameManager::Start() {
     levelScore = 0;
     timeStop = true;
     levelUpInProgress = false;
+    levelFailInProgress = false;
     GameStart();
 }
 
@@ -123,6 +140,7 @@ Routine GameManager::FailRoutine(float time) {
     Log::Info("GameManager: level failed");
     if (eventFail) eventFail->Invoke();
     SetBanner(false);
+    SetMrec(true);
 }
 
 void GameManager::CalculateStats() {
@@ -137,6 +155,7 @@ void GameManager::CalculateStats() {
 void GameManager::Pause() {
     PlaySFX("ButtonSound");
     SetBanner(false);
+    SetMrec(true);
     Time::SetTimeScale(0.001f);
     timeStop = true;
     paused_ = true;
@@ -149,6 +168,7 @@ void GameManager::Resume() {
     Time::SetTimeScale(1);
     timeStop = false;
     paused_ = false;
+    SetMrec(false);
     SetBanner(true);
     ToggleCanvasHUD(true);
     if (eventResume) eventResume->Invoke();
@@ -163,11 +183,13 @@ void GameManager::NextLevel() {
     if (!enemySpawning) enemySpawning = true;
     if (eventContinue) eventContinue->Invoke();
     ToggleCanvasHUD(true);
+    SetMrec(false);
     SetBanner(true);
 }
 
 void GameManager::Home() {
     PlaySFX("ButtonSound");
+    SetMrec(false);
     SceneManager::LoadScene(0);
 }
 
@@ -289,6 +311,95 @@ Routine GameManager::ExitingRoutine(float t) {
     isPlayerVehicle = false;
 }
 
+void GameManager::WatchVideoSkipLevel() {
+    PlaySFX("ButtonSound");
+    countLevelFail = 0;
+    rewardedAdType = WatchVideoType::SkipLevel;
+}
+
+void GameManager::ConfirmKeepPlaying() {
+    PlaySFX("ButtonSound");
+    rewardedAdType = WatchVideoType::KeepPlaying;
+}
+
+void GameManager::CancelKeepPlaying() {
+    PlaySFX("ButtonSound");
+    // Giving up on the failure screen: the level is lost and paid out already; a second loss
+    // would pay the failure cash twice.
+    if (levelFailInProgress) return;
+    LevelFail(2);
+}
+
+void GameManager::RevivePlayer() {
+    if (playerGangster)
+        if (auto* health = playerGangster->GetComponent<character::HealthController>()) health->ResetHealth();
+    levelFailInProgress = false;
+    timeStop = false;
+    Time::SetTimeScale(1);
+    if (GameObject* music = GameObject::Find("Music"))
+        if (auto* source = music->GetComponent<AudioSource>()) source->Play();
+    ToggleCanvasHUD(true);
+    SetMrec(false);
+    SetBanner(true);
+    Log::Info("GameManager: hero revived, the level carries on");
+}
+
+void GameManager::RewardedVideoAdCompleted() {
+    switch (rewardedAdType) {
+        case WatchVideoType::DoubleReward: OnCoins2X(); break;
+        case WatchVideoType::SkipLevel: OnLevelSkip(); break;
+        case WatchVideoType::KeepPlaying: break;  // the revival is bound in the scene
+    }
+}
+
+void GameManager::OnCoins2X() {
+    Log::Info("GameManager: level cash doubled ({} more)", levelScore);
+    if (txtSuccessTotalCash) txtSuccessTotalCash->text = std::to_string(2 * levelScore);
+    GlobalValue::SetCurrentAmount(GlobalValue::GetCurrentAmount() + levelScore);
+}
+
+void GameManager::OnLevelSkip() {
+    Log::Info("onLevelSkip");
+}
+
+void GameManager::WatchRewardedAd(WatchVideoType) {}
+
+void GameManager::RewardVehicle() {
+    if (!AdsManager::Instance) {
+        Log::Warning("GameManager: no ads manager, so no video for the reward vehicle");
+        return;
+    }
+    // Tied to this manager: a video that ends after the scene is gone grants nothing.
+    AdsManager::Instance->ShowRewardedVideoAd(CompletionAction(*this, [this](bool earned) {
+        if (earned) RewardAfterAd();
+    }));
+}
+
+void GameManager::GrantRewardVehicle(const char* key, int value, int entry, bool car) {
+    const int stored = static_cast<int>(Store::Get().GetInt(key));
+    if (stored != value) return;
+    Log::Info("GameManager: reward {} {} unlocked", car ? "car" : "bike", value);
+    std::vector<Ref<GameObject>>& copies = car ? RewardCars : RewardBikes;
+    if (entry < static_cast<int>(copies.size()) && copies[static_cast<size_t>(entry)])
+        copies[static_cast<size_t>(entry)]->SetActive(false);
+    if (car) {
+        playerCarId = stored;
+        SwitchPlayerToCar();
+    } else {
+        playerBikeId = stored;
+        SwitchPlayerToBike();
+    }
+}
+
+void GameManager::RewardAfterAd() {
+    static constexpr const char* kBikeKeys[] = {"PlayerBikeId3", "PlayerBikeId4", "PlayerBikeId5"};
+    static constexpr const char* kCarKeys[] = {"PlayerCarId3", "PlayerCarId4", "PlayerCarId5"};
+    if (isBike && index1 >= 1 && index1 <= 3)
+        GrantRewardVehicle(kBikeKeys[index1 - 1], index1, index1 - 1, false);
+    else if (isCar && index1 >= 11 && index1 <= 13)
+        GrantRewardVehicle(kCarKeys[index1 - 11], index1 - 10, index1 - 11, true);
+}
+
 SKY_REGISTER(GameManager, sky::Component) {
     type.Static("Ins", &GameManager::Ins)
         .Static("levelScore", &GameManager::levelScore)
@@ -326,6 +437,12 @@ SKY_REGISTER(GameManager, sky::Component) {
         .Field("playerCarId", &GameManager::playerCarId)
         .Field("playerBikeId", &GameManager::playerBikeId)
         .Field("isPlayerVehicle", &GameManager::isPlayerVehicle)
+        .Field("rewardedAdType", &GameManager::rewardedAdType)
+        .Field("RewardCars", &GameManager::RewardCars)
+        .Field("RewardBikes", &GameManager::RewardBikes)
+        .Field("isCar", &GameManager::isCar)
+        .Field("isBike", &GameManager::isBike)
+        .Field("index1", &GameManager::index1)
         .Op("LevelUp", &GameManager::LevelUp)
         .Op("LevelFail", &GameManager::LevelFail)
         .Op("Pause", &GameManager::Pause)
@@ -348,7 +465,17 @@ SKY_REGISTER(GameManager, sky::Component) {
         .Op("SwitchPlayerToBike", &GameManager::SwitchPlayerToBike)
         .Op("SwitchBackToPlayer", &GameManager::SwitchBackToPlayer)
         .Op("StartSitting", &GameManager::StartSitting)
-        .Op("StartExitingVehicle", &GameManager::StartExitingVehicle);
+        .Op("StartExitingVehicle", &GameManager::StartExitingVehicle)
+        .Op("WatchVideoSkipLevel", &GameManager::WatchVideoSkipLevel)
+        .Op("ConfirmKeepPlaying", &GameManager::ConfirmKeepPlaying)
+        .Op("CancelKeepPlaying", &GameManager::CancelKeepPlaying)
+        .Op("RevivePlayer", &GameManager::RevivePlayer)
+        .Op("RewardedVideoAdCompleted", &GameManager::RewardedVideoAdCompleted)
+        .Op("OnCoins2X", &GameManager::OnCoins2X)
+        .Op("OnLevelSkip", &GameManager::OnLevelSkip)
+        .Op("WatchRewardedAd", &GameManager::WatchRewardedAd)
+        .Op("RewardVehicle", &GameManager::RewardVehicle)
+        .Op("RewardAfterAd", &GameManager::RewardAfterAd);
 }
 
 }  // namespace sky::game

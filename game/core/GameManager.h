@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/foundation/EnumBounds.h"
 #include "engine/events/GameEvent.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +22,9 @@ namespace sky::game {
 /// screens' buttons, steps through weapons and summons the hero's own vehicles.
 class GameManager final : public Component {
 public:
+    /// What a watched level-screen video grants.
+    enum class WatchVideoType { KeepPlaying = 0, SkipLevel = 1, DoubleReward = 2 };
+
     static inline Ref<GameManager> Ins;
     static inline int levelScore = 0;
     static inline bool levelUpInProgress = false;
@@ -52,6 +56,13 @@ public:
     int playerBikeId = 0;
     bool isPlayerVehicle = false;
 
+    // Rewarded videos: the level screens' choice and the pending reward vehicle.
+    WatchVideoType rewardedAdType = WatchVideoType::KeepPlaying;
+    std::vector<Ref<GameObject>> RewardCars, RewardBikes;
+    bool isCar = false;
+    bool isBike = false;
+    int index1 = 0;
+
     void LevelUp(float time);
     void LevelFail(float time);
     void Pause();
@@ -78,6 +89,29 @@ public:
     void StartSitting(float t);
     void StartExitingVehicle(float t);
 
+    /// Skip-level button: the next watched video skips the level.
+    void WatchVideoSkipLevel();
+    /// Keep-playing button: the next watched video lets the hero play on.
+    void ConfirmKeepPlaying();
+    /// Give-up button: the level is lost 2 s later, unless it already is.
+    void CancelKeepPlaying();
+    /// The keep-playing reward: the fallen hero gets up where he lies with full health and the
+    /// level carries on.
+    void RevivePlayer();
+    /// A level-screen video was watched: grants what `rewardedAdType` says.
+    void RewardedVideoAdCompleted();
+    /// Doubles the level's cash: shows twice `levelScore` and pays it once more.
+    void OnCoins2X();
+    /// Grants the level skip (what the skip does to the play is bound in the scene).
+    void OnLevelSkip();
+    /// Has no effect; kept for the buttons bound to it.
+    void WatchRewardedAd(WatchVideoType watchVideoType);
+    /// Shows the video for the pending reward vehicle; success grants it.
+    void RewardVehicle();
+    /// Grants the pending reward vehicle when its stored key matches: hides the display copy and
+    /// summons the hero's matching vehicle.
+    void RewardAfterAd();
+
 protected:
     void Awake() override;
     void Start() override;
@@ -94,8 +128,11 @@ private:
     void SetWeaponIcon(int iconIndex);
     void SetBanner(bool shown);
     void Summon(std::vector<Ref<GameObject>>& vehicles, int id, bool car);
+    /// Hides reward display copy `entry`, takes the stored id and summons the hero's vehicle.
+    void GrantRewardVehicle(const char* key, int value, int entry, bool car);
 
     bool paused_ = false;
 };
+SKY_ENUM_RANGE(GameManager::WatchVideoType, KeepPlaying, DoubleReward)
 
 }  // namespace sky::game

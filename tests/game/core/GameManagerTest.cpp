@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/Store.h"
+#include "game/ads/AdsManager.h"
 #include "game/core/AudioPlayer.h"
 #include "game/core/DestroySceneObject.h"
 #include "game/core/GameManager.h"
@@ -11,6 +12,7 @@
 #include "game/core/GlobalValue.h"
 #include "kits/vehicle/AIVehicle.h"
 #include "kits/vehicle/TrafficManager.h"
+#include "services/AdCallLog.h"
 #include "support/ContentFolder.h"
 #include "support/Near.h"
 #include "support/TestWorld.h"
@@ -139,6 +141,93 @@ TEST_F(GameManagerTest, VisibleTrafficStaysWhateverTheDistance) {
     remover->clearDistance = 10;
     world.Frames(3);
     EXPECT_NE(GameObject::Find("ParkedCar"), nullptr);
+}
+
+/// How many recorded ad SDK calls begin with `prefix`.
+int AdCalls(const std::string& prefix) {
+    int n = 0;
+    for (const std::string& c : services::AdCallLog::Entries()) n += c.starts_with(prefix);
+    return n;
+}
+
+TEST_F(GameSceneTest, TheMrecShowsOnPauseAndFailureAndGoesWhenPlayResumes) {
+    ASSERT_TRUE(AdsManager::Instance);
+    const auto shown = [] { return AdCalls("MAX.ShowMRec"); };
+    const auto hidden = [] { return AdCalls("MAX.HideMRec"); };
+    const int shown0 = shown(), hidden0 = hidden();
+    gm->Pause();
+    EXPECT_EQ(shown(), shown0 + 1);
+    gm->Resume();
+    EXPECT_EQ(hidden(), hidden0 + 1);
+    gm->LevelUp(0);
+    world.Step(1.1);
+    EXPECT_EQ(shown(), shown0 + 1) << "the success screen shows no MREC";
+    gm->LevelFail(0);
+    world.Step(2.9);
+    EXPECT_EQ(shown(), shown0 + 1) << "not before the failure screen";
+    world.Step(0.2);
+    EXPECT_EQ(shown(), shown0 + 2);
+    gm->NextLevel();
+    EXPECT_EQ(hidden(), hidden0 + 2);
+}
+
+TEST_F(GameManagerTest, WithoutAnAdsManagerEveryHookLetsThePlayGoOn) {
+    EXPECT_FALSE(AdsManager::Instance);
+    gm->Pause();
+    gm->Resume();
+    gm->LevelFail(0);
+    world.Step(3.1);
+    gm->NextLevel();
+    EXPECT_EQ(Log::ErrorCount(), 0);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.f);
+}
+
+TEST_F(GameSceneTest, ADoubledRewardShowsTwiceTheLevelCashAndPaysItOnceMore) {
+    gm->rewardedAdType = GameManager::WatchVideoType::DoubleReward;
+    const int before = GlobalValue::GetCurrentAmount();
+    gm->LevelUp(0);
+    world.Step(1.1);
+    const int won = GameManager::levelScore;
+    gm->RewardedVideoAdCompleted();
+    EXPECT_EQ(gm->txtSuccessTotalCash->text, std::to_string(2 * won));
+    EXPECT_EQ(GlobalValue::GetCurrentAmount(), before + 2 * won);
+    for (const int score : {560, 0}) {
+        GameManager::levelScore = score;
+        const int cash = GlobalValue::GetCurrentAmount();
+        gm->OnCoins2X();
+        EXPECT_EQ(gm->txtSuccessTotalCash->text, std::to_string(2 * score));
+        EXPECT_EQ(GlobalValue::GetCurrentAmount(), cash + score);
+    }
+}
+
+TEST_F(GameManagerTest, TheLevelScreenButtonsChooseWhatTheNextVideoGrants) {
+    GameManager::countLevelFail = 3;
+    gm->WatchVideoSkipLevel();
+    EXPECT_EQ(GameManager::countLevelFail, 0);
+    EXPECT_EQ(gm->rewardedAdType, GameManager::WatchVideoType::SkipLevel);
+    const int cash = GlobalValue::GetCurrentAmount();
+    gm->RewardedVideoAdCompleted();
+    EXPECT_TRUE(Log::Contains("onLevelSkip"));
+    gm->ConfirmKeepPlaying();
+    EXPECT_EQ(gm->rewardedAdType, GameManager::WatchVideoType::KeepPlaying);
+    Log::ClearCaptured();
+    gm->RewardedVideoAdCompleted();
+    EXPECT_FALSE(Log::Contains("onLevelSkip"));
+    EXPECT_EQ(GlobalValue::GetCurrentAmount(), cash) << "neither video pays";
+}
+
+TEST_F(GameManagerTest, GivingUpLosesTheLevelTwoSecondsLaterAndShowsTheFailureScreenAtFive) {
+    const int fails = gm->eventFail->GetInvokeCount();
+    gm->CancelKeepPlaying();
+    EXPECT_TRUE(gm->timeStop);
+    world.Step(1.9);
+    EXPECT_TRUE(gm->canvasHUD->IsEnabled());
+    world.Step(0.2);
+    EXPECT_FALSE(gm->canvasHUD->IsEnabled());
+    world.Step(2.8);
+    EXPECT_EQ(gm->eventFail->GetInvokeCount(), fails);
+    world.Step(0.2);
+    EXPECT_EQ(gm->eventFail->GetInvokeCount(), fails + 1);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/core/CompletionAction.h"
+#include "game/ads/CompletionAction.h"
 
 namespace sky::game {
 

@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/events/Event.h"
+
+namespace sky::game {
+
+/// Adds every claimed daily prize to the running total "MY_REWARD_KEY", saved at once.
+class IntegrationDailyRewards final : public Component {
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Claimed(int day);
+
+    ListenerList::Id listener_ = 0;
+    bool listening_ = false;
+};
+
+}  // namespace sky::game

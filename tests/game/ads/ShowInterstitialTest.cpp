@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "game/ads/AdsTestKit.h"
+#include "game/ads/ShowInterstitial.h"
+
+namespace sky::game {
+namespace {
+
+using test::AdsWorld;
+
+int Shown() {
+    int n = 0;
+    for (const std::string& c : services::AdCallLog::Entries()) n += c.starts_with("MAX.ShowInterstitial(");
+    return n;
+}
+
+TEST(ShowInterstitialTest, EachFlagShowsOnItsOwnTriggerAndNeitherShowsNothing) {
+    struct Case {
+        bool onEnable, onButton;
+        int perActivation, perClick;
+    };
+    for (const Case c : {Case{false, false, 0, 0}, Case{true, false, 1, 0}, Case{false, true, 0, 1}, Case{true, true, 1, 1}}) {
+        AdsWorld w(R"("interstitial": {"latency": 0})");
+        GameObject& panel = w.world.Make("Panel");
+        panel.AddComponent<Canvas>();
+        panel.SetActive(false);
+        auto& button = panel.AddComponent<Button>();
+        auto& placement = panel.AddComponent<ShowInterstitial>();
+        placement.onEnable = c.onEnable;
+        placement.onButton = c.onButton;
+        const int before = Shown();
+        for (int round = 0; round < 3; ++round) {  // activated again and again: still one show per click
+            panel.SetActive(true);
+            button.Click();
+            panel.SetActive(false);
+            button.Click();  // inactive: ignored
+        }
+        EXPECT_EQ(Shown() - before, 3 * (c.perActivation + c.perClick)) << c.onEnable << c.onButton;
+    }
+}
+
+TEST(ShowInterstitialTest, WithoutAnAdsManagerNothingIsAskedAndNothingBreaks) {
+    AdsWorld w;
+    Destroy(&w.manager->GetGameObject());
+    w.world.Frames(1);
+    GameObject& panel = w.world.Make("Panel");
+    panel.AddComponent<Canvas>();
+    panel.SetActive(false);
+    auto& button = panel.AddComponent<Button>();
+    auto& placement = panel.AddComponent<ShowInterstitial>();
+    placement.onEnable = placement.onButton = true;
+    const int before = Shown();
+    panel.SetActive(true);
+    EXPECT_TRUE(button.Click());
+    EXPECT_EQ(Shown(), before);
+}
+
+}  // namespace
+}  // namespace sky::game
