@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -18,6 +19,7 @@ class AnimatorController;
 struct AnimationEvent;
 struct AnimatorState;
 struct AnimatorTransition;
+struct ClipBone;
 
 /// Limb goals of the IK pass.
 enum class AvatarIKGoal { LeftFoot, RightFoot, LeftHand, RightHand };
@@ -256,6 +258,12 @@ private:
     IKGoal* Goal(AvatarIKGoal goal);
     const IKGoal* Goal(AvatarIKGoal goal) const;
     void NoteIK(AnimatorIKSet::Channel channel, AvatarIKGoal goal);
+    /// Gives the rig's bones back the pose they had before the last IK pass moved them.
+    void UndoIK();
+    /// Poses the bones from the clips of every layer's states, blending through transitions.
+    void ApplyClips();
+    /// The bone a clip names, looked up once per clip bone.
+    Transform* BoneOf(const ClipBone& bone);
     /// Moves the rig's bones to the goals gathered by this update's IK pass.
     void ApplyIK();
     /// The rig's limb for a goal.
@@ -272,6 +280,7 @@ private:
     float lookAtWeight_ = 0;
     int ikLayer_ = -1;
     std::vector<AnimatorIKSet> ikSets_;
+    std::vector<std::pair<const ClipBone*, Ref<Transform>>> clipBones_;
     std::array<RestPose, 4> limbRest_;
     RestPose headRest_;
     bool reportedRig_ = false;

@@ -4,7 +4,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/animation/AnimationClip.h"
 #include "engine/core/Asset.h"
+#include "engine/core/Ref.h"
 
 namespace sky {
 
@@ -105,6 +107,8 @@ struct AnimatorState {
     std::vector<AnimatorMotion> motions;
     /// Kept in time order.
     std::vector<AnimationEvent> events;
+    /// Keyframes posing the object's bones while the state plays; empty for none.
+    Ref<AnimationClip> clip;
 
     /// Filled on load: hashes of "State" and "Layer.State", the speed and motion parameters'
     /// indices and the indices of the layer's transitions that leave this state, in file order.
