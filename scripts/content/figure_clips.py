@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the hero's keyframe clips (content/assets/anim/clips/Hero*.json).
+"""Writes the figures' keyframe clips (content/assets/anim/clips/*.json): the hero's, the
+robot's and the drone's.
 
 Poses are Euler degrees on the limb joints: -x swings an arm or leg forward, +x bends a knee
 back, -x bends an elbow forward, +z lifts the right arm out to the side (-z the left).
@@ -80,18 +81,69 @@ CLIPS = {
 }
 
 
-def clip_json(keys):
+ROBOT_JOINTS = {"al": "Body/ArmL", "ar": "Body/ArmR", "ll": "Body/LegL", "lr": "Body/LegR",
+                "kl": "Body/LegL/KneeL", "kr": "Body/LegR/KneeR"}
+ROBOT_STAND = {"al": [0, 0, -6], "ar": [0, 0, 6], "ll": [0, 0, 0], "lr": [0, 0, 0], "kl": [0, 0, 0], "kr": [0, 0, 0]}
+
+
+def robot(**joints):
+    p = {k: list(v) for k, v in ROBOT_STAND.items()}
+    p.update({k: list(v) for k, v in joints.items()})
+    return p
+
+
+def robot_stride(swing):
+    """A heavy, stiff-armed march."""
+    a = robot(ll=[-swing, 0, 0], lr=[swing, 0, 0], kl=[swing * 0.6, 0, 0], al=[swing * 0.5, 0, -6], ar=[-swing * 0.5, 0, 6])
+    b = robot(ll=[swing, 0, 0], lr=[-swing, 0, 0], kr=[swing * 0.6, 0, 0], al=[-swing * 0.5, 0, -6], ar=[swing * 0.5, 0, 6])
+    return [(0, a), (0.5, b), (1, a)]
+
+
+AIM = dict(al=[-85, 0, 0], ar=[-85, 0, 0])
+ROBOT_CLIPS = {
+    "Idle": [(0, robot()), (0.5, robot(al=[-5, 0, -8], ar=[-5, 0, 8])), (1, robot())],
+    "Walk": robot_stride(22),
+    "Follow": robot_stride(34),
+    "Attack0": [(0, robot()), (0.4, robot(**AIM)), (0.7, robot(al=[-95, 0, 0], ar=[-95, 0, 0])), (1, robot(**AIM))],
+    "Attack1": [(0, robot()), (0.4, robot(al=[-150, 0, -20], ar=[-150, 0, 20])), (0.6, robot(al=[-70, 0, 0], ar=[-70, 0, 0])),
+                (1, robot())],
+    "Hit": [(0, robot()), (0.3, robot(al=[30, 0, -30], ar=[30, 0, 30], kl=[25, 0, 0], kr=[25, 0, 0])), (1, robot())],
+    "Dead": [(0, robot()), (1, robot(al=[-20, 0, -80], ar=[-20, 0, 80], ll=[-20, 0, -10], lr=[-20, 0, 10]))],
+}
+
+DRONE_ROTORS = ["Body/RotorFL", "Body/RotorFR", "Body/RotorBL", "Body/RotorBR"]
+
+
+def drone_spin(turns):
+    """Every rotor turning `turns` times a loop, neighbours the other way, in 120 degree steps."""
+    steps = turns * 3
     bones = []
-    for short, path in JOINTS.items():
+    for i, path in enumerate(DRONE_ROTORS):
+        sign = 1 if i in (0, 3) else -1
+        keys = [{"time": round(k / steps, 6), "rotation": [0, sign * 120 * (k % 3), 0]} for k in range(steps + 1)]
+        bones.append({"bone": path, "keys": keys})
+    return {"type": "AnimationClip", "bones": bones}
+
+
+def clip_json(keys, joints):
+    bones = []
+    for short, path in joints.items():
         bones.append({"bone": path, "keys": [{"time": t, "rotation": p[short]} for t, p in keys]})
     return {"type": "AnimationClip", "bones": bones}
+
+
+def write(name, clip):
+    text = json.dumps(clip, indent=None, separators=(", ", ": "))
+    (OUT / f"{name}.json").write_text(text.replace('{"bone"', '\n  {"bone"') + "\n")
 
 
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     for name, keys in CLIPS.items():
-        text = json.dumps(clip_json(keys), indent=None, separators=(", ", ": "))
-        (OUT / f"Hero{name}.json").write_text(text.replace('{"bone"', '\n  {"bone"') + "\n")
+        write(f"Hero{name}", clip_json(keys, JOINTS))
+    for name, keys in ROBOT_CLIPS.items():
+        write(f"Robot{name}", clip_json(keys, ROBOT_JOINTS))
+    write("DroneSpin", drone_spin(4))
 
 
 if __name__ == "__main__":
