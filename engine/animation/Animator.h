@@ -82,7 +82,9 @@ struct AnimatorIKSet {
 /// / clip length; the events it passes fire once per loop pass (only the current state's, not
 /// those of a state fading out); then, unless a blend is under way, the transitions from any
 /// state and then those of the current state are checked in file order and the first that holds
-/// is taken, consuming its triggers. Blend durations are seconds.
+/// is taken, consuming its triggers. Blend durations are seconds. Before the IK pass, the states'
+/// clips pose the bones they name: the current state's clip, slerped from the fading state's over
+/// the blend, layers above the first mixed in by their weight.
 ///
 /// Play and CrossFade act at once: the current state is the destination from the call on (and,
 /// during a transition, the state being faded out is the previous state). Without a normalized

@@ -144,7 +144,7 @@ struct AnimatorLayer {
 ///   {"type": "AnimatorController",
 ///    "parameters": [{"name": "Walk", "type": "bool"}, {"name": "Attack0", "type": "trigger"}],
 ///    "layers": [{"name": "Base", "defaultState": "Idle", "ikPass": false, "weight": 1,
-///      "states": [{"name": "Idle", "length": 2, "loop": true},
+///      "states": [{"name": "Idle", "length": 2, "loop": true, "clip": "HeroIdle"},
 ///                 {"name": "Attack0", "length": 0.8,
 ///                  "events": [{"time": 0.4, "function": "OnAttack", "int": 0}]}],
 ///      "transitions": [
