@@ -510,6 +510,9 @@ void Animator::RunIKPass() {
     ikSets_.clear();
     const AnimatorController* c = Sync();
     if (!c) return;
+    // Clips pose the bones first, so the IK bends limbs from this update's pose.
+    UndoIK();
+    ApplyClips();
     const uint32_t bind = bindCount_;
     bool asked = false;
     for (size_t i = 0; i < c->layers.size(); ++i) {
@@ -565,6 +568,81 @@ void Animator::Validate(LoadContext& ctx) {
         }
 }
 
+void Animator::UndoIK() {
+    // Every update starts from the bones' own pose: the IK's result never feeds the next one.
+    for (size_t i = 0; i < limbRest_.size(); ++i) {
+        RestPose& rest = limbRest_[i];
+        if (!rest.moved) continue;
+        rest.moved = false;
+        const IKLimb& limb = LimbOf(static_cast<AvatarIKGoal>(i));
+        Transform* bones[3] = {limb.upper.Get(), limb.lower.Get(), limb.end.Get()};
+        for (size_t b = 0; b < 3; ++b)
+            if (bones[b]) bones[b]->SetLocalRotation(rest.local[b]);
+    }
+    if (headRest_.moved) {
+        headRest_.moved = false;
+        if (Transform* head = rig.head.Get()) head->SetLocalRotation(headRest_.local[0]);
+    }
+}
+
+Transform* Animator::BoneOf(const ClipBone& bone) {
+    for (const auto& [key, ref] : clipBones_)
+        if (key == &bone) return ref.Get();
+    Transform* found = GetGameObject().GetTransform().Find(bone.bone);
+    if (!found) WarnOnce("clip bone " + bone.bone, fmt::format("Animator on \"{}\": no bone \"{}\" for a clip; left alone",
+                                                             GetGameObject().GetPath(), bone.bone));
+    clipBones_.emplace_back(&bone, Ref<Transform>(found));
+    return found;
+}
+
+void Animator::ApplyClips() {
+    const auto clipTime = [](const AnimatorState& s, double t) {
+        return static_cast<float>(s.loop ? t - std::floor(t) : std::clamp(t, 0.0, 1.0));
+    };
+    for (size_t i = 0; i < layers_.size(); ++i) {
+        const AnimatorLayer& def = bound_->layers[i];
+        const LayerPlayback& l = layers_[i];
+        const float weight = i == 0 ? 1.f : l.weight;
+        if (weight <= 0) continue;
+        const AnimatorState& cur = def.states[static_cast<size_t>(l.state)];
+        const AnimatorState* prev = l.previous >= 0 ? &def.states[static_cast<size_t>(l.previous)] : nullptr;
+        const AnimationClip* curClip = cur.clip.Get();
+        const AnimationClip* prevClip = prev ? prev->clip.Get() : nullptr;
+        if (!curClip && !prevClip) continue;
+        const float blend =
+            prev && l.blendDuration > 0 ? std::clamp(l.blendElapsed / l.blendDuration, 0.f, 1.f) : 1.f;
+        const float tCur = clipTime(cur, l.time);
+        const float tPrev = prev ? clipTime(*prev, l.previousTime) : 0.f;
+        const glm::quat rest(1, 0, 0, 0);
+        // A bone only one of the two clips names blends between that clip and its unturned pose.
+        const auto pose = [&](Transform& t, const glm::quat& q) {
+            t.SetLocalRotation(weight >= 1 ? q : glm::slerp(t.GetLocalRotation(), q, weight));
+        };
+        if (curClip)
+            for (const ClipBone& b : curClip->bones) {
+                Transform* t = BoneOf(b);
+                if (!t) continue;
+                glm::quat q = curClip->Sample(b, tCur);
+                if (blend < 1) {
+                    glm::quat from = rest;
+                    if (prevClip)
+                        for (const ClipBone& pb : prevClip->bones)
+                            if (pb.bone == b.bone) from = prevClip->Sample(pb, tPrev);
+                    q = glm::slerp(from, q, blend);
+                }
+                pose(*t, q);
+            }
+        if (prevClip && blend < 1)
+            for (const ClipBone& pb : prevClip->bones) {
+                bool shared = false;
+                if (curClip)
+                    for (const ClipBone& b : curClip->bones) shared = shared || b.bone == pb.bone;
+                if (shared) continue;
+                if (Transform* t = BoneOf(pb)) pose(*t, glm::slerp(prevClip->Sample(pb, tPrev), rest, blend));
+            }
+    }
+}
+
 void Animator::ApplyIK() {
     for (size_t i = 0; i < ikGoals_.size(); ++i) {
         const auto goal = static_cast<AvatarIKGoal>(i);
@@ -583,23 +661,14 @@ void Animator::ApplyIK() {
         }
         RestPose& rest = limbRest_[i];
         Transform* bones[3] = {upper, lower, end};
-        // Every update starts from the bones' own pose: the IK's result never feeds the next one.
-        for (size_t b = 0; b < 3; ++b) {
-            if (rest.moved)
-                bones[b]->SetLocalRotation(rest.local[b]);
-            else
-                rest.local[b] = bones[b]->GetLocalRotation();
-        }
+        for (size_t b = 0; b < 3; ++b) rest.local[b] = bones[b]->GetLocalRotation();
         const IKGoal& g = ikGoals_[i];
         rest.moved = g.positionWeight > 0 || g.rotationWeight > 0;
         if (rest.moved) IKSolver::SolveLimb(*upper, *lower, *end, g.position, g.positionWeight, g.rotation,
                                             g.rotationWeight);
     }
     if (Transform* head = rig.head.Get()) {
-        if (headRest_.moved)
-            head->SetLocalRotation(headRest_.local[0]);
-        else
-            headRest_.local[0] = head->GetLocalRotation();
+        headRest_.local[0] = head->GetLocalRotation();
         headRest_.moved = lookAtWeight_ > 0;
         if (headRest_.moved) IKSolver::SolveLookAt(*head, lookAtPosition_, lookAtWeight_);
     }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -18,6 +19,7 @@ class AnimatorController;
 struct AnimationEvent;
 struct AnimatorState;
 struct AnimatorTransition;
+struct ClipBone;
 
 /// Limb goals of the IK pass.
 enum class AvatarIKGoal { LeftFoot, RightFoot, LeftHand, RightHand };
@@ -80,7 +82,9 @@ struct AnimatorIKSet {
 /// / clip length; the events it passes fire once per loop pass (only the current state's, not
 /// those of a state fading out); then, unless a blend is under way, the transitions from any
 /// state and then those of the current state are checked in file order and the first that holds
-/// is taken, consuming its triggers. Blend durations are seconds.
+/// is taken, consuming its triggers. Blend durations are seconds. Before the IK pass, the states'
+/// clips pose the bones they name: the current state's clip, slerped from the fading state's over
+/// the blend, layers above the first mixed in by their weight.
 ///
 /// Play and CrossFade act at once: the current state is the destination from the call on (and,
 /// during a transition, the state being faded out is the previous state). Without a normalized
@@ -256,6 +260,12 @@ private:
     IKGoal* Goal(AvatarIKGoal goal);
     const IKGoal* Goal(AvatarIKGoal goal) const;
     void NoteIK(AnimatorIKSet::Channel channel, AvatarIKGoal goal);
+    /// Gives the rig's bones back the pose they had before the last IK pass moved them.
+    void UndoIK();
+    /// Poses the bones from the clips of every layer's states, blending through transitions.
+    void ApplyClips();
+    /// The bone a clip names, looked up once per clip bone.
+    Transform* BoneOf(const ClipBone& bone);
     /// Moves the rig's bones to the goals gathered by this update's IK pass.
     void ApplyIK();
     /// The rig's limb for a goal.
@@ -272,6 +282,7 @@ private:
     float lookAtWeight_ = 0;
     int ikLayer_ = -1;
     std::vector<AnimatorIKSet> ikSets_;
+    std::vector<std::pair<const ClipBone*, Ref<Transform>>> clipBones_;
     std::array<RestPose, 4> limbRest_;
     RestPose headRest_;
     bool reportedRig_ = false;

@@ -372,7 +372,8 @@ SKY_RECORD(AnimatorState) {
         .Field("speedParameter", &AnimatorState::speedParameter)
         .Field("motionParameter", &AnimatorState::motionParameter)
         .Field("motions", &AnimatorState::motions)
-        .Field("events", &AnimatorState::events);
+        .Field("events", &AnimatorState::events)
+        .Field("clip", &AnimatorState::clip);
 }
 
 SKY_RECORD(AnimatorLayer) {

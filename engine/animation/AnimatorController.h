@@ -4,7 +4,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/animation/AnimationClip.h"
 #include "engine/core/Asset.h"
+#include "engine/core/Ref.h"
 
 namespace sky {
 
@@ -105,6 +107,8 @@ struct AnimatorState {
     std::vector<AnimatorMotion> motions;
     /// Kept in time order.
     std::vector<AnimationEvent> events;
+    /// Keyframes posing the object's bones while the state plays; empty for none.
+    Ref<AnimationClip> clip;
 
     /// Filled on load: hashes of "State" and "Layer.State", the speed and motion parameters'
     /// indices and the indices of the layer's transitions that leave this state, in file order.
@@ -140,7 +144,7 @@ struct AnimatorLayer {
 ///   {"type": "AnimatorController",
 ///    "parameters": [{"name": "Walk", "type": "bool"}, {"name": "Attack0", "type": "trigger"}],
 ///    "layers": [{"name": "Base", "defaultState": "Idle", "ikPass": false, "weight": 1,
-///      "states": [{"name": "Idle", "length": 2, "loop": true},
+///      "states": [{"name": "Idle", "length": 2, "loop": true, "clip": "HeroIdle"},
 ///                 {"name": "Attack0", "length": 0.8,
 ///                  "events": [{"time": 0.4, "function": "OnAttack", "int": 0}]}],
 ///      "transitions": [

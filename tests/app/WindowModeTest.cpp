@@ -470,5 +470,35 @@ TEST_F(WindowModeTest, UnwritableScreenshotExitsOne) {
     EXPECT_TRUE(Log::Contains("shot.png"));
 }
 
+
+TEST_F(WindowModeTest, TheHerosArmsStandApartFromHisBodyOnBothSides) {
+    if (const auto why = NoGl()) SKY_GL_UNAVAILABLE(*why);
+    options.screenshot = out.Path() / "hero.png";
+    options.scene = "Game";
+    options.seconds = 1;
+    ASSERT_EQ(WindowMode::Run(options), 0);
+    const std::optional<Picture> shot = ReadPng(options.screenshot);
+    ASSERT_TRUE(shot);
+    // The suit's red and the trim's blue, as lit; the street is grey, the crossing white.
+    const auto suit = [](const glm::vec3& c) {
+        const bool red = c.x > 0.35f && c.x > 2.f * c.y && c.x > 2.f * c.z;
+        const bool blue = c.z > 0.25f && c.z > 1.6f * c.x && c.z > 1.3f * c.y;
+        return red || blue;
+    };
+    // The camera follows the hero from behind: he stands in the middle of the lower half.
+    const int x0 = shot->width * 3 / 8, x1 = shot->width * 5 / 8;
+    int armsApart = 0;
+    for (int y = shot->height / 2; y < shot->height * 7 / 8; ++y) {
+        int runs = 0;
+        bool in = false;
+        for (int x = x0; x < x1; ++x) {
+            const bool s = suit(shot->At(x, y));
+            runs += s && !in;
+            in = s;
+        }
+        armsApart += runs >= 3;
+    }
+    EXPECT_GT(armsApart, shot->height / 40) << "rows showing an arm, the body and the other arm apart";
+}
 }  // namespace
 }  // namespace sky

@@ -189,15 +189,22 @@ TEST(EnemyContentPedestrianTest, PedestriansDrawTheirClothesAtRandom) {
     GameObject& walker = test::Spawn("Pedestrian", {0, 0, 0});
     auto* npc = walker.GetComponent<RandomNPC>();
     ASSERT_NE(npc, nullptr);
-    EXPECT_EQ(npc->skinType, SkinType::Mat);
-    EXPECT_GE(npc->npcSkinsMat.size(), 2u);
-    ASSERT_TRUE(npc->rend);
+    EXPECT_EQ(npc->skinType, SkinType::Mesh);
+    EXPECT_GE(npc->npcSkin.size(), 2u);
     world.Frames(1);
-    const Material* worn = npc->rend->GetSharedMaterial();
-    bool fromList = false;
-    for (const Ref<Material>& m : npc->npcSkinsMat)
-        fromList |= m.Get() == worn;
-    EXPECT_TRUE(fromList);
+    // One look is worn, the others hidden, and the far-traffic remover watches the one worn.
+    const GameObject* worn = nullptr;
+    int shown = 0;
+    for (const Ref<GameObject>& look : npc->npcSkin) {
+        ASSERT_TRUE(look);
+        if (!look->IsActiveSelf()) continue;
+        ++shown;
+        worn = look.Get();
+    }
+    ASSERT_EQ(shown, 1);
+    const auto* remover = walker.GetComponent<DestroySceneObject>();
+    ASSERT_TRUE(remover && remover->myBody);
+    EXPECT_TRUE(remover->myBody->GetGameObject().GetTransform().IsChildOf(worn->GetTransform()));
 }
 
 }  // namespace

@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""Writes the figures' keyframe clips (content/assets/anim/clips/*.json): the hero's, the
+robot's and the drone's.
+
+Poses are Euler degrees on the limb joints: -x swings an arm or leg forward, +x bends a knee
+back, -x bends an elbow forward, +z lifts the right arm out to the side (-z the left).
+Run it again after changing a pose; the output is the same on every run.
+"""
+import json
+import pathlib
+
+OUT = pathlib.Path(__file__).resolve().parents[2] / "content/assets/anim/clips"
+
+JOINTS = {
+    "sr": "ShoulderR", "er": "ShoulderR/ElbowR", "sl": "ShoulderL", "el": "ShoulderL/ElbowL",
+    "hr": "HipR", "kr": "HipR/KneeR", "hl": "HipL", "kl": "HipL/KneeL",
+}
+
+STAND = {"sr": [0, 0, 8], "er": [-12, 0, 0], "sl": [0, 0, -8], "el": [-12, 0, 0],
+         "hr": [0, 0, 0], "kr": [0, 0, 0], "hl": [0, 0, 0], "kl": [0, 0, 0]}
+SIT = {"sr": [-45, 0, 6], "er": [-35, 0, 0], "sl": [-45, 0, -6], "el": [-35, 0, 0],
+       "hr": [-85, 0, 4], "kr": [85, 0, 0], "hl": [-85, 0, -4], "kl": [85, 0, 0]}
+
+
+def pose(**joints):
+    p = {k: list(v) for k, v in STAND.items()}
+    p.update({k: list(v) for k, v in joints.items()})
+    return p
+
+
+def stride(swing, knee, arm):
+    """A walking or running cycle: the legs swing in turn, the arms against them."""
+    a = pose(hr=[-swing, 0, 0], kr=[knee * 0.3, 0, 0], hl=[swing, 0, 0], kl=[knee, 0, 0],
+             sr=[swing * arm, 0, 8], sl=[-swing * arm, 0, -8], er=[-25, 0, 0], el=[-25, 0, 0])
+    b = pose(hr=[swing, 0, 0], kr=[knee, 0, 0], hl=[-swing, 0, 0], kl=[knee * 0.3, 0, 0],
+             sr=[-swing * arm, 0, 8], sl=[swing * arm, 0, -8], er=[-25, 0, 0], el=[-25, 0, 0])
+    return [(0, a), (0.5, b), (1, a)]
+
+
+GUARD = dict(sr=[-40, 0, 10], er=[-100, 0, 0], sl=[-40, 0, -10], el=[-100, 0, 0])
+ARMS_UP = dict(sr=[-165, 0, 10], er=[-10, 0, 0], sl=[-165, 0, -10], el=[-10, 0, 0])
+SITTING = [(0, SIT), (1, SIT)]
+
+CLIPS = {
+    "Idle": [(0, pose()), (0.5, pose(sr=[-4, 0, 9], sl=[-4, 0, -9], er=[-16, 0, 0], el=[-16, 0, 0])), (1, pose())],
+    "Walk": stride(35, 50, 0.8),
+    "Jump": [(0, pose(hr=[-20, 0, 0], kr=[40, 0, 0], hl=[-20, 0, 0], kl=[40, 0, 0])),
+             (0.3, pose(sr=[-150, 0, 25], sl=[-150, 0, -25], hr=[-50, 0, 0], kr=[80, 0, 0], hl=[-10, 0, 0], kl=[30, 0, 0])),
+             (1, pose(sr=[-60, 0, 30], sl=[-60, 0, -30], hr=[-30, 0, 0], kr=[50, 0, 0], hl=[-10, 0, 0], kl=[20, 0, 0]))],
+    "Punch": [(0, pose(**GUARD)), (0.3, pose(**{**GUARD, "sr": [-30, 30, 10], "er": [-120, 0, 0]})),
+              (0.4, pose(**{**GUARD, "sr": [-90, 0, 0], "er": [0, 0, 0]})), (1, pose(**GUARD))],
+    "Kick": [(0, pose(**GUARD)), (0.3, pose(**GUARD, hr=[-60, 0, 0], kr=[100, 0, 0])),
+             (0.45, pose(**GUARD, hr=[-90, 0, 0], kr=[0, 0, 0])), (1, pose(**GUARD))],
+    "Shoot": [(0, pose(sr=[-90, 0, 0], er=[0, 0, 0])), (1, pose(sr=[-90, 0, 0], er=[0, 0, 0]))],
+    "Hit": [(0, pose()), (0.3, pose(sr=[25, 0, 35], sl=[25, 0, -35], er=[-40, 0, 0], el=[-40, 0, 0], kr=[20, 0, 0], kl=[20, 0, 0])),
+            (1, pose())],
+    "Death": [(0, pose()), (0.5, pose(sr=[-30, 0, 70], sl=[-30, 0, -70], hr=[-20, 0, 8], hl=[10, 0, -8], kr=[30, 0, 0])),
+              (1, pose(sr=[0, 0, 85], sl=[0, 0, -85], er=[0, 0, 0], el=[0, 0, 0], hr=[0, 0, 12], hl=[0, 0, -12], kr=[10, 0, 0]))],
+    "Climb": [(0, pose(sr=[-170, 0, 15], er=[-30, 0, 0], sl=[-130, 0, -15], el=[-70, 0, 0], hr=[-60, 0, 0], kr=[80, 0, 0], hl=[-20, 0, 0], kl=[30, 0, 0])),
+              (0.5, pose(sr=[-130, 0, 15], er=[-70, 0, 0], sl=[-170, 0, -15], el=[-30, 0, 0], hr=[-20, 0, 0], kr=[30, 0, 0], hl=[-60, 0, 0], kl=[80, 0, 0])),
+              (1, pose(sr=[-170, 0, 15], er=[-30, 0, 0], sl=[-130, 0, -15], el=[-70, 0, 0], hr=[-60, 0, 0], kr=[80, 0, 0], hl=[-20, 0, 0], kl=[30, 0, 0]))],
+    "ClimbUp": [(0, pose(**ARMS_UP)), (0.6, pose(sr=[-60, 0, 10], sl=[-60, 0, -10], er=[-90, 0, 0], el=[-90, 0, 0], hr=[-80, 0, 0], kr=[100, 0, 0])),
+                (1, pose())],
+    "RopeFly": [(0, pose(sr=[-170, 0, 5], er=[0, 0, 0], sl=[-20, 0, -50], hr=[20, 0, 0], kr=[50, 0, 0], hl=[35, 0, 0], kl=[70, 0, 0])),
+                (0.5, pose(sr=[-170, 0, 5], er=[0, 0, 0], sl=[-10, 0, -60], hr=[30, 0, 0], kr=[60, 0, 0], hl=[20, 0, 0], kl=[45, 0, 0])),
+                (1, pose(sr=[-170, 0, 5], er=[0, 0, 0], sl=[-20, 0, -50], hr=[20, 0, 0], kr=[50, 0, 0], hl=[35, 0, 0], kl=[70, 0, 0]))],
+    "RopeLaunch": [(0, pose(**GUARD)), (0.5, pose(sr=[-160, 0, 5], er=[0, 0, 0])), (1, pose(sr=[-170, 0, 5], er=[0, 0, 0], sl=[-20, 0, -50]))],
+    "Fall": [(0, pose(sr=[-120, 0, 60], sl=[-120, 0, -60], hr=[-30, 0, 0], kr=[40, 0, 0], hl=[10, 0, 0], kl=[30, 0, 0])),
+             (0.5, pose(sr=[-140, 0, 40], sl=[-140, 0, -40], hr=[10, 0, 0], kr=[30, 0, 0], hl=[-30, 0, 0], kl=[40, 0, 0])),
+             (1, pose(sr=[-120, 0, 60], sl=[-120, 0, -60], hr=[-30, 0, 0], kr=[40, 0, 0], hl=[10, 0, 0], kl=[30, 0, 0]))],
+    "Land": [(0, pose(hr=[-50, 0, 0], kr=[90, 0, 0], hl=[-50, 0, 0], kl=[90, 0, 0], sr=[-40, 0, 30], sl=[-40, 0, -30])), (1, pose())],
+    "Sit": SITTING,
+    "PullCar": [(0, pose(**GUARD)), (0.5, pose(sr=[-80, 0, 0], er=[0, 0, 0], sl=[-80, 0, 0], el=[0, 0, 0], hr=[-20, 0, 0], kr=[30, 0, 0])),
+                (1, pose(sr=[-40, 0, 0], er=[-60, 0, 0], sl=[-40, 0, 0], el=[-60, 0, 0]))],
+    "Claw": [(0, pose(**GUARD)), (0.3, pose(**{**GUARD, "sr": [-100, -30, 20], "er": [-10, 0, 0]})),
+             (0.65, pose(**{**GUARD, "sl": [-100, 30, -20], "el": [-10, 0, 0]})), (1, pose(**GUARD))],
+    "Cast": [(0, pose(**GUARD)), (0.4, pose(sr=[-90, 0, -5], er=[0, 0, 0], sl=[-90, 0, 5], el=[0, 0, 0], hr=[-15, 0, 0], kl=[20, 0, 0])),
+             (1, pose(**GUARD))],
+    "Spin": [(0, pose(sr=[0, 0, 80], sl=[0, 0, -80], er=[0, 0, 0], el=[0, 0, 0])),
+             (1, pose(sr=[-20, 0, 90], sl=[-20, 0, -90], er=[0, 0, 0], el=[0, 0, 0]))],
+}
+
+
+ROBOT_JOINTS = {"al": "Body/ArmL", "ar": "Body/ArmR", "ll": "Body/LegL", "lr": "Body/LegR",
+                "kl": "Body/LegL/KneeL", "kr": "Body/LegR/KneeR"}
+ROBOT_STAND = {"al": [0, 0, -6], "ar": [0, 0, 6], "ll": [0, 0, 0], "lr": [0, 0, 0], "kl": [0, 0, 0], "kr": [0, 0, 0]}
+
+
+def robot(**joints):
+    p = {k: list(v) for k, v in ROBOT_STAND.items()}
+    p.update({k: list(v) for k, v in joints.items()})
+    return p
+
+
+def robot_stride(swing):
+    """A heavy, stiff-armed march."""
+    a = robot(ll=[-swing, 0, 0], lr=[swing, 0, 0], kl=[swing * 0.6, 0, 0], al=[swing * 0.5, 0, -6], ar=[-swing * 0.5, 0, 6])
+    b = robot(ll=[swing, 0, 0], lr=[-swing, 0, 0], kr=[swing * 0.6, 0, 0], al=[-swing * 0.5, 0, -6], ar=[swing * 0.5, 0, 6])
+    return [(0, a), (0.5, b), (1, a)]
+
+
+AIM = dict(al=[-85, 0, 0], ar=[-85, 0, 0])
+ROBOT_CLIPS = {
+    "Idle": [(0, robot()), (0.5, robot(al=[-5, 0, -8], ar=[-5, 0, 8])), (1, robot())],
+    "Walk": robot_stride(22),
+    "Follow": robot_stride(34),
+    "Attack0": [(0, robot()), (0.4, robot(**AIM)), (0.7, robot(al=[-95, 0, 0], ar=[-95, 0, 0])), (1, robot(**AIM))],
+    "Attack1": [(0, robot()), (0.4, robot(al=[-150, 0, -20], ar=[-150, 0, 20])), (0.6, robot(al=[-70, 0, 0], ar=[-70, 0, 0])),
+                (1, robot())],
+    "Hit": [(0, robot()), (0.3, robot(al=[30, 0, -30], ar=[30, 0, 30], kl=[25, 0, 0], kr=[25, 0, 0])), (1, robot())],
+    "Dead": [(0, robot()), (1, robot(al=[-20, 0, -80], ar=[-20, 0, 80], ll=[-20, 0, -10], lr=[-20, 0, 10]))],
+}
+
+DRONE_ROTORS = ["Body/RotorFL", "Body/RotorFR", "Body/RotorBL", "Body/RotorBR"]
+
+
+def drone_spin(turns):
+    """Every rotor turning `turns` times a loop, neighbours the other way, in 120 degree steps."""
+    steps = turns * 3
+    bones = []
+    for i, path in enumerate(DRONE_ROTORS):
+        sign = 1 if i in (0, 3) else -1
+        keys = [{"time": round(k / steps, 6), "rotation": [0, sign * 120 * (k % 3), 0]} for k in range(steps + 1)]
+        bones.append({"bone": path, "keys": keys})
+    return {"type": "AnimationClip", "bones": bones}
+
+
+def clip_json(keys, joints):
+    bones = []
+    for short, path in joints.items():
+        bones.append({"bone": path, "keys": [{"time": t, "rotation": p[short]} for t, p in keys]})
+    return {"type": "AnimationClip", "bones": bones}
+
+
+def write(name, clip):
+    text = json.dumps(clip, indent=None, separators=(", ", ": "))
+    (OUT / f"{name}.json").write_text(text.replace('{"bone"', '\n  {"bone"') + "\n")
+
+
+def main():
+    OUT.mkdir(parents=True, exist_ok=True)
+    for name, keys in CLIPS.items():
+        write(f"Hero{name}", clip_json(keys, JOINTS))
+    for name, keys in ROBOT_CLIPS.items():
+        write(f"Robot{name}", clip_json(keys, ROBOT_JOINTS))
+    write("DroneSpin", drone_spin(4))
+
+
+if __name__ == "__main__":
+    main()
