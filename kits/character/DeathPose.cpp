@@ -32,6 +32,9 @@ void DeathPose::Start() {
     }
     standPosition_ = body->GetLocalPosition();
     standRotation_ = body->GetLocalRotation();
+    limbStances_.clear();
+    for (const Ref<Transform>& limb : limbs)
+        limbStances_.push_back(limb ? Stance{limb->GetLocalPosition(), limb->GetLocalRotation()} : Stance{});
     started_ = true;
 }
 
@@ -60,9 +63,19 @@ void DeathPose::Fall() {
 void DeathPose::Pose(float amount) {
     // Falling speeds up as it goes, as a toppling body does.
     const float angle = glm::radians(90.f) * amount * amount;
-    const glm::quat tip = glm::angleAxis(angle, axis_);
-    body->SetLocalPosition(tip * standPosition_ + kUp * (std::sin(angle) * lyingHeight));
-    body->SetLocalRotation(tip * standRotation_);
+    tip_ = glm::angleAxis(angle, axis_);
+    lift_ = std::sin(angle) * lyingHeight;
+    body->SetLocalPosition(tip_ * standPosition_ + kUp * lift_);
+    body->SetLocalRotation(tip_ * standRotation_);
+}
+
+void DeathPose::LateUpdate() {
+    if (!started_ || !fallen_) return;
+    for (size_t i = 0; i < limbs.size() && i < limbStances_.size(); ++i) {
+        if (!limbs[i]) continue;
+        limbs[i]->SetLocalPosition(tip_ * limbStances_[i].position + kUp * lift_);
+        limbs[i]->SetLocalRotation(tip_ * limbStances_[i].rotation);
+    }
 }
 
 void DeathPose::Update() {
@@ -74,6 +87,11 @@ void DeathPose::Update() {
         fallen_ = false;
         body->SetLocalPosition(standPosition_);
         body->SetLocalRotation(standRotation_);
+        for (size_t i = 0; i < limbs.size() && i < limbStances_.size(); ++i) {
+            if (!limbs[i]) continue;
+            limbs[i]->SetLocalPosition(limbStances_[i].position);
+            limbs[i]->SetLocalRotation(limbStances_[i].rotation);
+        }
         return;
     }
     if (!fallen_ || lying_) return;
@@ -84,6 +102,7 @@ void DeathPose::Update() {
 
 SKY_REGISTER(DeathPose, sky::Component) {
     type.Field("body", &DeathPose::body)
+        .Field("limbs", &DeathPose::limbs)
         .Field("fallTime", &DeathPose::fallTime)
         .Field("lyingHeight", &DeathPose::lyingHeight)
         .ReadOnly("fallAmount", &DeathPose::GetFallAmount)

@@ -2,6 +2,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -16,6 +18,9 @@ class DeathPose final : public Component {
 public:
     /// Configured: the model that falls; its parent is the character (or a child of it).
     Ref<Transform> body;
+    /// Configured: limbs beside the body under the same parent (an articulated figure's shoulders
+    /// and hips) that tip with it; the animator's pose of them gives way while the character lies.
+    std::vector<Ref<Transform>> limbs;
     /// Configured: seconds from standing to lying.
     float fallTime = 0.7f;
     /// Configured: height of the body's middle above the feet once it lies (about its thickness / 2).
@@ -31,8 +36,15 @@ protected:
     void Start() override;
     /// Starts, plays or undoes the fall as the health says.
     void Update() override;
+    /// Holds the limbs in the fall after the animator has posed them.
+    void LateUpdate() override;
 
 private:
+    struct Stance {
+        glm::vec3 position{0};
+        glm::quat rotation{1, 0, 0, 0};
+    };
+
     /// Picks the direction of the fall from the killing blow.
     void Fall();
     void Pose(float amount);
@@ -40,6 +52,9 @@ private:
     glm::vec3 standPosition_{0};
     glm::quat standRotation_{1, 0, 0, 0};
     glm::vec3 axis_{1, 0, 0};  // in the body's parent space
+    std::vector<Stance> limbStances_;
+    glm::quat tip_{1, 0, 0, 0};
+    float lift_ = 0;
     float elapsed_ = 0;
     bool fallen_ = false;
     bool lying_ = false;

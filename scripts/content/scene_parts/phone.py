@@ -37,8 +37,8 @@ def touch_controls():
             "children": [
                 # Along the edges, clear of the hero in the middle at every screen shape.
                 stick("MoveStick", [0, 0], [200, 200], 280),
-                stick("LookStick", [1, 0], [-200, 650], 240),
-                round_button("BtnJump", [-250, 420], "TouchButtonGreen", "Jump", "Space"),
+                stick("LookStick", [1, 0], [-130, 745], 200),
+                round_button("BtnJump", [-100, 572], "TouchButtonGreen", "Jump", "Space"),
                 round_button("BtnAttack", [-100, 420], "TouchButtonRed", "Hit", "Mouse0"),
                 driving,
             ]}

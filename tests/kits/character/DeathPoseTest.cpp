@@ -72,6 +72,33 @@ TEST_F(DeathPoseTest, ATurnedCharacterFallsTheSameWayInTheWorld) {
     EXPECT_GT(glm::dot(body.GetUp(), glm::vec3(0, 0, 1)), 0.999f);
 }
 
+TEST(DeathPoseLimbsTest, LimbsTipWithTheBodyOverWhatTheAnimatorPosesAndStandAgainWithIt) {
+    test::TestWorld world{{}, 50};
+    GameObject& character = world.Make("Hero");
+    Transform& body = world.Make("Body", &character.GetTransform()).GetTransform();
+    Transform& hip = world.Make("Hip", &character.GetTransform()).GetTransform();
+    body.SetLocalPosition({0, 1.1f, 0});
+    hip.SetLocalPosition({0.15f, 0.85f, 0});
+    HealthController& health = character.AddComponent<HealthController>();
+    DeathPose& pose = character.AddComponent<DeathPose>();
+    pose.body = &body;
+    pose.limbs = {&hip};
+    pose.fallTime = 0.5f;
+    world.Frames(1);
+    health.TakeDamage(1000, nullptr, {0, 1, 3});  // from in front: falls backwards
+    world.Step(0.6);
+    // Whatever the animator set this frame, the hip lies with the body: same tip, same offset.
+    hip.SetLocalRotation(glm::angleAxis(1.f, glm::vec3(1, 0, 0)));
+    world.Frames(1);
+    EXPECT_GT(glm::dot(hip.GetUp(), body.GetUp()), 0.9999f);
+    EXPECT_NEAR(glm::distance(hip.GetPosition(), body.GetPosition()), glm::distance(glm::vec3(0.15f, 0.85f, 0),
+                                                                                      glm::vec3(0, 1.1f, 0)), 1e-3f);
+    EXPECT_LT(hip.GetPosition().y, 0.5f);
+    health.ResetHealth();
+    world.Frames(1);
+    EXPECT_NEAR(glm::distance(hip.GetLocalPosition(), glm::vec3(0.15f, 0.85f, 0)), 0, 1e-5f);
+}
+
 TEST(DeathPoseSettingsTest, AMissingBodyIsReportedAndTheCharacterDiesStanding) {
     test::TestWorld world;
     GameObject& character = world.Make("Robot");
