@@ -18,7 +18,7 @@
 
 namespace sky {
 namespace {
-// Only sites this far are worth a car; nearer ones are walked to.
+// Only sites this far are worth driving to; nearer ones are walked to.
 constexpr float kTripDistance = 20;
 // Cars to yank: far enough to see the throw, near enough for the rope (50).
 constexpr float kYankMin = 10;
@@ -111,11 +111,12 @@ bool DemoTrip::Update() {
     const glm::vec3 at = hero ? hero->GetTransform().GetPosition() : driveFrom_;
     switch (step_) {
         case Step::Choose: {
-            if (!hero || FlatDistance(at, site_) < kTripDistance) {
+            if (!hero) {
                 Go(Step::Done);
                 break;
             }
-            car_ = NearestCar(at, 0, kCarReach, {});
+            // A near site is walked to; the car is yanked all the same.
+            if (FlatDistance(at, site_) >= kTripDistance) car_ = NearestCar(at, 0, kCarReach, {});
             yanked_ = NearestCar(at, kYankMin, kYankMax, {car_});
             Go(yanked_ ? Step::Aim : car_ ? Step::ToCar : Step::Done);
             break;

@@ -12,10 +12,10 @@ namespace sky {
 class DemoPilot;
 class GameObject;
 
-/// The demo's way to a far mission site, played with a player's inputs: on the way out the hero
+/// The demo's way to a mission site, played with a player's inputs: on the way out the hero
 /// yanks a car standing about with the grapple (aims the view at it and presses F once the grapple
-/// button shows for it) and watches it blow up, then walks to the nearest free car's door, holds F
-/// to get in, drives it to the site and holds F again to get out there. A step that cannot be done
+/// button shows for it) and watches it blow up; then, when the site is far, walks to the nearest
+/// free car's door, holds F to get in, drives it to the site and holds F again to get out there. A step that cannot be done
 /// (no car about, a blocked aim, a door not reached) is skipped after a while, so the trip always
 /// ends, at worst on foot.
 class DemoTrip {
