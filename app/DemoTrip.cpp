@@ -190,16 +190,16 @@ bool DemoTrip::Update() {
                 break;
             }
             const float speed = body->GetSpeed();
-            const float left = pilot_.Drive(car_->GetTransform(), speed, site_, kStopShort);
+            const glm::vec3 carAt = car_->GetTransform().GetPosition();
+            // Out of time: brakes where it is (its own place is within stopping distance).
             const bool late = SinceStep() > kDriveTime;
+            pilot_.Drive(car_->GetTransform(), speed, late ? carAt : site_, kStopShort);
+            const float left = FlatDistance(carAt, site_);
             if ((left <= kStopShort || late) && std::abs(speed) < 0.5f) {
                 say_(fmt::format("drives {:.0f} m in {:.1f} s, {:.0f} m short of the site; gets out",
-                                 FlatDistance(car_->GetTransform().GetPosition(), driveFrom_),
-                                 Time::GameTime() - driveStart_, left));
+                                 FlatDistance(carAt, driveFrom_), Time::GameTime() - driveStart_, left));
                 Go(Step::GettingOut);
                 pilot_.HoldKey(KeyCode::F, true);
-            } else if (late) {
-                pilot_.Drive(car_->GetTransform(), speed, car_->GetTransform().GetPosition(), kStopShort);
             }
             break;
         }
