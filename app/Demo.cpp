@@ -1,12 +1,16 @@
 #include "app/Demo.h"
 
 #include <fmt/format.h>
+#include <glm/trigonometric.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "app/DemoDataDir.h"
 #include "app/DemoPilot.h"
+#include "app/DemoTrip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -46,6 +50,11 @@ Button* ButtonFor(std::string_view operation) {
 
 // While no mission runs, enemies this close are fought off.
 constexpr float kDefendRange = 25;
+// An enemy this near, in view, gets the claws (key 1) while that button is up.
+constexpr float kClawReach = 2.2f;
+constexpr float kClawCone = 25;
+// After pressing it the pilot gives the button this long to go grey before pressing again.
+constexpr double kClawPatience = 1;
 
 /// The nearest living enemy within `range`, or for a collect goal the nearest package still lying
 /// about.
@@ -70,6 +79,13 @@ GameObject* NearestTarget(const glm::vec3& from, bool collect, float range) {
         if (!health || !health->IsDead()) consider(*enemy);
     }
     return best;
+}
+
+/// Degrees between where `hero` faces and the way to `point`.
+float Facing(const GameObject& hero, const glm::vec3& point) {
+    const glm::vec3 forward = hero.GetTransform().GetForward();
+    const glm::vec3 to = point - hero.GetTransform().GetPosition();
+    return std::abs(std::remainder(glm::degrees(std::atan2(to.x, to.z) - std::atan2(forward.x, forward.z)), 360.f));
 }
 
 bool HeroDied() {
@@ -122,8 +138,17 @@ int Play(const ProgramOptions& options, const std::filesystem::path& dataDir, do
     double paidAt = 0;
     bool killMission = false;
     bool hooked = false;
-    // Walks to the nearest target within `range` and, for enemies, punches it once in reach.
-    auto fight = [&pilot](bool collect, float range) {
+    std::optional<DemoTrip> trip;
+    // Walks to the nearest target within `range` and, for enemies, strikes it once in reach: the
+    // claws when their button is up, else a punch.
+    double clawedAt = -1e9;
+    std::string clawedAtWhom;
+    auto fight = [&pilot, &timeline, &clawedAt, &clawedAtWhom](bool collect, float range) {
+        // The press took once its button goes grey.
+        if (!clawedAtWhom.empty() && !GameObject::Find("HUD/BtnClaw")) {
+            timeline.Say(fmt::format("special attack: claws (1) at {}", clawedAtWhom));
+            clawedAtWhom.clear();
+        }
         GameObject* hero = GameObject::FindWithTag("Player");
         GameObject* target =
             hero ? NearestTarget(hero->GetTransform().GetPosition(), collect, range) : nullptr;
@@ -132,10 +157,24 @@ int Play(const ProgramOptions& options, const std::filesystem::path& dataDir, do
             return;
         }
         const float distance = pilot.Steer(target->GetTransform().GetPosition(), collect ? 0.f : 1.2f);
-        if (!collect && distance >= 0 && distance < 1.6f) pilot.Punch();
+        if (collect || distance < 0) return;
+        // With the claw button up the claws go first (a punch under way would swallow the key);
+        // punches only while it refills.
+        if (GameObject::Find("HUD/BtnClaw")) {
+            if (distance < kClawReach && Time::GameTime() - clawedAt > kClawPatience &&
+                Facing(*hero, target->GetTransform().GetPosition()) < kClawCone) {
+                pilot.Release();
+                pilot.Tap(KeyCode::Alpha1);
+                clawedAt = Time::GameTime();
+                clawedAtWhom = target->GetName();
+            }
+        } else if (distance < 1.6f) {
+            pilot.Punch();
+        }
     };
     while (Time::GameTime() < timeLimitSeconds && !rt.IsQuitRequested() && stage != Stage::Done) {
         rt.Frame();
+        pilot.Tick();
         game::MissionManager* missions = game::MissionManager::Ins.Get();
         if (!missions) continue;
         if (!hooked) {
@@ -204,6 +243,17 @@ int Play(const ProgramOptions& options, const std::filesystem::path& dataDir, do
                     stage = Stage::Paid;
                     break;
                 }
+                // The way to a far kill site goes by grapple and car.
+                if (killMission && !trip) {
+                    GameObject* hero = GameObject::FindWithTag("Player");
+                    GameObject* first = hero ? NearestTarget(hero->GetTransform().GetPosition(), false,
+                                                             std::numeric_limits<float>::infinity())
+                                             : nullptr;
+                    if (first)
+                        trip.emplace(pilot, [&timeline](const std::string& line) { timeline.Say(line); },
+                                     first->GetTransform().GetPosition());
+                }
+                if (trip && !trip->Update()) break;
                 fight(!killMission, std::numeric_limits<float>::infinity());
                 break;
             }

@@ -3,8 +3,10 @@
 
 namespace sky {
 
-/// `skyhook demo`: plays a mission of the Game scene end to end headless, with the inputs a player
-/// would give (answer, accept, then walk to each enemy and punch it), and prints a timeline.
+/// `skyhook demo`: plays the first missions of the Game scene end to end headless, with the inputs a
+/// player would give (answer, accept; on the way to a far fight yank a car with the grapple and
+/// drive another there; then walk to each enemy, claws first, punches while they refill), and
+/// prints a timeline.
 /// Exit code 0 once the mission is won and paid out, 1 with the reason when it is not won in time,
 /// 2 when the data folder may not be used (see DemoDataDir) or the scene does not load.
 class Demo {

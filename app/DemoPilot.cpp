@@ -10,6 +10,10 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/render/Camera.h"
 #include "kits/character/ThirdPersonCamera.h"
 
 namespace sky {
@@ -31,10 +35,120 @@ constexpr float kCornerReached = 1;
 // Targets farther than this are run to (while stamina lasts); nearer ones are walked up to.
 constexpr float kRunDistance = 10;
 
+// Driving: the pace kept between sites, units per second, and the heading error that earns full
+// lock (smaller errors are steered in pulses, as a player taps A or D).
+constexpr float kDriveSpeed = 9;
+constexpr float kFullLock = 12;
+// Throttle on while the car creeps slower than kStuckSpeed for kStuckTime: it is against
+// something, and backs out with the wheel turned the other way for kReverseTime.
+constexpr float kStuckSpeed = 0.6f;
+constexpr float kStuckTime = 1.5f;
+constexpr float kReverseTime = 1.5f;
+
 float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
+
+/// Compass heading of a direction, degrees (0 along +z, 90 along +x).
+float Heading(const glm::vec3& direction) {
+    return glm::degrees(std::atan2(direction.x, direction.z));
+}
 }  // namespace
+
+void DemoPilot::Tick() {
+    for (KeyCode key : tapped_) Input::InjectKey(key, false);
+    tapped_.clear();
+}
+
+void DemoPilot::Tap(KeyCode key) {
+    Input::InjectKey(key, true);
+    tapped_.push_back(key);
+}
+
+void DemoPilot::HoldKey(KeyCode key, bool down) {
+    const auto it = std::find(heldKeys_.begin(), heldKeys_.end(), key);
+    if (down == (it != heldKeys_.end())) return;
+    Input::InjectKey(key, down);
+    if (down)
+        heldKeys_.push_back(key);
+    else
+        heldKeys_.erase(it);
+}
+
+float DemoPilot::Aim(const glm::vec3& point) {
+    Camera* view = Camera::GetMain();
+    auto* camera = GameObject::FindObjectOfType<character::ThirdPersonCamera>();
+    if (!view || !camera) return -1;
+    const Transform& eye = view->GetGameObject().GetTransform();
+    const glm::vec3 forward = eye.GetForward();
+    const glm::vec3 to = point - eye.GetPosition();
+    const float yawError = std::remainder(Heading(to) - Heading(forward), 360.f);
+    // Pitch grows looking down.
+    const float pitchError = glm::degrees(std::asin(std::clamp(forward.y, -1.f, 1.f))) -
+                             glm::degrees(std::atan2(to.y, std::hypot(to.x, to.z)));
+    const float yaw = std::clamp(yawError, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+    const float pitch = std::clamp(pitchError, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+    // Mouse up looks up: the camera's pitch moves against the mouse's y.
+    const float xPerPixel = InputSystem::kMouseAxisScale * std::max(camera->xMouseSensitivity, 0.01f);
+    const float yPerPixel = InputSystem::kMouseAxisScale * std::max(camera->yMouseSensitivity, 0.01f);
+    Input::InjectMouseDelta({yaw / xPerPixel, -pitch / yPerPixel});
+    return std::max(std::abs(yawError), std::abs(pitchError));
+}
+
+GameObject* DemoPilot::AtScreenCentre(float range) {
+    Camera* view = Camera::GetMain();
+    if (!view) return nullptr;
+    int unseen = 1 << 2;  // "Ignore Raycast"
+    for (const char* layer : {"Player", "Projectile", "Detector"})
+        if (const int l = Layers::NameToLayer(layer); l >= 0) unseen |= 1 << l;
+    RaycastHit hit;
+    if (!Physics::Raycast(view->ViewportPointToRay({0.5f, 0.5f, 0}), hit, range, ~unseen,
+                          QueryTriggerInteraction::Ignore))
+        return nullptr;
+    return hit.gameObject ? &hit.gameObject->GetTransform().GetRoot().GetGameObject() : nullptr;
+}
+
+float DemoPilot::Drive(const Transform& car, float speed, const glm::vec3& target, float stopDistance) {
+    const glm::vec3 position = car.GetPosition();
+    const float distance = FlatDistance(target, position);
+    const float dt = Time::DeltaTime();
+    if (distance <= stopDistance) {
+        Pedals(0, 0, true);
+        return distance;
+    }
+    const float error = std::remainder(Heading(NextCorner(position, target) - position) - Heading(car.GetForward()), 360.f);
+    if (reverseLeft_ > 0) {
+        reverseLeft_ -= dt;
+        Pedals(error > 0 ? -1 : 1, -1, false);
+        return distance;
+    }
+    // Pulse the steering for small errors: held on the share of frames the error asks for.
+    const float lock = std::clamp(std::abs(error) / kFullLock, 0.f, 1.f);
+    steerPhase_ += lock;
+    int steer = 0;
+    if (steerPhase_ >= 1) {
+        steerPhase_ -= 1;
+        steer = error > 0 ? 1 : -1;
+    }
+    // Slow down for a sharp turn; keep a steady pace otherwise.
+    const float pace = std::abs(error) > 45 ? kDriveSpeed * 0.5f : kDriveSpeed;
+    const int throttle = speed < pace ? 1 : 0;
+    Pedals(steer, throttle, speed > pace + 3);
+    stuckTime_ = throttle > 0 && std::abs(speed) < kStuckSpeed ? stuckTime_ + dt : 0;
+    if (stuckTime_ >= kStuckTime) {
+        stuckTime_ = 0;
+        reverseLeft_ = kReverseTime;
+    }
+    return distance;
+}
+
+void DemoPilot::Pedals(int steer, int throttle, bool brake) {
+    HoldKey(KeyCode::D, steer > 0);
+    HoldKey(KeyCode::A, steer < 0);
+    HoldKey(KeyCode::W, throttle > 0);
+    HoldKey(KeyCode::S, throttle < 0);
+    HoldKey(KeyCode::Space, brake);
+}
 
 float DemoPilot::Steer(const glm::vec3& target, float stopDistance) {
     GameObject* hero = GameObject::FindWithTag("Player");
@@ -118,6 +232,9 @@ void DemoPilot::Release() {
     Hold(sidestepKey_, sidestepping_, false);
     sidestepLeft_ = 0;
     progressTime_ = 0;
+    while (!heldKeys_.empty()) HoldKey(heldKeys_.back(), false);
+    stuckTime_ = 0;
+    reverseLeft_ = 0;
 }
 
 }  // namespace sky

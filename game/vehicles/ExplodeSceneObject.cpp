@@ -34,7 +34,11 @@ void ExplodeSceneObject::DestroyVehicleComponents() {
     GameObject& car = GetGameObject();
     if (auto* controller = car.GetComponent<vehicle::CarController>()) sky::Destroy(controller);
     if (auto* ai = car.GetComponent<vehicle::AIVehicle>()) sky::Destroy(ai);
-    if (auto* parts = car.GetComponent<CarComponents>()) sky::Destroy(parts);
+    if (auto* parts = car.GetComponent<CarComponents>()) {
+        // A wreck has no door to get in by: its handle trigger goes with the parts.
+        if (parts->handleTrigger) parts->handleTrigger->GetGameObject().SetActive(false);
+        sky::Destroy(parts);
+    }
     for (WheelCollider* wheel : car.GetComponentsInChildren<WheelCollider>(true))
         sky::Destroy(wheel);
     if (auto* rb = car.GetComponent<Rigidbody>()) rb->mass = 1;

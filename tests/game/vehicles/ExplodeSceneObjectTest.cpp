@@ -37,8 +37,12 @@ TEST_F(ExplodeSceneObjectTest, StrippingLeavesALooseLightBodyTheKitNoLongerDrive
     auto* explode = car.GetComponent<ExplodeSceneObject>();
     ASSERT_NE(explode, nullptr);
     ASSERT_EQ(explode->wheels.size(), 4u);
+    const Ref<Transform> door = car.GetComponent<CarComponents>()->handleTrigger;
+    ASSERT_TRUE(door && door->GetGameObject().IsActiveInHierarchy());
     explode->DestroyVehicleComponents();
     world.Frames(1);
+    // No door left on the wreck for the hero to stand in.
+    EXPECT_FALSE(door->GetGameObject().IsActiveInHierarchy());
     EXPECT_EQ(car.GetComponent<vehicle::CarController>(), nullptr);
     EXPECT_EQ(car.GetComponent<vehicle::AIVehicle>(), nullptr);
     EXPECT_EQ(car.GetComponent<CarComponents>(), nullptr);

@@ -1,0 +1,222 @@
+#include "app/DemoTrip.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "app/DemoPilot.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "game/vehicles/CarComponents.h"
+#include "game/vehicles/DriveVehicleCharacter.h"
+#include "game/vehicles/ExplodeSceneObject.h"
+#include "kits/vehicle/AIVehicle.h"
+#include "kits/vehicle/VehicleController.h"
+
+namespace sky {
+namespace {
+// Only sites this far are worth driving to; nearer ones are walked to.
+constexpr float kTripDistance = 20;
+// Cars to yank: far enough to see the throw, near enough for the rope (50).
+constexpr float kYankMin = 10;
+constexpr float kYankMax = 35;
+// A car to drive must be this near the hero.
+constexpr float kCarReach = 40;
+// Where the car stops short of the site, so the hero arrives on foot and not in the crowd.
+constexpr float kStopShort = 8;
+// The view counts as aimed once within this many degrees of the car.
+constexpr float kAimed = 2;
+// Seconds each step may take before the trip moves on without it.
+constexpr float kAimTime = 5;
+constexpr float kYankTime = 8;
+constexpr float kWalkToCarTime = 12;
+// Doors tried before the hero goes on foot.
+constexpr size_t kCarsTried = 3;
+constexpr float kGetInTime = 8;
+constexpr float kDriveTime = 60;
+constexpr float kGetOutTime = 6;
+// Holding F this long asks to get in or out; the view settles a moment once seated.
+constexpr float kHoldF = 0.2f;
+constexpr float kSeatedPause = 1.25f;
+
+float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+GameObject* Hero() {
+    return GameObject::FindWithTag("Player");
+}
+
+game::DriveVehicleCharacter* Driving() {
+    return GameObject::FindObjectOfType<game::DriveVehicleCharacter>();
+}
+
+/// A car still whole: in the scene, not blown up.
+bool Whole(const GameObject& car) {
+    const auto* explode = car.GetComponent<game::ExplodeSceneObject>();
+    return car.IsActiveInHierarchy() && explode && !explode->HasExploded();
+}
+
+/// The shown HUD element at `path` (found only while shown).
+bool Shown(const char* path) {
+    return GameObject::Find(path) != nullptr;
+}
+
+/// The nearest whole car standing still (parked or left, not in traffic), none of `besides`,
+/// whose distance from `from` lies in [minimum, maximum].
+GameObject* NearestCar(const glm::vec3& from, float minimum, float maximum,
+                       const std::vector<Ref<GameObject>>& besides) {
+    GameObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (game::CarComponents* parts : GameObject::FindObjectsOfType<game::CarComponents>()) {
+        GameObject& car = parts->GetGameObject();
+        if (std::find(besides.begin(), besides.end(), &car) != besides.end() || !Whole(car) ||
+            !parts->handleTrigger)
+            continue;
+        const auto* driver = car.GetComponent<vehicle::AIVehicle>();
+        if (!driver || driver->GetStatus() == vehicle::VehicleStatus::AI) continue;
+        const float d = FlatDistance(car.GetTransform().GetPosition(), from);
+        if (d >= minimum && d <= maximum && d < bestDistance) {
+            bestDistance = d;
+            best = &car;
+        }
+    }
+    return best;
+}
+}  // namespace
+
+DemoTrip::DemoTrip(DemoPilot& pilot, Say say, const glm::vec3& site)
+    : pilot_(pilot), say_(std::move(say)), site_(site) {}
+
+void DemoTrip::Go(Step step) {
+    pilot_.Release();
+    step_ = step;
+    stepStart_ = Time::GameTime();
+}
+
+float DemoTrip::SinceStep() const {
+    return static_cast<float>(Time::GameTime() - stepStart_);
+}
+
+bool DemoTrip::Update() {
+    GameObject* hero = Hero();
+    auto* drive = Driving();
+    if (!drive) {
+        Go(Step::Done);
+        return true;
+    }
+    const glm::vec3 at = hero ? hero->GetTransform().GetPosition() : driveFrom_;
+    switch (step_) {
+        case Step::Choose: {
+            if (!hero) {
+                Go(Step::Done);
+                break;
+            }
+            // A near site is walked to; the car is yanked all the same.
+            if (FlatDistance(at, site_) >= kTripDistance) car_ = NearestCar(at, 0, kCarReach, {});
+            yanked_ = NearestCar(at, kYankMin, kYankMax, {car_});
+            Go(yanked_ ? Step::Aim : car_ ? Step::ToCar : Step::Done);
+            break;
+        }
+        case Step::Aim: {
+            if (!yanked_ || !Whole(*yanked_) || SinceStep() > kAimTime) {
+                say_("grapple: no clear aim at a car, on without it");
+                Go(car_ ? Step::ToCar : Step::Done);
+                break;
+            }
+            const float error = pilot_.Aim(yanked_->GetTransform().GetPosition() + glm::vec3(0, 0.8f, 0));
+            // Fired only when the button is up and the screen's centre shows that very car.
+            if (error >= 0 && error < kAimed && Shown("HUD/BtnGrapple") &&
+                DemoPilot::AtScreenCentre(50) == yanked_.Get()) {
+                pilot_.Tap(KeyCode::F);
+                say_(fmt::format("grapple: yanks {} from {:.0f} m", yanked_->GetName(),
+                                 FlatDistance(yanked_->GetTransform().GetPosition(), at)));
+                step_ = Step::Yanked;
+                stepStart_ = Time::GameTime();
+            }
+            break;
+        }
+        case Step::Yanked:
+            if (!yanked_ || !Whole(*yanked_)) {
+                say_(fmt::format("{} explodes", yanked_ ? yanked_->GetName() : std::string("the car")));
+                Go(car_ ? Step::ToCar : Step::Done);
+            } else if (SinceStep() > kYankTime) {
+                say_("the yanked car did not blow up");
+                Go(car_ ? Step::ToCar : Step::Done);
+            }
+            break;
+        case Step::ToCar: {
+            if (!car_ || !Whole(*car_) || SinceStep() > kWalkToCarTime) {
+                // That door is out of reach (the car pushed against something): the next car then.
+                triedCars_.push_back(car_);
+                car_ = triedCars_.size() < kCarsTried ? NearestCar(at, 0, kCarReach, triedCars_) : nullptr;
+                if (car_) {
+                    Go(Step::ToCar);
+                } else {
+                    say_("no car to take: on foot");
+                    Go(Step::Done);
+                }
+                break;
+            }
+            const auto* parts = car_->GetComponent<game::CarComponents>();
+            pilot_.Steer(parts->handleTrigger->GetPosition(), 0.2f);
+            // At the door (in its handle trigger), F held gets in.
+            if (drive->driveAbleVehicle && &drive->driveAbleVehicle->GetTransform().GetRoot().GetGameObject() == car_.Get()) {
+                Go(Step::GettingIn);
+                pilot_.HoldKey(KeyCode::F, true);
+            }
+            break;
+        }
+        case Step::GettingIn:
+            if (SinceStep() >= kHoldF) pilot_.HoldKey(KeyCode::F, false);
+            if (drive->playerCarStatus == game::vPlayerCarStatus::Sit && SinceStep() >= kSeatedPause) {
+                say_(fmt::format("gets in {} and drives off", car_->GetName()));
+                driveFrom_ = car_->GetTransform().GetPosition();
+                driveStart_ = Time::GameTime();
+                Go(Step::Drive);
+            } else if (SinceStep() > kGetInTime) {
+                say_("could not get in: on foot");
+                Go(Step::Done);
+            }
+            break;
+        case Step::Drive: {
+            const auto* body = car_ ? car_->GetComponent<vehicle::VehicleController>() : nullptr;
+            if (!body || !Whole(*car_)) {
+                say_("the car is lost: on foot");
+                Go(Step::Done);
+                break;
+            }
+            const float speed = body->GetSpeed();
+            const glm::vec3 carAt = car_->GetTransform().GetPosition();
+            // Out of time: brakes where it is (its own place is within stopping distance).
+            const bool late = SinceStep() > kDriveTime;
+            pilot_.Drive(car_->GetTransform(), speed, late ? carAt : site_, kStopShort);
+            const float left = FlatDistance(carAt, site_);
+            if ((left <= kStopShort || late) && std::abs(speed) < 0.5f) {
+                say_(fmt::format("drives {:.0f} m in {:.1f} s, {:.0f} m short of the site; gets out",
+                                 FlatDistance(carAt, driveFrom_), Time::GameTime() - driveStart_, left));
+                Go(Step::GettingOut);
+                pilot_.HoldKey(KeyCode::F, true);
+            }
+            break;
+        }
+        case Step::GettingOut:
+            if (SinceStep() >= kHoldF) pilot_.HoldKey(KeyCode::F, false);
+            if (SinceStep() >= kHoldF && !drive->IsInVehicle()) {
+                say_("out of the car, on foot");
+                Go(Step::Done);
+            } else if (SinceStep() > kGetOutTime) {
+                say_("could not get out");
+                Go(Step::Done);
+            }
+            break;
+        case Step::Done:
+            return true;
+    }
+    return step_ == Step::Done;
+}
+
+}  // namespace sky

@@ -1,0 +1,48 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+namespace sky {
+
+class DemoPilot;
+class GameObject;
+
+/// The demo's way to a mission site, played with a player's inputs: on the way out the hero
+/// yanks a car standing about with the grapple (aims the view at it and presses F once the grapple
+/// button shows for it) and watches it blow up; then, when the site is far, walks to the nearest
+/// free car's door, holds F to get in, drives it to the site and holds F again to get out there. A step that cannot be done
+/// (no car about, a blocked aim, a door not reached) is skipped after a while, so the trip always
+/// ends, at worst on foot.
+class DemoTrip {
+public:
+    using Say = std::function<void(const std::string&)>;
+
+    /// Plans the trip from where the hero stands toward `site`.
+    DemoTrip(DemoPilot& pilot, Say say, const glm::vec3& site);
+    /// One frame of the trip; true once the hero is on foot near the site or the trip gave up.
+    bool Update();
+
+private:
+    enum class Step { Choose, Aim, Yanked, ToCar, GettingIn, Drive, GettingOut, Done };
+
+    void Go(Step step);
+    [[nodiscard]] float SinceStep() const;
+
+    DemoPilot& pilot_;
+    Say say_;
+    glm::vec3 site_;
+    Step step_ = Step::Choose;
+    double stepStart_ = 0;
+    Ref<GameObject> yanked_;
+    Ref<GameObject> car_;
+    std::vector<Ref<GameObject>> triedCars_;
+    glm::vec3 driveFrom_{0};
+    double driveStart_ = 0;
+};
+
+}  // namespace sky
