@@ -3,6 +3,7 @@
 #include "engine/core/Register.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "game/frontend/LoadingBar.h"
 
 namespace sky::game {
 namespace {
@@ -40,14 +41,7 @@ Routine Loader::GameLoadText() {
 }
 
 void Loader::Update() {
-    if (!imgLoadingFill) return;
-    const float fill = imgLoadingFill->GetFillAmount();
-    if (fill < 0.99f) {
-        imgLoadingFill->SetFillAmount(fill + Time::DeltaTime() * fillSpeed);
-        return;
-    }
-    imgLoadingFill->SetFillAmount(1);
-    if (_async) _async->SetAllowSceneActivation(true);
+    if (imgLoadingFill) FillLoadingBar(*imgLoadingFill, fillSpeed, _async.get());
 }
 
 SKY_REGISTER(Loader, sky::Component) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Register.h"
 #include "engine/core/Time.h"
+#include "game/frontend/LoadingBar.h"
 
 namespace sky::game {
 
@@ -23,14 +24,7 @@ Routine Loading::StartLoading() {
 }
 
 void Loading::Update() {
-    if (!imgLoadingFill) return;
-    const float fill = imgLoadingFill->GetFillAmount();
-    if (fill < 0.99f) {
-        imgLoadingFill->SetFillAmount(fill + Time::DeltaTime() * fillSpeed);
-        return;
-    }
-    imgLoadingFill->SetFillAmount(1);
-    if (async) async->SetAllowSceneActivation(true);
+    if (imgLoadingFill) FillLoadingBar(*imgLoadingFill, fillSpeed, async.get());
 }
 
 SKY_REGISTER(Loading, sky::Component) {
