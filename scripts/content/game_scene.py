@@ -35,10 +35,11 @@ def hud():
             "children": [
                 # Top left: the hero's bars and the cash balance under them.
                 {"name": "HealthBack", "components": [rect(top_left, [0, 0], [400, 28]), image("BarBack")]},
-                {"name": "HealthBar", "components": [rect(top_left, [0, 0], [400, 28]),
+                # Each bar's fill lies on its back by design.
+                {"name": "HealthBar", "components": [{**rect(top_left, [0, 0], [400, 28]), "allowOverlap": True},
                                                      image("BarHealth", imageType=1, fillMethod=0, fillAmount=1)]},
                 {"name": "StaminaBack", "components": [rect(top_left, [0, -40], [400, 20]), image("BarBack")]},
-                {"name": "StaminaBar", "components": [rect(top_left, [0, -40], [400, 20]),
+                {"name": "StaminaBar", "components": [{**rect(top_left, [0, -40], [400, 20]), "allowOverlap": True},
                                                       image("BarStamina", imageType=1, fillMethod=0, fillAmount=1)]},
                 {"name": "TxtCash", "components": [rect(top_left, [0, -72], [300, 44]),
                                                    text("0", 34, "#7CFC8A", prefix="Cash ", alignment=3,
