@@ -231,8 +231,8 @@ private:
         return true;
     }
 
-    bool CheckScreen(int index, const std::string& scene, const Profile& profile, const CheckedScreen& screen,
-                     std::set<std::string>& seen) {
+    bool CheckScreen(int index, const std::string& scene, const Profile& profile,
+                     const CheckedScreen& screen, std::set<std::string>& seen) {
         if (!Load(index)) return false;
         screens_.insert(scene + " / " + screen.name);
         std::string why;
@@ -297,7 +297,8 @@ int LayoutCheck::Run(const ProgramOptions& options) {
             const std::string verdict =
                 checker.Problems() ? fmt::format("{} problems", checker.Problems()) : std::string("all fit");
             std::printf("check-layout: %d screens of %d scenes at %zu sizes and as on a phone: %s\n",
-                        checker.Screens(), rt.GetSceneManager().SceneCount(), std::size(kSizes), verdict.c_str());
+                        checker.Screens(), rt.GetSceneManager().SceneCount(), std::size(kSizes),
+                        verdict.c_str());
             code = checker.Problems() ? 1 : 0;
         }
     }

@@ -71,7 +71,9 @@ TEST_F(LayoutCheckTest, NamesEachClashByScreenSizeAndElementAndFailsTheRun) {
         << out;
     EXPECT_EQ(out.find("Menu / Canvas/Popup shown / 16:9 (1920 x 1080): Canvas/Popup:"), std::string::npos)
         << "it fits a landscape screen";
-    EXPECT_NE(out.find("check-layout: 2 screens of 1 scenes at 4 sizes and as on a phone: "), std::string::npos) << out;
+    EXPECT_NE(out.find("check-layout: 2 screens of 1 scenes at 4 sizes and as on a phone: "),
+              std::string::npos)
+        << out;
 }
 
 TEST_F(LayoutCheckTest, ALayoutThatFitsEveryScreenPassesAndAMissingSceneStopsTheCheck) {

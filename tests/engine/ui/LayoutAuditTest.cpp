@@ -150,7 +150,8 @@ TEST_F(LayoutAuditTest, ShownImagesSuchAsSticksMustNotOverlapControlsUnlessTheyA
     windows.sortingOrder = 10;
     GameObject& panel = Element("Panel", windows, {650, 300}, {400, 300});
     panel.AddComponent<Image>();
-    EXPECT_NE(Found().find("HUD/Pause (96 x 96 px at (1712, 892)) overlaps Windows/Panel"), std::string::npos);
+    EXPECT_NE(Found().find("HUD/Pause (96 x 96 px at (1712, 892)) overlaps Windows/Panel"),
+              std::string::npos);
     windows.coversPlay = true;
     EXPECT_EQ(Found(), "") << Found();
     MakeButton("Close", windows, {800, 400}, {80, 80});

@@ -26,7 +26,8 @@ TEST(HideBannerTest, NoBannerShowsWhileTheObjectIsActiveAndTheScreensAfterItHave
     EXPECT_NE(GameObject::Find("MobileAdsBanner"), nullptr) << "requested again once the object goes";
     const int hides = AdsWorld::Calls("MobileAds.BannerView.Hide(****)");
     w.Real(1);
-    EXPECT_EQ(AdsWorld::Calls("MobileAds.BannerView.Hide(****)"), hides) << "an inactive object hides nothing";
+    EXPECT_EQ(AdsWorld::Calls("MobileAds.BannerView.Hide(****)"), hides)
+        << "an inactive object hides nothing";
 }
 
 TEST(HideBannerTest, WithoutAnAdsManagerOrABannerItDoesNothing) {

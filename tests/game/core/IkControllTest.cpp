@@ -71,8 +71,8 @@ TEST_F(IkControllTest, TheIkLookAtHoldsTheHeadOverHeadTrackingWhileItHasWeightAn
     track.target = &right.GetTransform();
     look.GetTransform().SetPosition({-5, 1.7f, 5});  // ahead and to the left
     const auto facing = [&](const GameObject& what) {
-        return glm::dot(head.GetTransform().GetForward(),
-                        glm::normalize(what.GetTransform().GetPosition() - head.GetTransform().GetPosition()));
+        const glm::vec3 to = what.GetTransform().GetPosition() - head.GetTransform().GetPosition();
+        return glm::dot(head.GetTransform().GetForward(), glm::normalize(to));
     };
     world.Step(0.5);
     EXPECT_GT(facing(right), 0.99f) << "on its own, head tracking turns the head";
