@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <span>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
+#include "engine/core/SystemInfo.h"
 #include "engine/foundation/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Runtime.h"
@@ -36,6 +39,16 @@ struct ScreenSize {
 };
 constexpr ScreenSize kSizes[] = {
     {"16:9", 1920, 1080}, {"19.5:9", 2340, 1080}, {"4:3", 1440, 1080}, {"9:19.5", 1080, 2340}};
+/// As `--phone` plays: touch controls only, at its landscape shape.
+constexpr ScreenSize kPhoneSizes[] = {{"phone", ProgramOptions::kPhoneWidth, ProgramOptions::kPhoneHeight}};
+
+/// How the game is played: a scene decides at loading what a handheld shows (its touch
+/// controls), so each profile loads its scenes afresh.
+struct Profile {
+    bool handheld;
+    std::span<const ScreenSize> sizes;
+};
+constexpr Profile kProfiles[] = {{false, kSizes}, {true, kPhoneSizes}};
 
 /// Game seconds a freshly loaded scene plays before a screen is set up (its Start and first
 /// layouts have run).
@@ -170,8 +183,20 @@ class Checker {
 public:
     explicit Checker(Runtime& rt) : rt_(rt) {}
 
-    /// Checks one scene's screens; false when the scene cannot be loaded.
+    /// Checks one scene's screens in every profile; false when the scene cannot be loaded.
     bool CheckScene(int index) {
+        for (const Profile& profile : kProfiles) {
+            SystemInfo::SetHandheld(profile.handheld);
+            if (!CheckScene(index, profile)) return false;
+        }
+        return true;
+    }
+
+    [[nodiscard]] int Screens() const { return static_cast<int>(screens_.size()); }
+    [[nodiscard]] int Problems() const { return problems_; }
+
+private:
+    bool CheckScene(int index, const Profile& profile) {
         const std::string scene = rt_.GetSceneManager().SceneName(index);
         if (!Load(index)) return false;
         std::vector<CheckedScreen> screens = scene == "Game"       ? GameScreens()
@@ -181,7 +206,7 @@ public:
         const std::vector<std::string> panels = Panels();
         std::set<std::string> seen;
         for (const CheckedScreen& screen : screens)
-            if (!CheckScreen(index, scene, screen, seen)) return false;
+            if (!CheckScreen(index, scene, profile, screen, seen)) return false;
         // Whatever the scripted screens never opened is opened on its own.
         for (const std::string& path : panels) {
             if (seen.contains(path)) continue;
@@ -191,15 +216,11 @@ public:
                                           panel->SetActive(true);
                                           return true;
                                       }};
-            if (!CheckScreen(index, scene, alone, seen)) return false;
+            if (!CheckScreen(index, scene, profile, alone, seen)) return false;
         }
         return true;
     }
 
-    [[nodiscard]] int Screens() const { return screens_; }
-    [[nodiscard]] int Problems() const { return problems_; }
-
-private:
     bool Load(int index) {
         std::string error;
         if (!rt_.GetSceneManager().LoadNow(index, error)) {
@@ -210,16 +231,16 @@ private:
         return true;
     }
 
-    bool CheckScreen(int index, const std::string& scene, const CheckedScreen& screen,
-                     std::set<std::string>& seen) {
+    bool CheckScreen(int index, const std::string& scene, const Profile& profile,
+                     const CheckedScreen& screen, std::set<std::string>& seen) {
         if (!Load(index)) return false;
-        ++screens_;
+        screens_.insert(scene + " / " + screen.name);
         std::string why;
         if (!screen.show(rt_, why)) {
             Report(fmt::format("{} / {}: cannot be shown: {}", scene, screen.name, why));
             return true;
         }
-        for (const ScreenSize& size : kSizes) {
+        for (const ScreenSize& size : profile.sizes) {
             Screen::SetSize(size.width, size.height);
             // A frame at this size: markers and anything placed per frame follow the screen.
             rt_.RunFrames(1);
@@ -242,7 +263,7 @@ private:
     }
 
     Runtime& rt_;
-    int screens_ = 0;
+    std::set<std::string> screens_;
     int problems_ = 0;
 };
 
@@ -271,11 +292,13 @@ int LayoutCheck::Run(const ProgramOptions& options) {
         for (int i = 0; i < rt.GetSceneManager().SceneCount() && code == 0; ++i)
             if (!checker.CheckScene(i)) code = 2;
         Screen::Reset();
+        SystemInfo::SetHandheld(ro.handheld);
         if (code == 0) {
             const std::string verdict =
                 checker.Problems() ? fmt::format("{} problems", checker.Problems()) : std::string("all fit");
-            std::printf("check-layout: %d screens of %d scenes at %zu sizes: %s\n", checker.Screens(),
-                        rt.GetSceneManager().SceneCount(), std::size(kSizes), verdict.c_str());
+            std::printf("check-layout: %d screens of %d scenes at %zu sizes and as on a phone: %s\n",
+                        checker.Screens(), rt.GetSceneManager().SceneCount(), std::size(kSizes),
+                        verdict.c_str());
             code = checker.Problems() ? 1 : 0;
         }
     }

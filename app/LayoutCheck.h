@@ -8,7 +8,8 @@ struct ProgramOptions;
 /// pop-up at a time (the HUD in play, the phone call and the offer of each mission, each running
 /// mission, the reached goal, pause, success, failure, the car-delivery offer, each tutorial step,
 /// loading, and any other panel the scenes hold), headless, at 16:9, 19.5:9, 4:3 and portrait
-/// 9:19.5, and runs LayoutAudit on each with the hero's figure kept clear. Text is measured with
+/// 9:19.5, and once more as `--phone` plays (touch controls only, at its landscape shape), and
+/// runs LayoutAudit on each with the hero's figure kept clear. Text is measured with
 /// TextLayout's fixed-advance model of the drawn font.
 class LayoutCheck {
 public:

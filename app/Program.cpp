@@ -130,7 +130,8 @@ std::optional<int> Program::Parse(int argc, const char* const* argv, Invocation&
         ->check(Within(1.0, Limits::kMaxSeconds));
 
     CLI::App* checkLayout = app.add_subcommand(
-        "check-layout", "Show every screen of every scene at four screen shapes and check that all fits");
+        "check-layout",
+        "Show every screen of every scene at four screen shapes and as on a phone and check that all fits");
 
     CLI::App* check = app.add_subcommand("check-content", "Load every scene, template and data asset without playing; "
                                                           "print every problem (exit 2 when there is one)");

@@ -50,6 +50,12 @@ bool Inside(const Rect& inner, const Rect& outer) {
            inner.GetMax().x <= outer.GetMax().x + kSlack && inner.GetMax().y <= outer.GetMax().y + kSlack;
 }
 
+/// A backdrop (a full-screen background or dimmer) spans the whole safe area: everything is
+/// meant to lie on it.
+bool IsBackdrop(const Rect& r, const Rect& safe) {
+    return Inside(safe, r);
+}
+
 bool IsAncestor(const GameObject& above, const GameObject& below) {
     for (const Transform* t = below.GetTransform().GetParent(); t; t = t->GetParent())
         if (&t->GetGameObject() == &above) return true;
@@ -140,16 +146,27 @@ std::vector<std::string> LayoutAudit::Inspect(const std::vector<KeepOut>& keepOu
             }
     }
     // Elements come parents first, so a clash of two parents is named before their contents'.
+    // Shown images count as much as labels and controls: on a phone the sticks, rings and touch
+    // buttons are images the thumb aims at, and a bar or icon under a button hides it. Only
+    // backdrops are decoration.
+    const auto counts = [&safe](const Element& e) {
+        return !e.mayOverlap && (e.text || e.control || (e.image && !IsBackdrop(e.rect, safe)));
+    };
+    // A window that stops play is drawn over the HUD on purpose: its panel may hide what lies
+    // beneath on other canvases (its own labels and buttons still may not clash with them).
+    const auto windowPanel = [](const Element& e, const Element& other) {
+        return e.canvas != other.canvas && e.canvas->coversPlay && !e.text && !e.control;
+    };
     std::vector<std::pair<const GameObject*, const GameObject*>> clashes;
     const auto atOrIn = [](const GameObject* named, const GameObject& object) {
         return named == &object || IsAncestor(*named, object);
     };
     for (size_t i = 0; i < elements.size(); ++i) {
         const Element& a = elements[i];
-        if (!(a.text || a.control) || a.mayOverlap) continue;
+        if (!counts(a)) continue;
         for (size_t j = i + 1; j < elements.size(); ++j) {
             const Element& b = elements[j];
-            if (!(b.text || b.control) || b.mayOverlap || !Overlap(a.rect, b.rect)) continue;
+            if (!counts(b) || !Overlap(a.rect, b.rect) || windowPanel(a, b) || windowPanel(b, a)) continue;
             if (IsAncestor(*a.object, *b.object) || IsAncestor(*b.object, *a.object)) continue;
             const bool named = std::any_of(clashes.begin(), clashes.end(), [&](const auto& c) {
                 return (atOrIn(c.first, *a.object) && atOrIn(c.second, *b.object)) ||

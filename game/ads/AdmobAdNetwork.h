@@ -49,6 +49,8 @@ public:
 
     /// Whether a banner view exists (for tests and scenarios).
     [[nodiscard]] bool HasBannerView() const { return static_cast<bool>(_bannerView); }
+    /// The current banner view, or none.
+    [[nodiscard]] std::shared_ptr<const services::BannerView> GetBannerView() const { return _bannerView; }
     /// The MREC view's impression data, as revenue reports get it.
     [[nodiscard]] const AdImpressionData& MRecImpression() const { return impMRec; }
 

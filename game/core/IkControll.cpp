@@ -23,6 +23,9 @@ void IkControll::OnAnimatorIK(int /*layerIndex*/) {
             a->SetIKPositionWeight(goal, 0);
             a->SetIKRotationWeight(goal, 0);
         }
+        // The animator keeps a look-at until told otherwise, and it takes the head from head
+        // tracking while it has weight: off, the head is let go.
+        a->SetLookAtWeight(0);
         return;
     }
     const Transform* targets[] = {rightHandObj.Get(), leftHandObj.Get(), rightFoot.Get(), leftFoot.Get()};
@@ -37,6 +40,8 @@ void IkControll::OnAnimatorIK(int /*layerIndex*/) {
     if (const Transform* look = headLookAt.Get()) {
         a->SetLookAtPosition(look->GetPosition());
         a->SetLookAtWeight(1);
+    } else {
+        a->SetLookAtWeight(0);
     }
 }
 

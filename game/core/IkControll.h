@@ -9,7 +9,8 @@ class Animator;
 namespace sky::game {
 
 /// On the hero: pins the hands and feet to targets and turns the head towards a point, through
-/// the animator's IK pass. The riding code fills the targets and switches it on and off.
+/// the animator's IK pass. The riding code fills the targets and switches it on and off. While
+/// its look-at has weight it holds the head over the character kit's head tracking.
 class IkControll final : public Component {
 public:
     /// Run-time: the animator on the same object, found at start.
@@ -25,8 +26,9 @@ public:
     /// Point the head looks at; may be empty.
     Ref<Transform> headLookAt;
 
-    /// Off (or without an animator): every limb weight goes to 0, the head is left as it was.
-    /// On: each set target pins its limb at full weight; the head looks at headLookAt when set.
+    /// Off: every limb weight and the look-at weight go to 0 (nothing without an animator). On: each
+    /// set target pins its limb at full weight; the head looks at headLookAt when set, else it
+    /// is let go.
     void OnAnimatorIK(int layerIndex) override;
 
 protected:

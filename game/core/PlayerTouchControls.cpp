@@ -32,8 +32,11 @@ void PlayerTouchControls::Start() {
     vehicle::VehicleInputManager* vehicles = vehicle::VehicleInputManager::Instance();
     if (!vehicles) return;
     vehicles->controlMode = vehicle::ControlMode::Touch;
-    // On a phone the stick drives: the vehicle kit's own button row stays hidden.
-    if (drivingControls) vehicles->touchControls = drivingControls;
+    // On a phone the stick drives: the vehicle kit's own button row is never shown, so it goes.
+    if (!drivingControls) return;
+    if (vehicles->touchControls && vehicles->touchControls != drivingControls)
+        Destroy(vehicles->touchControls.Get());
+    vehicles->touchControls = drivingControls;
 }
 
 void PlayerTouchControls::Update() {

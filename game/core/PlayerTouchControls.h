@@ -15,7 +15,8 @@ namespace sky::game {
 /// The HUD's on-screen controls on a handheld device, where the touch screen is all the player
 /// has: the left stick walks the hero (and steers and drives a vehicle he sits in), the right
 /// stick turns the view, and the touch kit's buttons bound to Space and Mouse0 jump and attack.
-/// It switches the vehicle controls to touch and hands them its driving controls. On any other
+/// It switches the vehicle controls to touch and hands them its driving controls in place of the
+/// kit's own row, which it removes. On any other
 /// device its object hides at once: the keyboard and mouse play there.
 class PlayerTouchControls final : public Component {
 public:

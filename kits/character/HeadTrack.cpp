@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Register.h"
 #include "engine/core/Time.h"
@@ -30,8 +31,20 @@ const Transform* HeadTrack::CurrentTarget() const {
     return locked ? &locked->GetTransform() : nullptr;
 }
 
+bool HeadTrack::IsHeldByIK() const {
+    const Animator* animator = GetComponent<Animator>();
+    return animator && animator->IsActiveAndEnabled() && animator->GetLookAtWeight() > 0;
+}
+
 void HeadTrack::LateUpdate() {
     if (!head) return;
+    // This runs after the animator's IK pass, so it would undo an IK look-at every frame: while
+    // the look-at has weight it holds the head, and tracking starts over from rest once it lets go.
+    if (IsHeldByIK()) {
+        tracking_ = false;
+        offset_ = glm::quat(1, 0, 0, 0);
+        return;
+    }
     const Transform& body = GetTransform();
     glm::quat wanted(1, 0, 0, 0);
     tracking_ = false;
@@ -72,6 +85,7 @@ SKY_REGISTER(HeadTrack, sky::Component) {
         .Field("maxPitch", &HeadTrack::maxPitch)
         .Field("turnSpeed", &HeadTrack::turnSpeed)
         .ReadOnly("isTracking", &HeadTrack::IsTracking)
+        .ReadOnly("isHeldByIK", &HeadTrack::IsHeldByIK)
         .Op("SetTarget", &HeadTrack::SetTarget);
 }
 

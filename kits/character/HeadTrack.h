@@ -13,6 +13,8 @@ namespace sky::character {
 /// Turns the head toward a target within yaw and pitch limits, relative to the character's
 /// body, easing back to the head's resting pose when there is nothing to look at or the target
 /// is outside the limits. Without its own target it looks at the LockOn target of its object.
+/// An IK look-at of the animator on its object (weight above 0) takes precedence: the head is
+/// left to it, and tracking resumes from rest when its weight is back to 0.
 class HeadTrack final : public Component {
 public:
     /// Configured: the head bone (a descendant of this object).
@@ -29,6 +31,8 @@ public:
     void SetTarget(GameObject* lookAt);
     /// True while the head turns toward a target inside the limits.
     [[nodiscard]] bool IsTracking() const { return tracking_; }
+    /// True while the animator's IK look-at holds the head (tracking stands aside).
+    [[nodiscard]] bool IsHeldByIK() const;
 
 protected:
     void Start() override;

@@ -25,11 +25,12 @@ void ThirdPersonInput::SetSprintInput(bool sprint) {
 }
 
 void ThirdPersonInput::RequestJump() {
-    jumpRequested_ = true;
+    // Switched off (the hero in a vehicle seat) it takes nothing that would fire once it is back.
+    if (IsEnabled()) jumpRequested_ = true;
 }
 
 void ThirdPersonInput::RequestAttack() {
-    attackRequested_ = true;
+    if (IsEnabled()) attackRequested_ = true;
 }
 
 void ThirdPersonInput::Update() {
@@ -70,6 +71,7 @@ void ThirdPersonInput::Attack() {
 }
 
 void ThirdPersonInput::OnDisable() {
+    jumpRequested_ = attackRequested_ = false;
     move_ = glm::vec2(0);
     sprint_ = climb_ = false;
     if (ThirdPersonController* tpc = GetComponent<ThirdPersonController>()) {

@@ -33,9 +33,10 @@ public:
     void SetMoveInput(const glm::vec2& move);
     /// Run from on-screen controls, until changed.
     void SetSprintInput(bool sprint);
-    /// A jump from on-screen controls, taken in the next frame.
+    /// A jump from on-screen controls, taken in the next frame; ignored while switched off.
     void RequestJump();
-    /// An attack from on-screen controls (as the punch key), taken in the next frame.
+    /// An attack from on-screen controls (as the punch key), taken in the next frame; ignored
+    /// while switched off.
     void RequestAttack();
 
     /// The combined move input of this frame (length 0..1).

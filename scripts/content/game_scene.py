@@ -35,10 +35,11 @@ def hud():
             "children": [
                 # Top left: the hero's bars and the cash balance under them.
                 {"name": "HealthBack", "components": [rect(top_left, [0, 0], [400, 28]), image("BarBack")]},
-                {"name": "HealthBar", "components": [rect(top_left, [0, 0], [400, 28]),
+                # Each bar's fill lies on its back by design.
+                {"name": "HealthBar", "components": [{**rect(top_left, [0, 0], [400, 28]), "allowOverlap": True},
                                                      image("BarHealth", imageType=1, fillMethod=0, fillAmount=1)]},
                 {"name": "StaminaBack", "components": [rect(top_left, [0, -40], [400, 20]), image("BarBack")]},
-                {"name": "StaminaBar", "components": [rect(top_left, [0, -40], [400, 20]),
+                {"name": "StaminaBar", "components": [{**rect(top_left, [0, -40], [400, 20]), "allowOverlap": True},
                                                       image("BarStamina", imageType=1, fillMethod=0, fillAmount=1)]},
                 {"name": "TxtCash", "components": [rect(top_left, [0, -72], [300, 44]),
                                                    text("0", 34, "#7CFC8A", prefix="Cash ", alignment=3,
@@ -93,17 +94,9 @@ def screens():
 
 
 def banner():
-    """The banner ad's place along the bottom, marked as an ad while no ad fills it."""
-    return {"name": "BannerCanvas", "components": [canvas(5), full_rect()],
-            "children": [{"name": "Banner", "components": [rect([0.5, 0], [0, 50], [728, 90], [0.5, 0.5]),
-                                                           image("Banner")],
-                          "children": [
-                              {"name": "Badge", "components": [rect([0, 0.5], [40, 0], [64, 40], [0.5, 0.5]),
-                                                               image("AdBadge")],
-                               "children": [{"name": "Label", "components": [full_rect(), text("AD", 26, "#FFD23F")]}]},
-                              {"name": "Label", "components": [rect([0.5, 0.5], [0, 0], [420, 50], [0.5, 0.5]),
-                                                               text("Advertisement", 30, "#3A2A00")]},
-                          ]}]}
+    """The banner ad's switch: the game manager shows and hides this object, and the ad layer
+    draws the banner itself, where its network places it."""
+    return {"name": "BannerAd", "components": [{"type": "ShowBanner"}]}
 
 
 def window_handlers():
@@ -123,7 +116,7 @@ def game_manager():
     return {"name": "GameManager", "components": [{
         "type": "GameManager",
         "playerGangster": "Hero", "playerPos": "SpawnPoint", "equipWatcher": "HUD", "hudNavigator": "HUD",
-        "bannerAD": "BannerCanvas/Banner", "canvasHUD": "HUD",
+        "bannerAD": "BannerAd", "canvasHUD": "HUD",
         "eventGameStart": "EventGameStart", "eventPause": "EventPause", "eventResume": "EventResume",
         "eventFail": "EventFail", "eventSuccess": "EventSuccess", "eventContinue": "EventContinue",
         "eventRewardVehicle": "EventRewardVehicle",

@@ -64,20 +64,23 @@ TEST_F(LayoutCheckTest, NamesEachClashByScreenSizeAndElementAndFailsTheRun) {
         std::string::npos)
         << out;
     EXPECT_NE(out.find("Menu / as loaded / 9:19.5 (1080 x 2340): Canvas/Play ("), std::string::npos) << out;
+    EXPECT_NE(out.find("Menu / as loaded / phone (2340 x 1080): Canvas/Play ("), std::string::npos) << out;
     EXPECT_NE(out.find(") overlaps Canvas/Quit ("), std::string::npos) << out;
     // The pop-up is opened on its own: 1400 units is wider than a phone held upright.
     EXPECT_NE(out.find("Menu / Canvas/Popup shown / 9:19.5 (1080 x 2340): Canvas/Popup: "), std::string::npos)
         << out;
     EXPECT_EQ(out.find("Menu / Canvas/Popup shown / 16:9 (1920 x 1080): Canvas/Popup:"), std::string::npos)
         << "it fits a landscape screen";
-    EXPECT_NE(out.find("check-layout: 2 screens of 1 scenes at 4 sizes: "), std::string::npos) << out;
+    EXPECT_NE(out.find("check-layout: 2 screens of 1 scenes at 4 sizes and as on a phone: "),
+              std::string::npos)
+        << out;
 }
 
 TEST_F(LayoutCheckTest, ALayoutThatFitsEveryScreenPassesAndAMissingSceneStopsTheCheck) {
     WriteMenu("[500, 60]", "-100", "800");
     std::string out;
     EXPECT_EQ(Check(out), 0) << out;
-    EXPECT_EQ(out, "check-layout: 2 screens of 1 scenes at 4 sizes: all fit\n");
+    EXPECT_EQ(out, "check-layout: 2 screens of 1 scenes at 4 sizes and as on a phone: all fit\n");
 
     test::WriteFile(content_.Path() / "build.json", R"({"scenes": ["Menu", "Missing"]})");
     EXPECT_EQ(Check(out), 2);

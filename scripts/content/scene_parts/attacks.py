@@ -1,6 +1,8 @@
 """The hero's special attacks in the Game scene: a HUD button for each (with a key), the radial
 overlay that refills while the attack cools down, a short camera shot per attack, and the web
-shot's button. The effects themselves are templates (ClawStrike, FireBird, TornadoEffect...)."""
+shot's button. The effects themselves are templates (ClawStrike, FireBird, TornadoEffect...).
+Seated in a vehicle the hero cannot strike: the buttons fade out and stop taking clicks and keys,
+each keeping its place and cooldown so paths and a refill under way survive the drive."""
 from scene_kit import bind, button, find, full_rect, image, rect, text
 
 HERO = "Hero"
@@ -22,10 +24,15 @@ SPOTS = [[80, 420], [200, 420], [80, 540], [200, 540]]
 WEB = ("BtnWeb", "Web", "RangeAttack", "R", [80, 660])
 
 
+def driving_lock():
+    """Switched on while the hero sits in a vehicle: the widget is invisible and ignores input."""
+    return {"type": "CanvasGroup", "enabled": False, "alpha": 0, "interactable": False, "blocksRaycasts": False}
+
+
 def attack_button(name, label, trigger, key, pos):
     b = button(name, [0, 0], pos, BUTTON, "ButtonAttack" if name != "BtnWeb" else "ButtonWeb", label,
                [bind(HERO, "Animator.SetTrigger", trigger)], font=28)
-    b["components"].append({"type": "ButtonKey", "key": key})
+    b["components"] += [{"type": "ButtonKey", "key": key}, driving_lock()]
     return b
 
 
@@ -34,7 +41,8 @@ def overlay(name, label, pos):
             "components": [rect([0, 0], pos, BUTTON, [0.5, 0.5]),
                            image("CooldownDial", imageType=1, fillMethod=2, fillOrigin=2, fillAmount=1,
                                  raycastTarget=False),
-                           {"type": "AttackCooldown", "cooldownTime": COOLDOWN, "btnAtk": f"HUD/{name}"}],
+                           {"type": "AttackCooldown", "cooldownTime": COOLDOWN, "btnAtk": f"HUD/{name}"},
+                           driving_lock()],
             "children": [{"name": "Label", "components": [full_rect(), text(label, 28, "#FFFFFF80")]}]}
 
 
@@ -42,6 +50,16 @@ def camera(name):
     return {"name": name, "active": False,
             "components": [{"type": "VirtualCamera", "priority": 20, "fieldOfView": 55, "follow": HERO,
                             "lookAt": f"{HERO}/StrikePoint", "followOffset": [2.2, 2.2, -4.2], "blendIn": 0.15}]}
+
+
+def driving_locks(widgets):
+    """Locks the attack widgets each time the hero's own parts switch off for a vehicle seat, and
+    frees them when they come back."""
+    def listen(event, locked):
+        return {"type": "GameEventListener", "gameEvent": event,
+                "response": [bind(f"HUD/{w}", "CanvasGroup.SetEnabled", locked) for w in widgets]}
+    return {"name": "AttacksWhileDriving",
+            "components": [listen("EventEnterVehicle", True), listen("EventExitVehicle", False)]}
 
 
 def extend(objects):
@@ -60,4 +78,6 @@ def extend(objects):
     name, label, trigger, key, pos = WEB
     hud.append(attack_button(name, label, trigger, key, pos))
     objects.append({"name": "AttackCams", "children": cams})
+    widgets = [n for n, *_ in ATTACKS] + [f"{n}Cooldown" for n, *_ in ATTACKS] + [WEB[0]]
+    objects.append(driving_locks(widgets))
     find(objects, HERO).setdefault("set", {})["PlayerAbilitySystem"] = powers

@@ -28,10 +28,10 @@ def mission_entry(m):
 
 
 def phone():
-    # Top right under the pause button: clear of the hero however the phone is held, and of the
-    # route read-out at the top centre.
+    # Top right, left of the pause button and of a phone's right-thumb column: clear of the hero
+    # however the phone is held, and of the route read-out at the top centre.
     return {"name": "PhonePopUp", "active": False,
-            "components": [rect([1, 1], [0, -160], [460, 360]), image("Panel"),
+            "components": [rect([1, 1], [-250, -160], [460, 360]), image("Panel"),
                            {"type": "AudioSource", "clip": "PhoneRing", "loop": True, "playOnAwake": True,
                             "volume": 0.6},
                            {"type": "RandomGreetingMsg", "txtMsg": "HUD/PhonePopUp/TxtGreeting",

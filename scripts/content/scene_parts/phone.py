@@ -35,9 +35,10 @@ def touch_controls():
                             "lookStick": "HUD/TouchControls/LookStick", "hero": "Hero",
                             "heroCamera": "HeroCamera", "drivingControls": "HUD/TouchControls/DrivingControls"}],
             "children": [
-                # Along the edges, clear of the hero in the middle at every screen shape.
+                # Along the edges, clear of the hero in the middle at every screen shape; the look
+                # stick beside the weapon buttons, clear of the pause button and the phone call above.
                 stick("MoveStick", [0, 0], [200, 200], 280),
-                stick("LookStick", [1, 0], [-130, 745], 200),
+                stick("LookStick", [1, 0], [-470, 230], 200),
                 round_button("BtnJump", [-100, 572], "TouchButtonGreen", "Jump", "Space"),
                 round_button("BtnAttack", [-100, 420], "TouchButtonRed", "Hit", "Mouse0"),
                 driving,

@@ -114,9 +114,7 @@ def extend(objects):
                [bind(GM, "GameManager.CancelKeepPlaying"), bind(GM, "GameManager.Home")]),
     ]
     find(objects, "Windows")["children"].append(offer_window())
-    # The banner object the game manager shows and hides is the ad's own; an interstitial plays
-    # between one level and the next.
-    find(objects, "BannerCanvas/Banner")["components"].append({"type": "ShowBanner"})
+    # An interstitial plays between one level and the next.
     cont = find(objects, "Windows/SuccessWindow/BtnContinue")
     cont["components"].append({"type": "ShowInterstitial", "onButton": True})
     handlers = find(objects, "WindowHandlers")["components"]

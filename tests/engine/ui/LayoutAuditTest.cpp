@@ -103,7 +103,15 @@ TEST_F(LayoutAuditTest, LabelsAndControlsMustNotOverlapUnlessDesignedTo) {
          [&] { decline.GetGameObject().SetActive(true); }},
         {"faded out", [&] { decline.GetGameObject().AddComponent<CanvasGroup>().alpha = 0; },
          [&] { decline.GetComponent<CanvasGroup>()->alpha = 1; }},
-        {"no longer a control", [&] { decline.SetEnabled(false); }, [&] { decline.SetEnabled(true); }},
+        {"no longer a control nor drawn",
+         [&] {
+             decline.SetEnabled(false);
+             decline.GetComponent<Image>()->SetEnabled(false);
+         },
+         [&] {
+             decline.SetEnabled(true);
+             decline.GetComponent<Image>()->SetEnabled(true);
+         }},
     };
     for (const Case& c : cases) {
         c.change();
@@ -115,6 +123,40 @@ TEST_F(LayoutAuditTest, LabelsAndControlsMustNotOverlapUnlessDesignedTo) {
     Label("Caption", decline, {0, 0}, {200, 40}, "No");
     decline.GetComponent<UIRect>()->allowOverlap = true;
     EXPECT_EQ(Found().find("overlaps"), std::string::npos) << Found();
+}
+
+TEST_F(LayoutAuditTest, ShownImagesSuchAsSticksMustNotOverlapControlsUnlessTheyAreBackdropsOrWindowPanels) {
+    // A phone's look stick is only a ring image the thumb aims at; the pause button sits on it.
+    MakeButton("Pause", *hud, {800, 400}, {96, 96});
+    GameObject& ring = Element("LookStick", *hud, {760, 330}, {200, 200});
+    ring.AddComponent<Image>();
+    EXPECT_EQ(Found(),
+              "HUD/Pause (96 x 96 px at (1712, 892)) overlaps HUD/LookStick (200 x 200 px at (1620, 770))\n");
+    ring.GetComponent<UIRect>()->anchoredPosition = {500, 330};
+    EXPECT_EQ(Found(), "") << "moved clear";
+
+    // A full-screen backdrop lies under everything on purpose.
+    GameObject& backdrop = Element("Backdrop", *hud, {0, 0}, {1920, 1080});
+    backdrop.GetComponent<UIRect>()->ignoreSafeArea = true;
+    backdrop.AddComponent<Image>();
+    EXPECT_EQ(Found(), "") << Found();
+    backdrop.GetComponent<UIRect>()->sizeDelta = {1700, 1000};
+    EXPECT_NE(Found().find("HUD/Pause (96 x 96 px at (1712, 892)) overlaps HUD/Backdrop"), std::string::npos)
+        << "a panel short of the safe area is not a backdrop: " << Found();
+    backdrop.SetActive(false);
+
+    // A window that stops play covers the HUD with its panel; its own buttons still may not.
+    Canvas& windows = MakeCanvas("Windows");
+    windows.sortingOrder = 10;
+    GameObject& panel = Element("Panel", windows, {650, 300}, {400, 300});
+    panel.AddComponent<Image>();
+    EXPECT_NE(Found().find("HUD/Pause (96 x 96 px at (1712, 892)) overlaps Windows/Panel"),
+              std::string::npos);
+    windows.coversPlay = true;
+    EXPECT_EQ(Found(), "") << Found();
+    MakeButton("Close", windows, {800, 400}, {80, 80});
+    EXPECT_NE(Found().find("HUD/Pause (96 x 96 px at (1712, 892)) overlaps Windows/Close"), std::string::npos)
+        << Found();
 }
 
 TEST_F(LayoutAuditTest, EverythingDrawnKeepsToTheSafeAreaAndOffTheKeepOuts) {

@@ -50,6 +50,7 @@ TEST_F(PlayerTouchControlsTest, ADesktopHidesTheControlsAndKeepsTheKeyboardForDr
     ASSERT_TRUE(controls);
     EXPECT_FALSE(controls->IsActiveInHierarchy());
     EXPECT_EQ(manager->controlMode, ControlMode::Simple);
+    EXPECT_EQ(manager->touchControls.Get(), Hud("DriveControls")) << "kept for touch driving";
 }
 
 TEST_F(PlayerTouchControlsTest, APhoneDrivesByTouchAndTheLeftStickSteersTheVehicleItSitsIn) {
@@ -57,6 +58,7 @@ TEST_F(PlayerTouchControlsTest, APhoneDrivesByTouchAndTheLeftStickSteersTheVehic
     EXPECT_TRUE(GameObject::Find("HUD/TouchControls")->IsActiveInHierarchy());
     EXPECT_EQ(manager->controlMode, ControlMode::Touch);
     EXPECT_EQ(manager->touchControls.Get(), Hud("TouchControls/DrivingControls"));
+    EXPECT_EQ(Hud("DriveControls"), nullptr) << "the kit's own row, never shown on a phone, is gone";
 
     vehicle::AIVehicle* car = GameObject::FindObjectOfType<vehicle::AIVehicle>();
     ASSERT_NE(car, nullptr);

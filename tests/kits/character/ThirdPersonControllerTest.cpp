@@ -173,6 +173,21 @@ TEST_F(ThirdPersonControllerTest, DisablingMidWalkStopsTheBody) {
     EXPECT_NEAR(hero.GetTransform().GetPosition().z, z, 0.05f);
 }
 
+TEST_F(ThirdPersonControllerTest, OnScreenJumpAskedWhileInputIsOffIsForgotten) {
+    // As in a vehicle seat: the jump button pressed while the input is off must not fire later.
+    auto& input = *hero.GetComponent<ThirdPersonInput>();
+    input.SetEnabled(false);
+    input.RequestJump();
+    world.Frames(1);
+    input.SetEnabled(true);
+    world.Step(0.3);
+    EXPECT_TRUE(tpc.IsGrounded());
+    EXPECT_NEAR(hero.GetTransform().GetPosition().y, 0, 0.05f);
+    input.RequestJump();
+    world.Step(0.2);
+    EXPECT_FALSE(tpc.IsGrounded());
+}
+
 TEST_F(ThirdPersonControllerTest, ReadsAndChangesHealthAndStaminaOfItsObject) {
     EXPECT_EQ(tpc.GetMaxHealth(), 100);
     tpc.ChangeHealth(-30);
