@@ -84,6 +84,19 @@ Color Lanes(const Color& asphalt, const Color& paint, glm::vec2 uv) {
     return edge || dash ? paint : Scaled(asphalt, Grain(uv));
 }
 
+/// A video's play sign: a triangle pointing right, in the middle of the picture.
+bool InPlay(glm::vec2 uv) {
+    const float x = (uv.x - 0.3f) / 0.45f;  // 0 at the flat side, 1 at the tip
+    return x >= 0 && x <= 1 && std::abs(uv.y - 0.5f) <= 0.32f * (1 - x);
+}
+
+/// A padlock: a square body under a round shackle.
+bool InPadlock(glm::vec2 uv) {
+    if (uv.x >= 0.2f && uv.x <= 0.8f && uv.y >= 0.08f && uv.y <= 0.55f) return true;
+    const float r = glm::length(uv - glm::vec2(0.5f, 0.6f));
+    return uv.y >= 0.55f && r >= 0.17f && r <= 0.28f;
+}
+
 }  // namespace
 
 Color Pattern::Sample(const Color& color, glm::vec2 uv) const {
@@ -114,13 +127,16 @@ Color Pattern::Sample(const Color& color, glm::vec2 uv) const {
         if (InArrow(p, kRim)) return color;
         return InArrow(p, 0) ? color2 : Color::Clear();
     }
+    if (kind == "play") return InPlay(uv) ? color : color2;
+    if (kind == "padlock") return InPadlock(uv) ? color : color2;
     return color;
 }
 
 void Pattern::Validate(LoadContext& ctx) const {
     static constexpr std::string_view kKinds[] = {"solid",  "checker",    "stripes",     "gradient",
                                                    "circle", "arrowUp",    "arrowDown",   "grid",
-                                                   "window", "storefront", "curtainWall", "lanes"};
+                                                   "window", "storefront", "curtainWall", "lanes",
+                                                   "play",   "padlock"};
     if (std::find(std::begin(kKinds), std::end(kKinds), kind) == std::end(kKinds))
         ctx.FailAt("kind", fmt::format("unknown pattern \"{}\" ({})", kind, fmt::join(kKinds, ", ")));
     else if (cells < 1 || cells > 4096)
