@@ -18,10 +18,10 @@
 #include "engine/render/Camera.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutAudit.h"
 #include "engine/ui/UIRect.h"
-#include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
 #include "game/frontend/ShopController.h"
 #include "game/missions/Mission.h"
@@ -164,13 +164,16 @@ std::vector<CheckedScreen> MenuScreens() {
     std::vector<CheckedScreen> screens{{"as loaded", [](Runtime&, std::string&) { return true; }}};
     const char* tabs[] = {"skins", "hats", "glasses"};
     for (int tab = 0; tab < 3; ++tab)
-        screens.push_back({std::string("shop: ") + tabs[tab], inShop([tab](game::ShopController& s) { s.SwitchTab(tab); })});
-    screens.push_back({"shop: a part on offer", inShop([](game::ShopController& s) { s.ShopButtonClicked(1); })});
+        screens.push_back({std::string("shop: ") + tabs[tab],
+                           inShop([tab](game::ShopController& s) { s.SwitchTab(tab); })});
+    screens.push_back(
+        {"shop: a part on offer", inShop([](game::ShopController& s) { s.ShopButtonClicked(1); })});
     screens.push_back({"shop: not enough coins", inShop([](game::ShopController& s) {
                            s.ShopButtonClicked(3);
                            s.BuyItem();
                        })});
-    screens.push_back({"shop: a character for sale", inShop([](game::ShopController& s) { s.NextPlayer(); })});
+    screens.push_back(
+        {"shop: a character for sale", inShop([](game::ShopController& s) { s.NextPlayer(); })});
     return screens;
 }
 

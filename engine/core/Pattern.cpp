@@ -66,7 +66,8 @@ Color Storefront(const Color& wall, const Color& glass, glm::vec2 uv) {
     if (Inside(uv, 0.10f, 0.0f, 0.38f, 0.68f))
         return Inside(uv, 0.13f, 0.0f, 0.35f, 0.64f) ? Scaled(glass, 0.45f) : Scaled(wall, 0.5f);
     if (Inside(uv, 0.48f, 0.16f, 0.94f, 0.76f))
-        return Inside(uv, 0.50f, 0.18f, 0.92f, 0.74f) ? Glass(glass, (uv.y - 0.18f) / 0.56f) : Scaled(wall, 0.5f);
+        return Inside(uv, 0.50f, 0.18f, 0.92f, 0.74f) ? Glass(glass, (uv.y - 0.18f) / 0.56f)
+                                                      : Scaled(wall, 0.5f);
     return Scaled(wall, Grain(uv) * 0.9f);
 }
 
@@ -133,10 +134,9 @@ Color Pattern::Sample(const Color& color, glm::vec2 uv) const {
 }
 
 void Pattern::Validate(LoadContext& ctx) const {
-    static constexpr std::string_view kKinds[] = {"solid",  "checker",    "stripes",     "gradient",
-                                                   "circle", "arrowUp",    "arrowDown",   "grid",
-                                                   "window", "storefront", "curtainWall", "lanes",
-                                                   "play",   "padlock"};
+    static constexpr std::string_view kKinds[] = {
+        "solid", "checker", "stripes",    "gradient",    "circle", "arrowUp", "arrowDown",
+        "grid",  "window",  "storefront", "curtainWall", "lanes",  "play",    "padlock"};
     if (std::find(std::begin(kKinds), std::end(kKinds), kind) == std::end(kKinds))
         ctx.FailAt("kind", fmt::format("unknown pattern \"{}\" ({})", kind, fmt::join(kKinds, ", ")));
     else if (cells < 1 || cells > 4096)

@@ -39,8 +39,9 @@ int CharacterRoster::Choose() const {
     if (character >= 0) return character;
     const int chosen = GlobalValue::GetSelectedPlayer();
     if (chosen < 0 || chosen >= static_cast<int>(characters.size())) {
-        Log::Warning("CharacterRoster \"{}\": the chosen character {} is not one of the {}; playing the first",
-                     GetGameObject().GetPath(), chosen, characters.size());
+        Log::Warning(
+            "CharacterRoster \"{}\": the chosen character {} is not one of the {}; playing the first",
+            GetGameObject().GetPath(), chosen, characters.size());
         return 0;
     }
     if (!IsOwned(chosen)) {

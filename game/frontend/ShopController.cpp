@@ -48,7 +48,8 @@ void ShopController::Validate(LoadContext& ctx) {
     }
     for (size_t i = 0; i < players.size(); ++i)
         if (!players[i] || !players[i]->GetComponent<PlayerCustomization>()) {
-            ctx.FailAt(fmt::format("players/{}", i), "a character on the stand needs its PlayerCustomization");
+            ctx.FailAt(fmt::format("players/{}", i),
+                       "a character on the stand needs its PlayerCustomization");
             return;
         }
 }
@@ -65,8 +66,9 @@ void ShopController::InitShop() {
     _currentPlayer = GlobalValue::GetSelectedPlayer();
     const int n = static_cast<int>(players.size());
     if (n > 0 && (_currentPlayer < 0 || _currentPlayer >= n)) {
-        Log::Warning("ShopController: the stored character {} is not among the {} on the stand; showing the first",
-                     _currentPlayer, n);
+        Log::Warning(
+            "ShopController: the stored character {} is not among the {} on the stand; showing the first",
+            _currentPlayer, n);
         _currentPlayer = 0;
     }
     const bool browsing = n > 1;
@@ -133,8 +135,8 @@ void ShopController::SelectedPlayer() {
     // Only an owned character may be played; the select button sits on the owned panel, which a
     // stale screen could still show.
     if (!_playerCustomization || !CheckIfPlayerPurchased(_playerCustomization->customization)) {
-        Log::Warning("ShopController: character {} is not owned; the character to play stays {}", _currentPlayer,
-                     GlobalValue::GetSelectedPlayer());
+        Log::Warning("ShopController: character {} is not owned; the character to play stays {}",
+                     _currentPlayer, GlobalValue::GetSelectedPlayer());
         return;
     }
     GlobalValue::SetSelectedPlayer(_currentPlayer);
@@ -199,7 +201,8 @@ void ShopController::ShowItemButtons() {
         Log::Warning("ShopController: the character on the stand has no category {}", _catIndex);
         return;
     }
-    if (_catIndex >= static_cast<int>(btnContainers.size()) || !btnContainers[static_cast<size_t>(_catIndex)]) {
+    if (_catIndex >= static_cast<int>(btnContainers.size()) ||
+        !btnContainers[static_cast<size_t>(_catIndex)]) {
         Log::Warning("ShopController: no button container for tab {}", _catIndex);
         return;
     }
@@ -256,7 +259,8 @@ void ShopController::ShopButtonClicked(int index) {
         _playerCustomization->SaveCustomization();
         RefreshedSpawnedUI(-1);
         if (index < static_cast<int>(_spawnHolder.size()))
-            if (const Ref<ShopButton>& clicked = _spawnHolder[static_cast<size_t>(index)]) SetShown(clicked->selected, true);
+            if (const Ref<ShopButton>& clicked = _spawnHolder[static_cast<size_t>(index)])
+                SetShown(clicked->selected, true);
     }
     _playerCustomization->PreviewItem(_catIndex, index);
 }
@@ -299,6 +303,16 @@ void ShopController::videotoUnlockCharcter() {
     Category* c = CategoryAt(_catIndex);
     if (!c || _currentItem < 0 || _currentItem >= static_cast<int>(c->items.size())) {
         Log::Warning("ShopController: no clicked part to unlock");
+        return;
+    }
+    // A part sold for coins is never had for a video.
+    if (_clickedItem.priceType != PriceType::WatchVideo) {
+        Log::Warning("ShopController: part \"{}\" is sold for coins, not unlocked by a video",
+                     _clickedItem.PrefKey);
+        return;
+    }
+    if (CheckIfPartPurchased(_clickedItem)) {
+        SetShown(buyItemUI, false);
         return;
     }
     RequestPartVideo();

@@ -76,7 +76,7 @@ public:
     void BuyItem();
     /// Asks for a rewarded video that earns `watchVideoReward` coins.
     void WatchVideoForCurrency();
-    /// Asks for the rewarded video that unlocks the clicked part (whatever its price type).
+    /// Asks for the rewarded video that unlocks the clicked part, when it is a video part.
     void videotoUnlockCharcter();
     /// Refreshes the menu's coin counter.
     void UpdateUI();
