@@ -162,6 +162,8 @@ std::vector<CheckedScreen> MenuScreens() {
         };
     };
     std::vector<CheckedScreen> screens{{"as loaded", [](Runtime&, std::string&) { return true; }}};
+    // A menu without a shop has only itself to show.
+    if (!GameObject::FindObjectOfType<game::ShopController>()) return screens;
     const char* tabs[] = {"skins", "hats", "glasses"};
     for (int tab = 0; tab < 3; ++tab)
         screens.push_back({std::string("shop: ") + tabs[tab],

@@ -169,9 +169,12 @@ void ShopController::SwitchTab(int tabIndex) {
 void ShopController::Reset() {
     for (const Ref<ShopButton>& button : _spawnHolder) {
         if (!button) continue;
-        // Hidden now, removed at the end of the frame: the new grid never shares a frame with it.
-        button->GetGameObject().SetActive(false);
-        Destroy(&button->GetGameObject());
+        // Hidden and renamed now, removed at the end of the frame: the new grid, whose buttons take
+        // the same names, never shares a frame or a path with it.
+        GameObject& old = button->GetGameObject();
+        old.SetActive(false);
+        old.SetName(old.GetName() + " (removed)");
+        Destroy(&old);
     }
     _spawnHolder.clear();
     _currentItem = -1;
@@ -221,6 +224,8 @@ void ShopController::ShowItemButtons() {
             if (copy) Destroy(copy);
             return;
         }
+        // Named after its part, so a button keeps its place in paths whatever the grid showed before.
+        copy->SetName(part.PrefKey);
         const bool owned = CheckIfPartPurchased(part);
         SetShown(button->locked, !owned);
         SetShown(button->pricing, !owned);
