@@ -17,6 +17,7 @@
 #include "game/core/AudioPlayer.h"
 #include "game/core/GlobalAudioPlayer.h"
 #include "game/core/GlobalValue.h"
+#include "game/frontend/CharacterRoster.h"
 
 namespace sky::game {
 namespace {
@@ -86,6 +87,10 @@ void ShopController::SwitchPlayer() {
     if (!shown) return;
     shown->SetActive(true);
     _playerCustomization = shown->GetComponent<PlayerCustomization>();
+    const auto* roster = shown->GetComponent<CharacterRoster>();
+    if (txtPlayerName && roster && roster->worn >= 0 &&
+        roster->worn < static_cast<int>(roster->characters.size()))
+        txtPlayerName->text = roster->characters[static_cast<size_t>(roster->worn)].name;
 }
 
 void ShopController::NextPlayer() {
@@ -428,6 +433,7 @@ SKY_REGISTER(ShopController, sky::Component) {
         .Field("mainMenu", &ShopController::mainMenu)
         .Field("txtPricePlayer", &ShopController::txtPricePlayer)
         .Field("txtPriceItem", &ShopController::txtPriceItem)
+        .Field("txtPlayerName", &ShopController::txtPlayerName)
         .Field("playerOwnPnl", &ShopController::playerOwnPnl)
         .Field("playerBuyUI", &ShopController::playerBuyUI)
         .Field("buyNotEnough", &ShopController::buyNotEnough)

@@ -31,6 +31,8 @@ public:
     Ref<Text> txtPricePlayer;
     /// Configured: the price of the clicked part.
     Ref<Text> txtPriceItem;
+    /// Configured, optional: the name of the character on the stand, from its CharacterRoster.
+    Ref<Text> txtPlayerName;
     /// Configured: the panel for an owned character (holds the select button).
     Ref<GameObject> playerOwnPnl;
     /// Configured: the panel for a character not owned (holds the buy button).
