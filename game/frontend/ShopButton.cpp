@@ -1,9 +1,14 @@
 #include "game/frontend/ShopButton.h"
 
+#include "engine/core/LoadContext.h"
 #include "engine/core/Register.h"
 #include "game/frontend/ShopController.h"
 
 namespace sky::game {
+
+void ShopButton::Validate(LoadContext& ctx) {
+    if (!btnShop && !GetComponent<Button>()) ctx.FailAt("btnShop", "a shop button needs a Button on its object");
+}
 
 void ShopButton::Awake() {
     if (!btnShop) btnShop = GetComponent<Button>();

@@ -36,6 +36,8 @@ public:
     /// The part's index in its category.
     [[nodiscard]] int GetButtonId() const { return buttonId_; }
     void SetButtonId(int id) { buttonId_ = id; }
+    /// Checks the configured values read from a file: a button to click, on its object or set.
+    void Validate(LoadContext& ctx) override;
 
 protected:
     void Awake() override;
