@@ -622,34 +622,45 @@ void Animator::UndoIK() {
     }
 }
 
-const std::vector<Ref<Transform>>& Animator::BonesOf(const AnimationClip& clip) {
+const Animator::ClipBones& Animator::BonesOf(const AnimationClip& clip) {
     for (ClipBones& c : clipBones_)
-        if (c.clip == &clip && c.generation == clip.Generation() && c.bones.size() == clip.bones.size())
-            return c.bones;
+        if (c.clip == &clip && c.generation == clip.Generation() && c.bones.size() == clip.bones.size()) return c;
     ClipBones* entry = nullptr;
     for (ClipBones& c : clipBones_)
         if (c.clip == &clip) entry = &c;  // reloaded: looked up again
     if (!entry) entry = &clipBones_.emplace_back();
-    entry->clip = &clip;
-    entry->generation = clip.Generation();
-    entry->bones.clear();
+    *entry = ClipBones{&clip, clip.Generation(), {}, {}, {}};
+    const Transform& root = GetGameObject().GetTransform();
     for (const ClipBone& bone : clip.bones) {
-        Transform* found = GetGameObject().GetTransform().Find(bone.bone);
+        Transform* found = root.Find(bone.bone);
         if (!found)
             WarnOnce("clip bone " + bone.bone, fmt::format("Animator on \"{}\": no bone \"{}\" for a clip; left alone",
                                                          GetGameObject().GetPath(), bone.bone));
         entry->bones.emplace_back(found);
+        uint32_t branch = 0;
+        if (found) {
+            const Transform* top = found;
+            while (top->GetParent() != &root) top = top->GetParent();
+            GameObject* go = &top->GetGameObject();
+            while (branch < entry->branches.size() && entry->branches[branch].Get() != go) ++branch;
+            if (branch == entry->branches.size()) entry->branches.emplace_back(go);
+        }
+        entry->branchOf.push_back(branch);
     }
-    return entry->bones;
+    return *entry;
 }
 
 void Animator::SampleClip(std::vector<BonePose>& out, const AnimationClip& clip, float t) {
-    const std::vector<Ref<Transform>>& bones = BonesOf(clip);
+    const ClipBones& bound = BonesOf(clip);
+    // A figure's unused looks (skins switched off) are not posed until they show.
+    branchShown_.resize(bound.branches.size());
+    for (size_t b = 0; b < bound.branches.size(); ++b) {
+        const GameObject* go = bound.branches[b].Get();
+        branchShown_[b] = go && go->IsActiveInHierarchy();
+    }
     for (size_t i = 0; i < clip.bones.size(); ++i) {
-        Transform* bone = bones[i].Get();
-        // A figure's unused looks (skins switched off) are not posed until they show.
-        if (!bone || !bone->GetGameObject().IsActiveInHierarchy()) continue;
-        out.push_back({bone, clip.Sample(clip.bones[i], t), true});
+        if (bound.branches.empty() || !branchShown_[bound.branchOf[i]]) continue;
+        if (Transform* bone = bound.bones[i].Get()) out.push_back({bone, clip.Sample(clip.bones[i], t), true});
     }
 }
 

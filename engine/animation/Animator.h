@@ -225,11 +225,14 @@ private:
         glm::quat rotation{1, 0, 0, 0};
         bool mixed = false;
     };
-    /// A clip's bones under the animator's object, looked up once per clip.
+    /// A clip's bones under the animator's object, looked up once per clip, each with the child of
+    /// the object it lies under (its branch), so a switched-off branch is passed over at once.
     struct ClipBones {
         const AnimationClip* clip = nullptr;
         uint32_t generation = 0;
         std::vector<Ref<Transform>> bones;
+        std::vector<uint32_t> branchOf;
+        std::vector<Ref<GameObject>> branches;
     };
     struct IKGoal {
         glm::vec3 position{0};
@@ -294,7 +297,7 @@ private:
     /// its unturned pose.
     static void Mix(std::vector<BonePose>& into, const std::vector<BonePose>& to, float weight);
     /// The bones a clip names, looked up once per clip (null where a bone is missing).
-    const std::vector<Ref<Transform>>& BonesOf(const AnimationClip& clip);
+    const ClipBones& BonesOf(const AnimationClip& clip);
     /// Moves the rig's bones to the goals gathered by this update's IK pass.
     void ApplyIK();
     /// The rig's limb for a goal.
@@ -315,6 +318,7 @@ private:
     std::vector<BonePose> pose_;
     std::vector<BonePose> fadingPose_;
     std::vector<BonePose> motionPose_;
+    std::vector<char> branchShown_;
     std::array<RestPose, 4> limbRest_;
     RestPose headRest_;
     bool reportedRig_ = false;

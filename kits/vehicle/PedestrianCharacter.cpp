@@ -1,5 +1,8 @@
 #include "kits/vehicle/PedestrianCharacter.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Register.h"
@@ -7,6 +10,10 @@
 #include "engine/core/Transform.h"
 
 namespace sky::vehicle {
+namespace {
+// How quickly (per second) the speed shown follows the measured one.
+constexpr float kSpeedFollow = 8;
+}  // namespace
 
 void PedestrianCharacter::Awake() {
     animator_ = GetComponent<Animator>();
@@ -19,6 +26,10 @@ void PedestrianCharacter::Start() {
         animator_ && animator_->controller ? animator_->controller.Get() : nullptr;
     hasWalk_ = controller && controller->FindParameter(Animator::StringToHash(walkParameter)) >= 0;
     hasIdle_ = controller && controller->FindParameter(Animator::StringToHash(idleParameter)) >= 0;
+    speedId_ = Animator::StringToHash(speedParameter);
+    const int speed = controller ? controller->FindParameter(speedId_) : -1;
+    hasSpeed_ = speed >= 0 && controller->parameters[static_cast<size_t>(speed)].type == AnimatorParameterType::Float;
+    if (hasSpeed_) speed_ = animator_->GetFloat(speedId_);
     last_ = GetTransform().GetPosition();
     Show(false);
 }
@@ -30,8 +41,15 @@ void PedestrianCharacter::Update() {
     const float dz = now.z - last_.z;
     last_ = now;
     if (dt <= 0) return;
-    const bool moving = dx * dx + dz * dz > walkThreshold * walkThreshold * dt * dt;
+    const float moved2 = dx * dx + dz * dz;
+    const bool moving = moved2 > walkThreshold * walkThreshold * dt * dt;
     if (moving != moving_) Show(moving);
+    // Standing still keeps the last walking pace, so the walk fading out does not freeze.
+    if (moving && hasSpeed_ && animator_) {
+        // Smoothed: a frame's step varies with the frame's length and the agent's avoidance.
+        speed_ += (std::sqrt(moved2) / dt - speed_) * std::min(1.f, dt * kSpeedFollow);
+        animator_->SetFloat(speedId_, speed_);
+    }
 }
 
 void PedestrianCharacter::Show(bool moving) {
@@ -44,6 +62,7 @@ void PedestrianCharacter::Show(bool moving) {
 SKY_REGISTER(PedestrianCharacter, sky::Component) {
     type.Field("walkParameter", &PedestrianCharacter::walkParameter)
         .Field("idleParameter", &PedestrianCharacter::idleParameter)
+        .Field("speedParameter", &PedestrianCharacter::speedParameter)
         .Field("walkThreshold", &PedestrianCharacter::walkThreshold)
         .ReadOnly("isMoving", &PedestrianCharacter::IsMoving);
 }

@@ -43,9 +43,16 @@ protected:
         return control;
     }
 
-    sky::test::ContentFolder content{{"assets/Walker.json", R"({"type": "AnimatorController",
+    sky::test::ContentFolder content{
+        {"assets/Walker.json", R"({"type": "AnimatorController",
         "parameters": [{"name": "Walk", "type": "bool"}, {"name": "Idle", "type": "bool"}],
-        "layers": [{"name": "Base", "states": [{"name": "Move", "length": 1, "loop": true}]}]})"}};
+        "layers": [{"name": "Base", "states": [{"name": "Move", "length": 1, "loop": true}]}]})"},
+        // A figure with a walking pace and a fall of its own.
+        {"assets/Faller.json", R"({"type": "AnimatorController",
+        "parameters": [{"name": "Walk", "type": "bool"}, {"name": "Speed", "type": "float"},
+                       {"name": "Dead", "type": "bool"}],
+        "layers": [{"name": "Base", "states": [{"name": "Move", "length": 1, "loop": true}, {"name": "Fall"}],
+          "transitions": [{"from": "Any State", "to": "Fall", "conditions": [{"parameter": "Dead"}]}]}]})"}};
     sky::test::TestWorld world{content.Path()};
 };
 
@@ -136,6 +143,23 @@ TEST_F(PedestrianControlTest, AFastCarRunsAPedestrianOverButABumpDoesNot) {
         world.Step(3);
         EXPECT_EQ(walker.IsDead(), fast);
     }
+}
+
+TEST_F(PedestrianControlTest, AFigureWithAFallKeepsItsAnimatorToPlayItAndShowsItsWalkingPace) {
+    PedestrianControl& walker = MakePedestrian({0, 0, 0});
+    walker.idleTime = {0, 0};
+    walker.walkRadius = 20;
+    Animator& animator = *walker.GetComponent<Animator>();
+    animator.controller = world.Rt().GetAssets().Load<AnimatorController>("Faller");
+    world.Step(1.5);
+    ASSERT_TRUE(walker.IsWalking());
+    EXPECT_NEAR(animator.GetFloat("Speed"), 1.5f, 0.3f) << "the agent's pace";
+    walker.Die();
+    world.Step(0.2);
+    EXPECT_TRUE(animator.IsEnabled());
+    EXPECT_TRUE(animator.GetBool("Dead"));
+    EXPECT_TRUE(animator.GetCurrentStateInfo(0).IsName("Fall"));
+    EXPECT_FALSE(walker.GetComponent<Rigidbody>()->isKinematic) << "and goes loose all the same";
 }
 
 }  // namespace
