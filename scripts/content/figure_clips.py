@@ -73,6 +73,10 @@ def run_cycle():
 GUARD = dict(sr=[-40, 0, 10], er=[-100, 0, 0], sl=[-40, 0, -10], el=[-100, 0, 0])
 ARMS_UP = dict(sr=[-165, 0, 10], er=[-10, 0, 0], sl=[-165, 0, -10], el=[-10, 0, 0])
 SITTING = [(0, SIT), (1, SIT)]
+# Astride a motorbike: the trunk leaning to the bars, the arms reaching for them, the knees drawn
+# up to the pegs (the riding code's IK then puts the hands and feet on the bike's holds).
+RIDE = dict(SIT, bd=[18, 0, 0], sr=[-60, 0, 8], er=[-25, 0, 0], sl=[-60, 0, -8], el=[-25, 0, 0],
+            hr=[-70, 0, 8], kr=[100, 0, 0], hl=[-70, 0, -8], kl=[100, 0, 0])
 
 CLIPS = {
     "Idle": [(0, pose()), (0.5, pose(sr=[-4, 0, 9], sl=[-4, 0, -9], er=[-16, 0, 0], el=[-16, 0, 0])), (1, pose())],
@@ -104,6 +108,7 @@ CLIPS = {
              (1, pose(sr=[-120, 0, 60], sl=[-120, 0, -60], hr=[-30, 0, 0], kr=[40, 0, 0], hl=[10, 0, 0], kl=[30, 0, 0]))],
     "Land": [(0, pose(hr=[-50, 0, 0], kr=[90, 0, 0], hl=[-50, 0, 0], kl=[90, 0, 0], sr=[-40, 0, 30], sl=[-40, 0, -30])), (1, pose())],
     "Sit": SITTING,
+    "Ride": [(0, RIDE), (1, RIDE)],
     "PullCar": [(0, pose(**GUARD)), (0.5, pose(sr=[-80, 0, 0], er=[0, 0, 0], sl=[-80, 0, 0], el=[0, 0, 0], hr=[-20, 0, 0], kr=[30, 0, 0])),
                 (1, pose(sr=[-40, 0, 0], er=[-60, 0, 0], sl=[-40, 0, 0], el=[-60, 0, 0]))],
     "Claw": [(0, pose(**GUARD)), (0.3, pose(**{**GUARD, "sr": [-100, -30, 20], "er": [-10, 0, 0]})),
