@@ -316,7 +316,8 @@ void Animator::BlendedMotions(const AnimatorState& s, float motion, size_t& firs
         first = second = m.size() - 1;
         return;
     }
-    while (m[second].threshold <= motion) ++second;
+    while (m[second].threshold <= motion)
+        ++second;
     first = second - 1;
     weight = (motion - m[first].threshold) / (m[second].threshold - m[first].threshold);
 }
@@ -624,7 +625,8 @@ void Animator::UndoIK() {
 
 const Animator::ClipBones& Animator::BonesOf(const AnimationClip& clip) {
     for (ClipBones& c : clipBones_)
-        if (c.clip == &clip && c.generation == clip.Generation() && c.bones.size() == clip.bones.size()) return c;
+        if (c.clip == &clip && c.generation == clip.Generation() && c.bones.size() == clip.bones.size())
+            return c;
     ClipBones* entry = nullptr;
     for (ClipBones& c : clipBones_)
         if (c.clip == &clip) entry = &c;  // reloaded: looked up again
@@ -634,15 +636,18 @@ const Animator::ClipBones& Animator::BonesOf(const AnimationClip& clip) {
     for (const ClipBone& bone : clip.bones) {
         Transform* found = root.Find(bone.bone);
         if (!found)
-            WarnOnce("clip bone " + bone.bone, fmt::format("Animator on \"{}\": no bone \"{}\" for a clip; left alone",
-                                                         GetGameObject().GetPath(), bone.bone));
+            WarnOnce("clip bone " + bone.bone,
+                     fmt::format("Animator on \"{}\": no bone \"{}\" for a clip; left alone",
+                                 GetGameObject().GetPath(), bone.bone));
         entry->bones.emplace_back(found);
         uint32_t branch = 0;
         if (found) {
             const Transform* top = found;
-            while (top->GetParent() != &root) top = top->GetParent();
+            while (top->GetParent() != &root)
+                top = top->GetParent();
             GameObject* go = &top->GetGameObject();
-            while (branch < entry->branches.size() && entry->branches[branch].Get() != go) ++branch;
+            while (branch < entry->branches.size() && entry->branches[branch].Get() != go)
+                ++branch;
             if (branch == entry->branches.size()) entry->branches.emplace_back(go);
         }
         entry->branchOf.push_back(branch);
@@ -660,14 +665,16 @@ void Animator::SampleClip(std::vector<BonePose>& out, const AnimationClip& clip,
     }
     for (size_t i = 0; i < clip.bones.size(); ++i) {
         if (bound.branches.empty() || !branchShown_[bound.branchOf[i]]) continue;
-        if (Transform* bone = bound.bones[i].Get()) out.push_back({bone, clip.Sample(clip.bones[i], t), true});
+        if (Transform* bone = bound.bones[i].Get())
+            out.push_back({bone, clip.Sample(clip.bones[i], t), true});
     }
 }
 
 void Animator::Mix(std::vector<BonePose>& into, const std::vector<BonePose>& to, float weight) {
     const glm::quat rest(1, 0, 0, 0);
     const size_t before = into.size();
-    for (BonePose& p : into) p.mixed = false;
+    for (BonePose& p : into)
+        p.mixed = false;
     for (const BonePose& target : to) {
         BonePose* found = nullptr;
         for (size_t i = 0; i < before && !found; ++i)
@@ -710,7 +717,8 @@ void Animator::ApplyClips() {
         SampleState(pose_, def.states[static_cast<size_t>(l.state)], l.time, l.motion);
         const std::vector<BonePose>* pose = &pose_;
         if (l.previous >= 0) {
-            const float blend = l.blendDuration > 0 ? std::clamp(l.blendElapsed / l.blendDuration, 0.f, 1.f) : 1.f;
+            const float blend =
+                l.blendDuration > 0 ? std::clamp(l.blendElapsed / l.blendDuration, 0.f, 1.f) : 1.f;
             if (blend < 1) {
                 SampleState(fadingPose_, def.states[static_cast<size_t>(l.previous)], l.previousTime,
                             l.previousMotion);
@@ -719,8 +727,8 @@ void Animator::ApplyClips() {
             }
         }
         for (const BonePose& p : *pose)
-            p.bone->SetLocalRotation(weight >= 1 ? p.rotation
-                                                 : glm::slerp(p.bone->GetLocalRotation(), p.rotation, weight));
+            p.bone->SetLocalRotation(
+                weight >= 1 ? p.rotation : glm::slerp(p.bone->GetLocalRotation(), p.rotation, weight));
     }
 }
 
@@ -850,6 +858,7 @@ SKY_REGISTER(Animator, sky::Component) {
     type.Field("controller", &Animator::controller)
         .Field("speed", &Animator::speed)
         .Field("rig", &Animator::rig)
+        .Field("poseInterval", &Animator::poseInterval)
         .Op("SetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::SetTrigger))
         .Op("ResetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::ResetTrigger));
 }

@@ -100,6 +100,9 @@ public:
     float speed = 1;
     /// Configured: the bones the IK goals move; may be left empty.
     AnimatorRig rig;
+    /// The bones are posed (clips and IK) every this many frames, 1 or less for every frame, for a
+    /// figure the player sees only from afar; time, events and transitions still run every frame.
+    int poseInterval = 1;
 
     /// "No normalized time given" for Play and CrossFade.
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();

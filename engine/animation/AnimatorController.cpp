@@ -258,8 +258,8 @@ bool AnimatorController::Prepare(LoadContext& ctx) {
                                       "blended motions need rising thresholds", li, si, mi);
             }
             if (!IsFinite(s.motionDamp) || s.motionDamp < 0)
-                return check.Fail("/layers/{}/states/{}/motionDamp", "a damping time is 0 seconds or more", li,
-                                  si);
+                return check.Fail("/layers/{}/states/{}/motionDamp", "a damping time is 0 seconds or more",
+                                  li, si);
             for (size_t ei = 0; ei < s.events.size(); ++ei) {
                 const AnimationEvent& e = s.events[ei];
                 if (!IsFinite(e.time) || e.time < 0 || e.time > 1)

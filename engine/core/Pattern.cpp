@@ -136,10 +136,9 @@ Color Pattern::Sample(const Color& color, glm::vec2 uv) const {
 }
 
 void Pattern::Validate(LoadContext& ctx) const {
-    static constexpr std::string_view kKinds[] = {"solid",  "checker",    "stripes",     "gradient",
-                                                   "circle", "arrowUp",    "arrowDown",   "grid",
-                                                   "window", "windowBlock", "storefront", "curtainWall",
-                                                   "lanes"};
+    static constexpr std::string_view kKinds[] = {
+        "solid", "checker", "stripes",     "gradient",   "circle",      "arrowUp", "arrowDown",
+        "grid",  "window",  "windowBlock", "storefront", "curtainWall", "lanes"};
     if (std::find(std::begin(kKinds), std::end(kKinds), kind) == std::end(kKinds))
         ctx.FailAt("kind", fmt::format("unknown pattern \"{}\" ({})", kind, fmt::join(kKinds, ", ")));
     else if (cells < 1 || cells > 4096)

@@ -16,8 +16,8 @@ class LoadContext;
 /// or the bottom edge, on nothing: clear around it). For the city: "grid" (lines of `color2` between
 /// `cells` x `cells` slabs), "window" (one storey of one bay of wall, a framed window of glass
 /// `color2`), "windowBlock" (`cells` x `cells` such storeys of bays, the windows of a share `lit`
-/// of them lit warm from inside), "storefront" (a ground-floor bay: door and shop window), "curtainWall" (glass panels
-/// between mullions) and "lanes" (asphalt with paint `color2`: edge lines and one centre dash
+/// of them lit warm from inside), "storefront" (a ground-floor bay: door and shop window), "curtainWall"
+/// (glass panels between mullions) and "lanes" (asphalt with paint `color2`: edge lines and one centre dash
 /// along u).
 struct Pattern {
     std::string kind = "solid";

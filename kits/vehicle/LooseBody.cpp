@@ -30,7 +30,8 @@ Rigidbody& LooseBody::Release(GameObject& figure, const glm::vec3& push) {
         // A figure with a fall of its own plays it as it goes down; any other holds its pose.
         const AnimatorController* controller = animator->controller.Get();
         const int dead = controller ? controller->FindParameter(Animator::StringToHash(kDeadParameter)) : -1;
-        if (dead >= 0 && controller->parameters[static_cast<size_t>(dead)].type == AnimatorParameterType::Bool)
+        if (dead >= 0 &&
+            controller->parameters[static_cast<size_t>(dead)].type == AnimatorParameterType::Bool)
             animator->SetBool(kDeadParameter, true);
         else
             animator->SetEnabled(false);

@@ -24,6 +24,10 @@ public:
     std::string speedParameter = "Speed";
     /// Flat speed (units per second) above which the figure walks.
     float walkThreshold = 0.2f;
+    /// Distances from the view (the main camera, else the traffic's player) beyond which the figure is
+    /// posed every 2nd and every 4th frame; off the camera's view it is posed every 4th frame.
+    float nearDistance = 30;
+    float farDistance = 70;
 
     /// The figure moved faster than the threshold in the last frame.
     [[nodiscard]] bool IsMoving() const { return moving_; }
@@ -35,6 +39,8 @@ protected:
 
 private:
     void Show(bool moving);
+    /// How often the animator poses the figure, from where the player looks.
+    [[nodiscard]] int PoseInterval() const;
 
     Ref<Animator> animator_;
     glm::vec3 last_{0};

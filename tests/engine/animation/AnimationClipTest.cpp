@@ -52,12 +52,39 @@ TEST(AnimationClip, AStatesClipPosesItsBoneAndACrossFadeBlendsTheTwoClips) {
     EXPECT_TRUE(Same(arm.GetLocalRotation(), Transform::EulerToQuat({0, 90, 0}))) << "the blend is over";
 }
 
+TEST(AnimationClip, AFigurePosedEveryFewFramesKeepsItsTimeRunningEveryFrame) {
+    json swing = test::State("Swing", 4);
+    swing["clip"] = "SwingClip";
+    AnimationWorld w({{"SwingClip", Clip({Key(0, {0, 0, 0}), Key(0.5f, {90, 0, 0}), Key(1, {0, 0, 0})})},
+                      {"Pose", test::OneLayer(json::array(), {swing})}});
+    Animator& a = w.MakeAnimator("Figure", "Pose");
+    Transform& arm = w.World().Make("Arm", &a.GetGameObject().GetTransform()).GetTransform();
+    a.poseInterval = 3;
+    w.Frames(1);
+    int posed = 0;
+    float lastTime = a.GetCurrentStateInfo(0).normalizedTime;
+    glm::quat last = arm.GetLocalRotation();
+    for (int frame = 0; frame < 30; ++frame) {
+        w.Frames(1);
+        const float time = a.GetCurrentStateInfo(0).normalizedTime;
+        EXPECT_GT(time, lastTime) << "frame " << frame;
+        lastTime = time;
+        if (!Same(arm.GetLocalRotation(), last)) {
+            ++posed;
+            EXPECT_TRUE(Same(arm.GetLocalRotation(), X(180 * time))) << "posed at the current time";
+        }
+        last = arm.GetLocalRotation();
+    }
+    EXPECT_EQ(posed, 10);
+}
+
 /// A walk and a run held still: the arm at 20 and 80 degrees, a lean only the run names.
 struct Gaits {
     json walk = Clip({Key(0, {20, 0, 0})});
     json run = {{"type", "AnimationClip"},
-                {"bones", {{{"bone", "Arm"}, {"keys", {Key(0, {80, 0, 0})}}},
-                           {{"bone", "Lean"}, {"keys", {Key(0, {0, 0, 40})}}}}}};
+                {"bones",
+                 {{{"bone", "Arm"}, {"keys", {Key(0, {80, 0, 0})}}},
+                  {{"bone", "Lean"}, {"keys", {Key(0, {0, 0, 40})}}}}}};
     static json Locomotion(float damp) {
         json state = test::State("Move");
         state["motionParameter"] = "Speed";
@@ -77,11 +104,11 @@ TEST(AnimationClip, BlendedMotionsMixTheirClipsAndLengthsByTheParameter) {
     const struct {
         float speed, arm, lean, length;
     } cases[] = {
-        {0, 20, 0, 1},        // below the first threshold: the walk alone
-        {0.5f, 20, 0, 1},     // on it
+        {0, 20, 0, 1},           // below the first threshold: the walk alone
+        {0.5f, 20, 0, 1},        // on it
         {0.75f, 50, 20, 0.75f},  // half way: half of each, the lean half way from upright
-        {1, 80, 40, 0.5f},    // the run alone
-        {3, 80, 40, 0.5f},    // beyond the last threshold
+        {1, 80, 40, 0.5f},       // the run alone
+        {3, 80, 40, 0.5f},       // beyond the last threshold
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.speed);

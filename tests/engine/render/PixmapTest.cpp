@@ -96,7 +96,8 @@ TEST(PixmapTest, AWindowBlockLightsTheShareOfItsWindowsAskedForAndLeavesTheWalls
                 const bool warm = p.r > p.b + 0.3f;
                 lit += warm;
                 if (!warm) {
-                    EXPECT_TRUE(Close(p, single.Sample(wall, pane), 1e-4f)) << "an unlit window as a single one";
+                    EXPECT_TRUE(Close(p, single.Sample(wall, pane), 1e-4f))
+                        << "an unlit window as a single one";
                 }
                 EXPECT_TRUE(Close(block.Sample(wall, at(mullion)), single.Sample(wall, mullion), 1e-4f));
                 // The wall's grain varies from pixel to pixel, but it stays wall.

@@ -17,7 +17,9 @@
 namespace sky::game {
 namespace {
 
-float Degrees(const Transform& joint) { return glm::degrees(glm::angle(joint.GetLocalRotation())); }
+float Degrees(const Transform& joint) {
+    return glm::degrees(glm::angle(joint.GetLocalRotation()));
+}
 
 class PedestrianFigureTest : public ::testing::Test {
 protected:
