@@ -13,6 +13,7 @@ hero's riding code look for. Run it again after changing the bike.
 import json
 import math
 import pathlib
+import sys
 
 OUT = pathlib.Path(__file__).resolve().parents[2] / "content/templates"
 
@@ -229,8 +230,17 @@ def template(name, paint, status, with_rider):
 
 
 def main():
+    check = sys.argv[1:] == ["--check"]
     for name, paint, status, with_rider in (("TrafficBike", "CarPaint", 1, True), ("PlayerBike", "BikePaint", 0, False)):
-        (OUT / f"{name}.json").write_text(json.dumps(template(name, paint, status, with_rider), indent=1) + "\n")
+        path = OUT / f"{name}.json"
+        text = json.dumps(template(name, paint, status, with_rider), indent=1) + "\n"
+        if not check:
+            path.write_text(text)
+        elif path.read_text() != text:
+            # CI: the checked-in templates must be exactly what this script writes.
+            print(f"{path.name} differs from what scripts/content/bike_templates.py writes: "
+                  "run the script and commit the result")
+            sys.exit(1)
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@ Run it again after changing a pose; the output is the same on every run.
 """
 import json
 import pathlib
+import sys
 
 OUT = pathlib.Path(__file__).resolve().parents[2] / "content/assets/anim/clips"
 
@@ -229,20 +230,37 @@ def clip_json(keys, joints):
     return {"type": "AnimationClip", "bones": bones}
 
 
-def write(name, clip):
+def render(clip):
     text = json.dumps(clip, indent=None, separators=(", ", ": "))
-    (OUT / f"{name}.json").write_text(text.replace('{"bone"', '\n  {"bone"') + "\n")
+    return text.replace('{"bone"', '\n  {"bone"') + "\n"
+
+
+def clips():
+    """Every clip file's name and text."""
+    out = {}
+    for name, keys in CLIPS.items():
+        out[f"Hero{name}"] = render(clip_json(keys, JOINTS))
+    for name, keys in PEDESTRIAN_CLIPS.items():
+        out[f"Pedestrian{name}"] = render(clip_json(pedestrian_keys(keys), pedestrian_joints()))
+    for name, keys in ROBOT_CLIPS.items():
+        out[f"Robot{name}"] = render(clip_json(keys, ROBOT_JOINTS))
+    out["DroneSpin"] = render(drone_spin(4))
+    return out
 
 
 def main():
+    if sys.argv[1:] == ["--check"]:
+        # CI: the checked-in clips must be exactly what this script writes.
+        stale = [n for n, text in clips().items() if not (OUT / f"{n}.json").exists()
+                 or (OUT / f"{n}.json").read_text() != text]
+        if stale:
+            print(f"clips {', '.join(stale)} differ from what scripts/content/figure_clips.py writes: "
+                  "run the script and commit the result")
+            sys.exit(1)
+        sys.exit(0)
     OUT.mkdir(parents=True, exist_ok=True)
-    for name, keys in CLIPS.items():
-        write(f"Hero{name}", clip_json(keys, JOINTS))
-    for name, keys in PEDESTRIAN_CLIPS.items():
-        write(f"Pedestrian{name}", clip_json(pedestrian_keys(keys), pedestrian_joints()))
-    for name, keys in ROBOT_CLIPS.items():
-        write(f"Robot{name}", clip_json(keys, ROBOT_JOINTS))
-    write("DroneSpin", drone_spin(4))
+    for name, text in clips().items():
+        (OUT / f"{name}.json").write_text(text)
 
 
 if __name__ == "__main__":

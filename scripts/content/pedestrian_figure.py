@@ -8,6 +8,7 @@ the same joints, so one clip poses whichever look is shown. Run it again after c
 """
 import json
 import pathlib
+import sys
 
 OUT = pathlib.Path(__file__).resolve().parents[2] / "content/templates/Pedestrian.json"
 LOOKS = ["Commuter", "Jogger", "Student", "Shopper", "Courier"]
@@ -107,7 +108,15 @@ def template():
 
 
 def main():
-    OUT.write_text(json.dumps(template(), indent=1) + "\n")
+    text = json.dumps(template(), indent=1) + "\n"
+    if sys.argv[1:] == ["--check"]:
+        # CI: the checked-in template must be exactly what this script writes.
+        if OUT.read_text() != text:
+            print(f"{OUT.name} differs from what scripts/content/pedestrian_figure.py writes: "
+                  "run the script and commit the result")
+            sys.exit(1)
+        sys.exit(0)
+    OUT.write_text(text)
 
 
 if __name__ == "__main__":
