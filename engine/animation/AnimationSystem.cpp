@@ -14,8 +14,13 @@ void AnimationSystem::Animate(float dt) {
     const size_t count = animators_.size();
     for (size_t i = 0; i < count; ++i)
         if (Animator* a = animators_[i]) a->Advance(dt);
-    for (size_t i = 0; i < count; ++i)
-        if (Animator* a = animators_[i]) a->RunIKPass();
+    ++frame_;
+    for (size_t i = 0; i < count; ++i) {
+        Animator* a = animators_[i];
+        // Figures posed less often take turns, so their cost spreads over the frames.
+        if (a && (a->poseInterval <= 1 || (frame_ + i) % static_cast<uint64_t>(a->poseInterval) == 0))
+            a->RunIKPass();
+    }
     if (removed_ > 0) Compact();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -10,7 +11,7 @@ namespace sky {
 class Animator;
 
 /// Runs every enabled animator once per frame on scaled time: state times, animation events and
-/// transitions first, then the IK pass of each animator.
+/// transitions first, then the posing and IK pass of each animator (every `poseInterval` frames).
 class AnimationSystem final : public RuntimeModule {
 public:
     /// The running module (made by the runtime at start-up).
@@ -36,6 +37,7 @@ private:
 
     std::vector<Animator*> animators_;
     size_t removed_ = 0;  // empty slots, dropped after the next update
+    uint64_t frame_ = 0;
     std::unordered_set<std::string> reported_;
 };
 

@@ -271,8 +271,12 @@ void Animator::StartState(size_t layer, int state, double time, float blendSecon
     l.previousTime = l.time;
     l.blendElapsed = 0;
     l.blendDuration = std::max(blendSeconds, 0.f);
+    l.previousMotion = l.motion;
     l.state = state;
     l.time = time;
+    // A state entered anew starts its blend where the parameter stands.
+    l.motion = MotionTarget(bound_->layers[layer].states[static_cast<size_t>(state)]);
+    if (!std::isfinite(l.motion)) l.motion = 0;
     l.fresh = true;
     ++l.epoch;
 }
@@ -298,9 +302,36 @@ double Animator::StateRate(const AnimatorState& s) const {
     return rate > 0 ? rate : 0.0;
 }
 
-double Animator::StateLength(const AnimatorState& s) const {
+float Animator::MotionTarget(const AnimatorState& s) const {
+    return s.motionParameterIndex < 0 ? 0.f : values_[static_cast<size_t>(s.motionParameterIndex)].number;
+}
+
+void Animator::BlendedMotions(const AnimatorState& s, float motion, size_t& first, size_t& second,
+                              float& weight) {
+    const std::vector<AnimatorMotion>& m = s.motions;
+    first = second = 0;
+    weight = 0;
+    if (!(motion > m.front().threshold)) return;  // NaN holds the first motion
+    if (motion >= m.back().threshold) {
+        first = second = m.size() - 1;
+        return;
+    }
+    while (m[second].threshold <= motion)
+        ++second;
+    first = second - 1;
+    weight = (motion - m[first].threshold) / (m[second].threshold - m[first].threshold);
+}
+
+double Animator::StateLength(const AnimatorState& s, float motion) const {
     if (s.motionParameterIndex < 0) return s.length;
-    const float value = values_[static_cast<size_t>(s.motionParameterIndex)].number;
+    if (s.blendsMotions) {
+        size_t a = 0;
+        size_t b = 0;
+        float w = 0;
+        BlendedMotions(s, motion, a, b, w);
+        return s.motions[a].length + (s.motions[b].length - s.motions[a].length) * w;
+    }
+    const float value = MotionTarget(s);
     const AnimatorMotion* nearest = &s.motions.front();
     for (const AnimatorMotion& m : s.motions)
         if (std::abs(m.threshold - value) < std::abs(nearest->threshold - value)) nearest = &m;
@@ -309,11 +340,12 @@ double Animator::StateLength(const AnimatorState& s) const {
 
 AnimatorStateInfo Animator::InfoOf(size_t layer, int state, double time) const {
     const AnimatorState& s = bound_->layers[layer].states[static_cast<size_t>(state)];
+    const LayerPlayback& l = layers_[layer];
     AnimatorStateInfo info;
     info.nameHash = s.nameHash;
     info.fullPathHash = s.fullPathHash;
     info.normalizedTime = static_cast<float>(time);
-    info.length = static_cast<float>(StateLength(s));
+    info.length = static_cast<float>(StateLength(s, state == l.state ? l.motion : l.previousMotion));
     info.speed = static_cast<float>(StateRate(s));
     info.loop = s.loop;
     return info;
@@ -379,7 +411,13 @@ void Animator::AdvanceLayer(size_t layer, double dt) {
     LayerPlayback& l = layers_[layer];
     const AnimatorState& s = def.states[static_cast<size_t>(l.state)];
     const double from = l.time;
-    double to = from + dt * StateRate(s) / StateLength(s);
+    if (s.blendsMotions) {
+        const float target = MotionTarget(s);
+        const double follow = s.motionDamp > 0 ? std::min(1.0, dt / s.motionDamp) : 1.0;
+        l.motion += static_cast<float>((target - l.motion) * follow);
+        if (!std::isfinite(l.motion)) l.motion = 0;
+    }
+    double to = from + dt * StateRate(s) / StateLength(s, l.motion);
     if (!s.loop) to = std::min(to, 1.0);
     l.time = to;
     const bool includeStart = l.fresh;
@@ -391,7 +429,7 @@ void Animator::AdvanceLayer(size_t layer, double dt) {
             l.previous = -1;
         } else {
             const AnimatorState& p = def.states[static_cast<size_t>(l.previous)];
-            l.previousTime += dt * StateRate(p) / StateLength(p);
+            l.previousTime += dt * StateRate(p) / StateLength(p, l.previousMotion);
             if (!p.loop) l.previousTime = std::min(l.previousTime, 1.0);
         }
     }
@@ -585,61 +623,112 @@ void Animator::UndoIK() {
     }
 }
 
-Transform* Animator::BoneOf(const ClipBone& bone) {
-    for (const auto& [key, ref] : clipBones_)
-        if (key == &bone) return ref.Get();
-    Transform* found = GetGameObject().GetTransform().Find(bone.bone);
-    if (!found) WarnOnce("clip bone " + bone.bone, fmt::format("Animator on \"{}\": no bone \"{}\" for a clip; left alone",
-                                                             GetGameObject().GetPath(), bone.bone));
-    clipBones_.emplace_back(&bone, Ref<Transform>(found));
-    return found;
+const Animator::ClipBones& Animator::BonesOf(const AnimationClip& clip) {
+    for (ClipBones& c : clipBones_)
+        if (c.clip == &clip && c.generation == clip.Generation() && c.bones.size() == clip.bones.size())
+            return c;
+    ClipBones* entry = nullptr;
+    for (ClipBones& c : clipBones_)
+        if (c.clip == &clip) entry = &c;  // reloaded: looked up again
+    if (!entry) entry = &clipBones_.emplace_back();
+    *entry = ClipBones{&clip, clip.Generation(), {}, {}, {}};
+    const Transform& root = GetGameObject().GetTransform();
+    for (const ClipBone& bone : clip.bones) {
+        Transform* found = root.Find(bone.bone);
+        if (!found)
+            WarnOnce("clip bone " + bone.bone,
+                     fmt::format("Animator on \"{}\": no bone \"{}\" for a clip; left alone",
+                                 GetGameObject().GetPath(), bone.bone));
+        entry->bones.emplace_back(found);
+        uint32_t branch = 0;
+        if (found) {
+            const Transform* top = found;
+            while (top->GetParent() != &root)
+                top = top->GetParent();
+            GameObject* go = &top->GetGameObject();
+            while (branch < entry->branches.size() && entry->branches[branch].Get() != go)
+                ++branch;
+            if (branch == entry->branches.size()) entry->branches.emplace_back(go);
+        }
+        entry->branchOf.push_back(branch);
+    }
+    return *entry;
+}
+
+void Animator::SampleClip(std::vector<BonePose>& out, const AnimationClip& clip, float t) {
+    const ClipBones& bound = BonesOf(clip);
+    // A figure's unused looks (skins switched off) are not posed until they show.
+    branchShown_.resize(bound.branches.size());
+    for (size_t b = 0; b < bound.branches.size(); ++b) {
+        const GameObject* go = bound.branches[b].Get();
+        branchShown_[b] = go && go->IsActiveInHierarchy();
+    }
+    for (size_t i = 0; i < clip.bones.size(); ++i) {
+        if (bound.branches.empty() || !branchShown_[bound.branchOf[i]]) continue;
+        if (Transform* bone = bound.bones[i].Get())
+            out.push_back({bone, clip.Sample(clip.bones[i], t), true});
+    }
+}
+
+void Animator::Mix(std::vector<BonePose>& into, const std::vector<BonePose>& to, float weight) {
+    const glm::quat rest(1, 0, 0, 0);
+    const size_t before = into.size();
+    for (BonePose& p : into)
+        p.mixed = false;
+    for (const BonePose& target : to) {
+        BonePose* found = nullptr;
+        for (size_t i = 0; i < before && !found; ++i)
+            if (into[i].bone == target.bone) found = &into[i];
+        if (found) {
+            found->rotation = glm::slerp(found->rotation, target.rotation, weight);
+            found->mixed = true;
+        } else {
+            into.push_back({target.bone, glm::slerp(rest, target.rotation, weight), true});
+        }
+    }
+    for (size_t i = 0; i < before; ++i)
+        if (!into[i].mixed) into[i].rotation = glm::slerp(into[i].rotation, rest, weight);
+}
+
+void Animator::SampleState(std::vector<BonePose>& out, const AnimatorState& s, double t, float motion) {
+    out.clear();
+    const float at = static_cast<float>(s.loop ? t - std::floor(t) : std::clamp(t, 0.0, 1.0));
+    if (!s.blendsMotions) {
+        if (const AnimationClip* clip = s.clip.Get()) SampleClip(out, *clip, at);
+        return;
+    }
+    size_t a = 0;
+    size_t b = 0;
+    float w = 0;
+    BlendedMotions(s, motion, a, b, w);
+    if (const AnimationClip* clip = s.motions[a].clip.Get()) SampleClip(out, *clip, at);
+    if (w <= 0 || a == b) return;
+    motionPose_.clear();
+    if (const AnimationClip* clip = s.motions[b].clip.Get()) SampleClip(motionPose_, *clip, at);
+    Mix(out, motionPose_, w);
 }
 
 void Animator::ApplyClips() {
-    const auto clipTime = [](const AnimatorState& s, double t) {
-        return static_cast<float>(s.loop ? t - std::floor(t) : std::clamp(t, 0.0, 1.0));
-    };
     for (size_t i = 0; i < layers_.size(); ++i) {
         const AnimatorLayer& def = bound_->layers[i];
         const LayerPlayback& l = layers_[i];
         const float weight = i == 0 ? 1.f : l.weight;
         if (weight <= 0) continue;
-        const AnimatorState& cur = def.states[static_cast<size_t>(l.state)];
-        const AnimatorState* prev = l.previous >= 0 ? &def.states[static_cast<size_t>(l.previous)] : nullptr;
-        const AnimationClip* curClip = cur.clip.Get();
-        const AnimationClip* prevClip = prev ? prev->clip.Get() : nullptr;
-        if (!curClip && !prevClip) continue;
-        const float blend =
-            prev && l.blendDuration > 0 ? std::clamp(l.blendElapsed / l.blendDuration, 0.f, 1.f) : 1.f;
-        const float tCur = clipTime(cur, l.time);
-        const float tPrev = prev ? clipTime(*prev, l.previousTime) : 0.f;
-        const glm::quat rest(1, 0, 0, 0);
-        // A bone only one of the two clips names blends between that clip and its unturned pose.
-        const auto pose = [&](Transform& t, const glm::quat& q) {
-            t.SetLocalRotation(weight >= 1 ? q : glm::slerp(t.GetLocalRotation(), q, weight));
-        };
-        if (curClip)
-            for (const ClipBone& b : curClip->bones) {
-                Transform* t = BoneOf(b);
-                if (!t) continue;
-                glm::quat q = curClip->Sample(b, tCur);
-                if (blend < 1) {
-                    glm::quat from = rest;
-                    if (prevClip)
-                        for (const ClipBone& pb : prevClip->bones)
-                            if (pb.bone == b.bone) from = prevClip->Sample(pb, tPrev);
-                    q = glm::slerp(from, q, blend);
-                }
-                pose(*t, q);
+        SampleState(pose_, def.states[static_cast<size_t>(l.state)], l.time, l.motion);
+        const std::vector<BonePose>* pose = &pose_;
+        if (l.previous >= 0) {
+            const float blend =
+                l.blendDuration > 0 ? std::clamp(l.blendElapsed / l.blendDuration, 0.f, 1.f) : 1.f;
+            if (blend < 1) {
+                SampleState(fadingPose_, def.states[static_cast<size_t>(l.previous)], l.previousTime,
+                            l.previousMotion);
+                Mix(fadingPose_, pose_, blend);
+                pose = &fadingPose_;
             }
-        if (prevClip && blend < 1)
-            for (const ClipBone& pb : prevClip->bones) {
-                bool shared = false;
-                if (curClip)
-                    for (const ClipBone& b : curClip->bones) shared = shared || b.bone == pb.bone;
-                if (shared) continue;
-                if (Transform* t = BoneOf(pb)) pose(*t, glm::slerp(prevClip->Sample(pb, tPrev), rest, blend));
-            }
+        }
+        for (const BonePose& p : *pose)
+            p.bone->SetLocalRotation(
+                weight >= 1 ? p.rotation : glm::slerp(p.bone->GetLocalRotation(), p.rotation, weight));
     }
 }
 
@@ -769,6 +858,7 @@ SKY_REGISTER(Animator, sky::Component) {
     type.Field("controller", &Animator::controller)
         .Field("speed", &Animator::speed)
         .Field("rig", &Animator::rig)
+        .Field("poseInterval", &Animator::poseInterval)
         .Op("SetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::SetTrigger))
         .Op("ResetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::ResetTrigger));
 }

@@ -20,6 +20,7 @@ struct AnimationEvent;
 struct AnimatorState;
 struct AnimatorTransition;
 struct ClipBone;
+class AnimationClip;
 
 /// Limb goals of the IK pass.
 enum class AvatarIKGoal { LeftFoot, RightFoot, LeftHand, RightHand };
@@ -99,6 +100,9 @@ public:
     float speed = 1;
     /// Configured: the bones the IK goals move; may be left empty.
     AnimatorRig rig;
+    /// The bones are posed (clips and IK) every this many frames, 1 or less for every frame, for a
+    /// figure the player sees only from afar; time, events and transitions still run every frame.
+    int poseInterval = 1;
 
     /// "No normalized time given" for Play and CrossFade.
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
@@ -214,6 +218,24 @@ private:
         float blendElapsed = 0;
         float blendDuration = 0;
         float weight = 1;
+        /// Where blended motions stand, following the motion parameter; the fading state's too.
+        float motion = 0;
+        float previousMotion = 0;
+    };
+    /// A bone's rotation in a pose being built; `mixed` marks the bones the latest mix named.
+    struct BonePose {
+        Transform* bone = nullptr;
+        glm::quat rotation{1, 0, 0, 0};
+        bool mixed = false;
+    };
+    /// A clip's bones under the animator's object, looked up once per clip, each with the child of
+    /// the object it lies under (its branch), so a switched-off branch is passed over at once.
+    struct ClipBones {
+        const AnimationClip* clip = nullptr;
+        uint32_t generation = 0;
+        std::vector<Ref<Transform>> bones;
+        std::vector<uint32_t> branchOf;
+        std::vector<Ref<GameObject>> branches;
     };
     struct IKGoal {
         glm::vec3 position{0};
@@ -247,8 +269,14 @@ private:
     void SwitchState(int stateHash, std::string_view name, int layer, float normalizedTime,
                      float blendSeconds, const char* call);
     double StateRate(const AnimatorState& s) const;
-    /// Seconds of the state's clip: the one its motion parameter picks, or its only one.
-    double StateLength(const AnimatorState& s) const;
+    /// Seconds of the state's clip: the one its motion parameter picks, the blend of its blended
+    /// motions at `motion`, or its only one.
+    double StateLength(const AnimatorState& s, float motion) const;
+    /// The value of a state's motion parameter (0 without one).
+    float MotionTarget(const AnimatorState& s) const;
+    /// The two blended motions either side of `motion` and how far (0..1) it lies from the first.
+    static void BlendedMotions(const AnimatorState& s, float motion, size_t& first, size_t& second,
+                               float& weight);
     AnimatorStateInfo InfoOf(size_t layer, int state, double time) const;
     /// The parameter's value when it exists and is of one of the `kinds` (bits by type).
     Value* FindValue(int id, std::string_view name, const char* call, int kinds);
@@ -264,8 +292,15 @@ private:
     void UndoIK();
     /// Poses the bones from the clips of every layer's states, blending through transitions.
     void ApplyClips();
-    /// The bone a clip names, looked up once per clip bone.
-    Transform* BoneOf(const ClipBone& bone);
+    /// The pose of a state at normalized time `t` into `out` (bones in inactive objects left out).
+    void SampleState(std::vector<BonePose>& out, const AnimatorState& s, double t, float motion);
+    /// Appends a clip's pose at clip time `t` to `out`.
+    void SampleClip(std::vector<BonePose>& out, const AnimationClip& clip, float t);
+    /// Moves `into` a share `weight` of the way to `to`; a bone only one side names blends with
+    /// its unturned pose.
+    static void Mix(std::vector<BonePose>& into, const std::vector<BonePose>& to, float weight);
+    /// The bones a clip names, looked up once per clip (null where a bone is missing).
+    const ClipBones& BonesOf(const AnimationClip& clip);
     /// Moves the rig's bones to the goals gathered by this update's IK pass.
     void ApplyIK();
     /// The rig's limb for a goal.
@@ -282,7 +317,11 @@ private:
     float lookAtWeight_ = 0;
     int ikLayer_ = -1;
     std::vector<AnimatorIKSet> ikSets_;
-    std::vector<std::pair<const ClipBone*, Ref<Transform>>> clipBones_;
+    std::vector<ClipBones> clipBones_;
+    std::vector<BonePose> pose_;
+    std::vector<BonePose> fadingPose_;
+    std::vector<BonePose> motionPose_;
+    std::vector<char> branchShown_;
     std::array<RestPose, 4> limbRest_;
     RestPose headRest_;
     bool reportedRig_ = false;

@@ -241,6 +241,7 @@ bool AnimatorController::Prepare(LoadContext& ctx) {
                 return check.Fail("/layers/{}/states/{}/motionParameter",
                                   "motions need a \"motionParameter\" to choose them", li, si);
             }
+            s.blendsMotions = !s.motions.empty() && s.motions.front().clip;
             for (size_t mi = 0; mi < s.motions.size(); ++mi) {
                 const AnimatorMotion& m = s.motions[mi];
                 if (!IsFinite(m.threshold))
@@ -249,7 +250,16 @@ bool AnimatorController::Prepare(LoadContext& ctx) {
                 if (!IsFinite(m.length) || m.length <= 0)
                     return check.Fail("/layers/{}/states/{}/motions/{}/length",
                                       "a clip length is above 0 seconds", li, si, mi);
+                if (static_cast<bool>(m.clip) != s.blendsMotions)
+                    return check.Fail("/layers/{}/states/{}/motions/{}/clip",
+                                      "either every motion of a state has a clip or none has", li, si, mi);
+                if (s.blendsMotions && mi > 0 && !(m.threshold > s.motions[mi - 1].threshold))
+                    return check.Fail("/layers/{}/states/{}/motions/{}/threshold",
+                                      "blended motions need rising thresholds", li, si, mi);
             }
+            if (!IsFinite(s.motionDamp) || s.motionDamp < 0)
+                return check.Fail("/layers/{}/states/{}/motionDamp", "a damping time is 0 seconds or more",
+                                  li, si);
             for (size_t ei = 0; ei < s.events.size(); ++ei) {
                 const AnimationEvent& e = s.events[ei];
                 if (!IsFinite(e.time) || e.time < 0 || e.time > 1)
@@ -361,7 +371,9 @@ SKY_RECORD(AnimatorTransition) {
 }
 
 SKY_RECORD(AnimatorMotion) {
-    type.Field("threshold", &AnimatorMotion::threshold).Field("length", &AnimatorMotion::length);
+    type.Field("threshold", &AnimatorMotion::threshold)
+        .Field("length", &AnimatorMotion::length)
+        .Field("clip", &AnimatorMotion::clip);
 }
 
 SKY_RECORD(AnimatorState) {
@@ -372,6 +384,7 @@ SKY_RECORD(AnimatorState) {
         .Field("speedParameter", &AnimatorState::speedParameter)
         .Field("motionParameter", &AnimatorState::motionParameter)
         .Field("motions", &AnimatorState::motions)
+        .Field("motionDamp", &AnimatorState::motionDamp)
         .Field("events", &AnimatorState::events)
         .Field("clip", &AnimatorState::clip);
 }

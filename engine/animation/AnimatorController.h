@@ -85,11 +85,16 @@ struct AnimatorMotion {
     float threshold = 0;
     /// Clip length in seconds, above 0.
     float length = 1;
+    /// Keyframes of this motion; either every motion of a state has one or none has.
+    Ref<AnimationClip> clip;
 };
 
 /// A clip playing for `length` seconds at `speed`, optionally scaled by a float parameter; or
-/// one of several clips (`motions`) picked by a float parameter, as a one-dimensional blend tree
-/// would show the nearest of its clips.
+/// one of several clips (`motions`) picked by a float parameter. Motions without clips only set
+/// the length: the nearest threshold's. Motions with clips (thresholds rising) are a
+/// one-dimensional blend tree: the pose and the length blend between the two motions whose
+/// thresholds lie either side of the parameter, both clips at the same normalized time, so cycles
+/// such as a walk and a run stay in step; the blend follows the parameter over `motionDamp`.
 struct AnimatorState {
     /// Unique in the layer.
     std::string name;
@@ -103,8 +108,10 @@ struct AnimatorState {
     std::string speedParameter;
     /// Float parameter choosing among `motions`; empty for the one clip of `length`.
     std::string motionParameter;
-    /// The clips `motionParameter` chooses from: the one whose threshold is nearest its value.
+    /// The clips `motionParameter` chooses from or blends between.
     std::vector<AnimatorMotion> motions;
+    /// Seconds over which blended motions follow a change of the parameter (0: at once).
+    float motionDamp = 0;
     /// Kept in time order.
     std::vector<AnimationEvent> events;
     /// Keyframes posing the object's bones while the state plays; empty for none.
@@ -116,6 +123,8 @@ struct AnimatorState {
     int fullPathHash = 0;
     int speedParameterIndex = -1;
     int motionParameterIndex = -1;
+    /// Filled on load: the motions carry clips and blend.
+    bool blendsMotions = false;
     std::vector<int> outgoing;
 };
 

@@ -60,6 +60,23 @@ Color Window(const Color& wall, const Color& glass, glm::vec2 uv) {
     return Scaled(wall, Grain(uv));
 }
 
+/// A warm pane lit from inside, brighter low down where the room's lamps hang in view.
+Color LitGlass(float v) {
+    return Scaled(Color(1.f, 0.8f, 0.5f, 1.f), 1.f - 0.25f * v);
+}
+
+/// `cells` x `cells` storeys of bays: framed windows, a share `lit` of them (picked per cell, the
+/// same on every run) lit from inside.
+Color WindowBlock(const Color& wall, const Color& glass, int cells, float lit, glm::vec2 uv) {
+    const float n = static_cast<float>(cells);
+    const glm::vec2 cell = glm::floor(glm::min(uv * n, glm::vec2(n - 1)));
+    const glm::vec2 local = uv * n - cell;
+    const Color pane = Window(wall, glass, local);
+    if (!Inside(local, 0.22f, 0.30f, 0.78f, 0.84f) || std::abs(local.x - 0.5f) < 0.015f) return pane;
+    const float h = std::sin(cell.x * 127.1f + cell.y * 311.7f) * 43758.5453f;
+    return h - std::floor(h) < lit ? LitGlass((local.y - 0.30f) / 0.54f) : pane;
+}
+
 /// The ground floor of one bay: a door on the left, a shop window on the right, a fascia above.
 Color Storefront(const Color& wall, const Color& glass, glm::vec2 uv) {
     if (uv.y > 0.84f) return Scaled(wall, uv.y > 0.9f ? 0.8f : 0.55f);
@@ -119,6 +136,7 @@ Color Pattern::Sample(const Color& color, glm::vec2 uv) const {
         return cell.x < line || cell.y < line ? color2 : Scaled(color, Grain(uv));
     }
     if (kind == "window") return Window(color, color2, uv);
+    if (kind == "windowBlock") return WindowBlock(color, color2, cells, lit, uv);
     if (kind == "storefront") return Storefront(color, color2, uv);
     if (kind == "curtainWall") return CurtainWall(color, color2, uv);
     if (kind == "lanes") return Lanes(color, color2, uv);
@@ -135,16 +153,21 @@ Color Pattern::Sample(const Color& color, glm::vec2 uv) const {
 
 void Pattern::Validate(LoadContext& ctx) const {
     static constexpr std::string_view kKinds[] = {
-        "solid", "checker", "stripes",    "gradient",    "circle", "arrowUp", "arrowDown",
-        "grid",  "window",  "storefront", "curtainWall", "lanes",  "play",    "padlock"};
+        "solid", "checker",     "stripes",    "gradient",    "circle", "arrowUp", "arrowDown", "grid",
+        "window", "windowBlock", "storefront", "curtainWall", "lanes",  "play",    "padlock"};
     if (std::find(std::begin(kKinds), std::end(kKinds), kind) == std::end(kKinds))
         ctx.FailAt("kind", fmt::format("unknown pattern \"{}\" ({})", kind, fmt::join(kKinds, ", ")));
     else if (cells < 1 || cells > 4096)
         ctx.FailAt("cells", fmt::format("{} cells; 1 to 4096", cells));
+    else if (!(lit >= 0 && lit <= 1))
+        ctx.FailAt("lit", fmt::format("{} of the windows lit; a share from 0 to 1", lit));
 }
 
 SKY_RECORD(Pattern) {
-    type.Field("kind", &Pattern::kind).Field("color2", &Pattern::color2).Field("cells", &Pattern::cells);
+    type.Field("kind", &Pattern::kind)
+        .Field("color2", &Pattern::color2)
+        .Field("cells", &Pattern::cells)
+        .Field("lit", &Pattern::lit);
 }
 
 }  // namespace sky

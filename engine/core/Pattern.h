@@ -15,15 +15,18 @@ class LoadContext;
 /// "arrowUp" / "arrowDown" (an arrow of the base colour rimmed with `color2`, pointing to the top
 /// or the bottom edge, on nothing: clear around it). For the city: "grid" (lines of `color2` between
 /// `cells` x `cells` slabs), "window" (one storey of one bay of wall, a framed window of glass
-/// `color2`), "storefront" (a ground-floor bay: door and shop window), "curtainWall" (glass panels
-/// between mullions) and "lanes" (asphalt with paint `color2`: edge lines and one centre dash
-/// along u). For badges: "play" (a video's triangle of the base colour on `color2`) and "padlock"
-/// (a lock of the base colour on `color2`).
+/// `color2`), "windowBlock" (`cells` x `cells` such storeys of bays, the windows of a share `lit`
+/// of them lit warm from inside), "storefront" (a ground-floor bay: door and shop window),
+/// "curtainWall" (glass panels between mullions) and "lanes" (asphalt with paint `color2`: edge
+/// lines and one centre dash along u). For badges: "play" (a video's triangle of the base colour
+/// on `color2`) and "padlock" (a lock of the base colour on `color2`).
 struct Pattern {
     std::string kind = "solid";
     Color color2 = Color::Black();
-    /// Checker cells or stripes across the picture.
+    /// Checker cells or stripes across the picture; bays and storeys of a window block.
     int cells = 8;
+    /// Share (0..1) of a window block's windows lit from inside.
+    float lit = 0;
 
     /// Colour at `uv` (0..1 on both axes, origin bottom left) for the base colour `color`.
     [[nodiscard]] Color Sample(const Color& color, glm::vec2 uv) const;

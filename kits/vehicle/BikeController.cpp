@@ -28,6 +28,15 @@ void BikeController::Start() {
                                                    : "back");
     LinkWheel(colliderFront.Get(), wheelFront.Get());
     LinkWheel(colliderBack.Get(), wheelBack.Get());
+    if (steering) steeringRest_ = steering->GetLocalRotation();
+    started_ = true;
+}
+
+void BikeController::Update() {
+    Transform* bars = steering.Get();
+    if (!bars || !started_ || !colliderFront) return;
+    bars->SetLocalRotation(steeringRest_ *
+                           glm::angleAxis(glm::radians(colliderFront->steerAngle), glm::vec3(0, 1, 0)));
 }
 
 void BikeController::Move(float steer, float throttle, float brake) {
@@ -68,6 +77,7 @@ SKY_REGISTER(BikeController, sky::vehicle::VehicleController) {
         .Field("wheelBack", &BikeController::wheelBack)
         .Field("colliderFront", &BikeController::colliderFront)
         .Field("colliderBack", &BikeController::colliderBack)
+        .Field("steering", &BikeController::steering)
         .Field("leanAngle", &BikeController::leanAngle)
         .Field("balanceStrength", &BikeController::balanceStrength)
         .Field("balanceDamping", &BikeController::balanceDamping);

@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/gtc/quaternion.hpp>
+
 #include "kits/vehicle/VehicleController.h"
 
 namespace sky::vehicle {
@@ -17,6 +19,9 @@ public:
     Ref<WheelCollider> colliderFront;
     /// Back wheel collider (driven).
     Ref<WheelCollider> colliderBack;
+    /// Configured, may be empty: the forks, bars and lamp; they turn with the front wheel's steer
+    /// angle about their own up axis (the steering head's).
+    Ref<Transform> steering;
     /// Degrees of lean at full lock and top speed.
     float leanAngle = 25;
     /// Righting strength: roll acceleration per radian off upright (1/s^2).
@@ -31,8 +36,13 @@ protected:
     void Start() override;
     void FixedUpdate() override;
 
+    /// Turns the steering assembly with the front wheel.
+    void Update() override;
+
 private:
     float steer_ = 0;
+    glm::quat steeringRest_{1, 0, 0, 0};
+    bool started_ = false;
 };
 
 }  // namespace sky::vehicle

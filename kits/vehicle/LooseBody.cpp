@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Register.h"
 #include "engine/core/Transform.h"
@@ -25,7 +26,16 @@ constexpr float kDown = 0.2f;
 
 Rigidbody& LooseBody::Release(GameObject& figure, const glm::vec3& push) {
     if (auto* agent = figure.GetComponent<NavMeshAgent>()) agent->SetEnabled(false);
-    if (auto* animator = figure.GetComponent<Animator>()) animator->SetEnabled(false);
+    if (auto* animator = figure.GetComponent<Animator>()) {
+        // A figure with a fall of its own plays it as it goes down; any other holds its pose.
+        const AnimatorController* controller = animator->controller.Get();
+        const int dead = controller ? controller->FindParameter(Animator::StringToHash(kDeadParameter)) : -1;
+        if (dead >= 0 &&
+            controller->parameters[static_cast<size_t>(dead)].type == AnimatorParameterType::Bool)
+            animator->SetBool(kDeadParameter, true);
+        else
+            animator->SetEnabled(false);
+    }
     const Collider* solid = nullptr;
     for (const Collider* c : figure.GetComponents<Collider>())
         if (!c->isTrigger && !solid) solid = c;

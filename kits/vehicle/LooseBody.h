@@ -17,7 +17,11 @@ public:
     /// Where the figure's weight sits, in its own space.
     glm::vec3 massCenter{0, 0.9f, 0};
 
-    /// Stops the figure's navigation agent and animator, gives it a collider when it has none,
+    /// Animator bool that, where the figure's controller has it, plays the figure's fall.
+    static constexpr const char* kDeadParameter = "Dead";
+
+    /// Stops the figure's navigation agent and its animator (or sets the animator's kDeadParameter
+    /// bool when its controller has one), gives it a collider when it has none,
     /// makes every rigidbody of its hierarchy dynamic and unconstrained, and pushes the root by
     /// `push` (a velocity change) with a tumble so it falls. Returns the root's body.
     static Rigidbody& Release(GameObject& figure, const glm::vec3& push);

@@ -1,12 +1,34 @@
 #include "kits/vehicle/PedestrianCharacter.h"
 
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Register.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/foundation/Bounds.h"
+#include "engine/render/Camera.h"
+#include "kits/vehicle/TrafficManager.h"
 
 namespace sky::vehicle {
+namespace {
+// How quickly (per second) the speed shown follows the measured one.
+constexpr float kSpeedFollow = 8;
+// A standing figure's box about its feet, for the camera's view test.
+const glm::vec3 kFigureCentre{0, 0.9f, 0};
+const glm::vec3 kFigureExtents{0.5f, 1, 0.5f};
+/// Where the player looks from: the main camera, else the traffic's player, else nothing.
+const Transform* Viewer(const Camera*& camera) {
+    camera = Camera::GetMain();
+    if (camera) return &camera->GetTransform();
+    const TrafficManager* traffic = TrafficManager::Instance();
+    return traffic ? traffic->player.Get() : nullptr;
+}
+}  // namespace
 
 void PedestrianCharacter::Awake() {
     animator_ = GetComponent<Animator>();
@@ -19,6 +41,11 @@ void PedestrianCharacter::Start() {
         animator_ && animator_->controller ? animator_->controller.Get() : nullptr;
     hasWalk_ = controller && controller->FindParameter(Animator::StringToHash(walkParameter)) >= 0;
     hasIdle_ = controller && controller->FindParameter(Animator::StringToHash(idleParameter)) >= 0;
+    speedId_ = Animator::StringToHash(speedParameter);
+    const int speed = controller ? controller->FindParameter(speedId_) : -1;
+    hasSpeed_ =
+        speed >= 0 && controller->parameters[static_cast<size_t>(speed)].type == AnimatorParameterType::Float;
+    if (hasSpeed_) speed_ = animator_->GetFloat(speedId_);
     last_ = GetTransform().GetPosition();
     Show(false);
 }
@@ -29,9 +56,29 @@ void PedestrianCharacter::Update() {
     const float dx = now.x - last_.x;
     const float dz = now.z - last_.z;
     last_ = now;
+    if (animator_) animator_->poseInterval = PoseInterval();
     if (dt <= 0) return;
-    const bool moving = dx * dx + dz * dz > walkThreshold * walkThreshold * dt * dt;
+    const float moved2 = dx * dx + dz * dz;
+    const bool moving = moved2 > walkThreshold * walkThreshold * dt * dt;
     if (moving != moving_) Show(moving);
+    // Standing still keeps the last walking pace, so the walk fading out does not freeze.
+    if (moving && hasSpeed_ && animator_) {
+        // Smoothed: a frame's step varies with the frame's length and the agent's avoidance.
+        speed_ += (std::sqrt(moved2) / dt - speed_) * std::min(1.f, dt * kSpeedFollow);
+        animator_->SetFloat(speedId_, speed_);
+    }
+}
+
+int PedestrianCharacter::PoseInterval() const {
+    const Camera* camera = nullptr;
+    const Transform* viewer = Viewer(camera);
+    if (!viewer) return 1;
+    const glm::vec3 at = GetTransform().GetPosition();
+    if (camera && !camera->GetFrustum().Intersects(Bounds{at + kFigureCentre, kFigureExtents})) return 4;
+    const glm::vec3 d = at - viewer->GetPosition();
+    const float distance2 = glm::dot(d, d);
+    if (distance2 > farDistance * farDistance) return 4;
+    return distance2 > nearDistance * nearDistance ? 2 : 1;
 }
 
 void PedestrianCharacter::Show(bool moving) {
@@ -44,7 +91,10 @@ void PedestrianCharacter::Show(bool moving) {
 SKY_REGISTER(PedestrianCharacter, sky::Component) {
     type.Field("walkParameter", &PedestrianCharacter::walkParameter)
         .Field("idleParameter", &PedestrianCharacter::idleParameter)
+        .Field("speedParameter", &PedestrianCharacter::speedParameter)
         .Field("walkThreshold", &PedestrianCharacter::walkThreshold)
+        .Field("nearDistance", &PedestrianCharacter::nearDistance)
+        .Field("farDistance", &PedestrianCharacter::farDistance)
         .ReadOnly("isMoving", &PedestrianCharacter::IsMoving);
 }
 

@@ -12,15 +12,22 @@ class Animator;
 namespace sky::vehicle {
 
 /// A pedestrian's body: shows its motion on the animator on the same object, through the bools
-/// named `walkParameter` and `idleParameter` when its controller has them.
+/// named `walkParameter` and `idleParameter` and the float `speedParameter` (its flat speed, so a
+/// walk cycle can keep pace with the feet) when its controller has them.
 class PedestrianCharacter final : public Component {
 public:
     /// Animator bool that is true while the figure walks.
     std::string walkParameter = "Walk";
     /// Animator bool that is true while the figure stands.
     std::string idleParameter = "Idle";
+    /// Animator float that follows the figure's flat speed, units per second, while it walks.
+    std::string speedParameter = "Speed";
     /// Flat speed (units per second) above which the figure walks.
     float walkThreshold = 0.2f;
+    /// Distances from the view (the main camera, else the traffic's player) beyond which the figure is
+    /// posed every 2nd and every 4th frame; off the camera's view it is posed every 4th frame.
+    float nearDistance = 30;
+    float farDistance = 70;
 
     /// The figure moved faster than the threshold in the last frame.
     [[nodiscard]] bool IsMoving() const { return moving_; }
@@ -32,11 +39,16 @@ protected:
 
 private:
     void Show(bool moving);
+    /// How often the animator poses the figure, from where the player looks.
+    [[nodiscard]] int PoseInterval() const;
 
     Ref<Animator> animator_;
     glm::vec3 last_{0};
     bool hasWalk_ = false;
     bool hasIdle_ = false;
+    bool hasSpeed_ = false;
+    int speedId_ = 0;
+    float speed_ = 0;
     bool moving_ = false;
 };
 

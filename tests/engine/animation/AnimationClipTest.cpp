@@ -52,6 +52,122 @@ TEST(AnimationClip, AStatesClipPosesItsBoneAndACrossFadeBlendsTheTwoClips) {
     EXPECT_TRUE(Same(arm.GetLocalRotation(), Transform::EulerToQuat({0, 90, 0}))) << "the blend is over";
 }
 
+TEST(AnimationClip, AFigurePosedEveryFewFramesKeepsItsTimeRunningEveryFrame) {
+    json swing = test::State("Swing", 4);
+    swing["clip"] = "SwingClip";
+    AnimationWorld w({{"SwingClip", Clip({Key(0, {0, 0, 0}), Key(0.5f, {90, 0, 0}), Key(1, {0, 0, 0})})},
+                      {"Pose", test::OneLayer(json::array(), {swing})}});
+    Animator& a = w.MakeAnimator("Figure", "Pose");
+    Transform& arm = w.World().Make("Arm", &a.GetGameObject().GetTransform()).GetTransform();
+    a.poseInterval = 3;
+    w.Frames(1);
+    int posed = 0;
+    float lastTime = a.GetCurrentStateInfo(0).normalizedTime;
+    glm::quat last = arm.GetLocalRotation();
+    for (int frame = 0; frame < 30; ++frame) {
+        w.Frames(1);
+        const float time = a.GetCurrentStateInfo(0).normalizedTime;
+        EXPECT_GT(time, lastTime) << "frame " << frame;
+        lastTime = time;
+        if (!Same(arm.GetLocalRotation(), last)) {
+            ++posed;
+            EXPECT_TRUE(Same(arm.GetLocalRotation(), X(180 * time))) << "posed at the current time";
+        }
+        last = arm.GetLocalRotation();
+    }
+    EXPECT_EQ(posed, 10);
+}
+
+/// A walk and a run held still: the arm at 20 and 80 degrees, a lean only the run names.
+struct Gaits {
+    json walk = Clip({Key(0, {20, 0, 0})});
+    json run = {{"type", "AnimationClip"},
+                {"bones",
+                 {{{"bone", "Arm"}, {"keys", {Key(0, {80, 0, 0})}}},
+                  {{"bone", "Lean"}, {"keys", {Key(0, {0, 0, 40})}}}}}};
+    static json Locomotion(float damp) {
+        json state = test::State("Move");
+        state["motionParameter"] = "Speed";
+        state["motionDamp"] = damp;
+        state["motions"] = json::array({{{"threshold", 0.5}, {"length", 1}, {"clip", "WalkClip"}},
+                                        {{"threshold", 1}, {"length", 0.5}, {"clip", "RunClip"}}});
+        return test::OneLayer(json::array({{{"name", "Speed"}, {"type", "float"}}}), {state});
+    }
+};
+
+TEST(AnimationClip, BlendedMotionsMixTheirClipsAndLengthsByTheParameter) {
+    Gaits g;
+    AnimationWorld w({{"WalkClip", g.walk}, {"RunClip", g.run}, {"Legs", Gaits::Locomotion(0)}});
+    Animator& a = w.MakeAnimator("Figure", "Legs");
+    Transform& arm = w.World().Make("Arm", &a.GetGameObject().GetTransform()).GetTransform();
+    Transform& lean = w.World().Make("Lean", &a.GetGameObject().GetTransform()).GetTransform();
+    const struct {
+        float speed, arm, lean, length;
+    } cases[] = {
+        {0, 20, 0, 1},           // below the first threshold: the walk alone
+        {0.5f, 20, 0, 1},        // on it
+        {0.75f, 50, 20, 0.75f},  // half way: half of each, the lean half way from upright
+        {1, 80, 40, 0.5f},       // the run alone
+        {3, 80, 40, 0.5f},       // beyond the last threshold
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        a.SetFloat("Speed", c.speed);
+        w.Frames(2);
+        EXPECT_TRUE(Same(arm.GetLocalRotation(), X(c.arm)));
+        EXPECT_TRUE(Same(lean.GetLocalRotation(), Transform::EulerToQuat({0, 0, c.lean})));
+        EXPECT_FLOAT_EQ(a.GetCurrentStateInfo(0).length, c.length);
+    }
+    EXPECT_EQ(Log::ErrorCount(), 0);
+}
+
+TEST(AnimationClip, BlendedMotionsFollowTheParameterOverTheirDamping) {
+    Gaits g;
+    AnimationWorld w({{"WalkClip", g.walk}, {"RunClip", g.run}, {"Legs", Gaits::Locomotion(0.25f)}});
+    Animator& a = w.MakeAnimator("Figure", "Legs");
+    Transform& arm = w.World().Make("Arm", &a.GetGameObject().GetTransform()).GetTransform();
+    a.SetFloat("Speed", 0.5f);
+    a.Play("Move", 0, 0);  // a state entered anew starts where the parameter stands
+    w.Frames(1);
+    ASSERT_TRUE(Same(arm.GetLocalRotation(), X(20)));
+    a.SetFloat("Speed", 1);  // a sprint starts
+    float last = 20;
+    for (int frame = 0; frame < 10; ++frame) {
+        w.Frames(1);
+        const float angle = glm::degrees(glm::angle(arm.GetLocalRotation()));
+        EXPECT_GT(angle, last) << "frame " << frame;
+        EXPECT_LT(angle, 79.f) << "frame " << frame;
+        last = angle;
+    }
+    w.Frames(60);
+    EXPECT_NEAR(glm::degrees(glm::angle(arm.GetLocalRotation())), 80, 0.5);
+}
+
+TEST(AnimationClip, BadBlendedMotionsFailWithTheirPlace) {
+    Gaits g;
+    json mixed = Gaits::Locomotion(0);
+    mixed["layers"][0]["states"][0]["motions"][1].erase("clip");
+    json falling = Gaits::Locomotion(0);
+    falling["layers"][0]["states"][0]["motions"][1]["threshold"] = 0.5;
+    json damp = Gaits::Locomotion(-1);
+    const struct {
+        json controller;
+        const char* place;
+    } cases[] = {
+        {mixed, "/layers/0/states/0/motions/1/clip"},
+        {falling, "/layers/0/states/0/motions/1/threshold"},
+        {damp, "/layers/0/states/0/motionDamp"},
+    };
+    for (const auto& c : cases) {
+        AnimationWorld w({{"WalkClip", g.walk}, {"RunClip", g.run}, {"Broken", c.controller}});
+        Log::ClearCaptured();
+        EXPECT_EQ(w.Load("Broken"), nullptr) << c.place;
+        ASSERT_FALSE(Log::Captured().empty()) << c.place;
+        const std::string& line = Log::Captured().back().text;
+        EXPECT_NE(line.find(c.place), std::string::npos) << line;
+    }
+}
+
 TEST(AnimationClip, BadKeysFailWithTheirPlace) {
     const struct {
         json clip;

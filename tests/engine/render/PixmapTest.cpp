@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -92,6 +93,51 @@ TEST(PixmapTest, BadgesShowAPlayTriangleAndAPadlockOnTheirBackground) {
         EXPECT_EQ(badge.Sample(kRed, c.uv), c.shape ? kRed : kBlue)
             << c.kind << " " << c.uv.x << ", " << c.uv.y;
     }
+}
+
+bool Close(const Color& a, const Color& b, float within) {
+    return std::abs(a.r - b.r) <= within && std::abs(a.g - b.g) <= within && std::abs(a.b - b.b) <= within;
+}
+
+TEST(PixmapTest, AWindowBlockLightsTheShareOfItsWindowsAskedForAndLeavesTheWallsAlone) {
+    Pattern block;
+    block.kind = "windowBlock";
+    block.color2 = Color(0.34f, 0.41f, 0.48f, 1);
+    block.cells = 4;
+    Pattern single = block;
+    single.kind = "window";
+    const Color wall = Color::White();
+    // Where in a storey-bay the pane, the mullion and the wall between windows lie.
+    const glm::vec2 pane{0.35f, 0.5f}, mullion{0.5f, 0.5f}, between{0.1f, 0.5f};
+    const struct {
+        float lit;
+        int fewest, most;  // windows of the 16 lit
+    } cases[] = {{0, 0, 0}, {0.3f, 2, 8}, {1, 16, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lit);
+        block.lit = c.lit;
+        int lit = 0;
+        for (int x = 0; x < 4; ++x)
+            for (int y = 0; y < 4; ++y) {
+                const auto at = [&](glm::vec2 local) { return (glm::vec2(x, y) + local) / 4.f; };
+                const Color p = block.Sample(wall, at(pane));
+                const bool warm = p.r > p.b + 0.3f;
+                lit += warm;
+                if (!warm) {
+                    EXPECT_TRUE(Close(p, single.Sample(wall, pane), 1e-4f))
+                        << "an unlit window as a single one";
+                }
+                EXPECT_TRUE(Close(block.Sample(wall, at(mullion)), single.Sample(wall, mullion), 1e-4f));
+                // The wall's grain varies from pixel to pixel, but it stays wall.
+                EXPECT_TRUE(Close(block.Sample(wall, at(between)), single.Sample(wall, between), 0.1f));
+            }
+        EXPECT_GE(lit, c.fewest);
+        EXPECT_LE(lit, c.most);
+    }
+    block.lit = 1.5f;
+    LoadContext ctx("pattern");
+    block.Validate(ctx);
+    EXPECT_NE(ctx.Error().find("lit"), std::string::npos) << ctx.Error();
 }
 
 TEST(PixmapTest, PngHoldsTheTopRowFirstAndIsOpaque) {

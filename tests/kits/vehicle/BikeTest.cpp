@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "VehicleTestKit.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "kits/vehicle/BikeController.h"
@@ -46,6 +47,31 @@ TEST_F(BikeTest, RidesUprightAndLeansIntoTurns) {
     EXPECT_GT(t.GetPosition().x, 1);  // turned right
     EXPECT_GT(rightLean, 0.05f);      // leaning into the turn
     EXPECT_GT(lowestUp, 0.85f);       // and not falling over
+}
+
+TEST_F(BikeTest, TheSteeringAssemblyTurnsWithTheFrontWheelAboutItsRakedAxis) {
+    BikeController& bike = test::MakeBike("Bike", {0, 0.3f, 0}, VehicleStatus::Player);
+    Transform& head = GameObject::Create("Steering", &bike.GetTransform()).GetTransform();
+    const glm::quat raked = Transform::EulerToQuat({-15, 0, 0});
+    head.SetLocalRotation(raked);
+    bike.steering = &head;
+    world.Frames(2);
+    const struct {
+        KeyCode key;
+        float sign;  // of the steer angle
+    } cases[] = {{KeyCode::D, 1}, {KeyCode::A, -1}};
+    for (const auto& c : cases) {
+        Input::InjectKey(c.key, true);
+        world.Frames(30);
+        const float angle = bike.colliderFront->steerAngle;
+        EXPECT_GT(angle * c.sign, 5) << "the front wheel steers";
+        const glm::quat expected = raked * glm::angleAxis(glm::radians(angle), glm::vec3(0, 1, 0));
+        EXPECT_GT(std::abs(glm::dot(head.GetLocalRotation(), expected)), 0.9999f);
+        Input::InjectKey(c.key, false);
+    }
+    world.Frames(30);
+    EXPECT_NEAR(bike.colliderFront->steerAngle, 0, 1e-3);
+    EXPECT_GT(std::abs(glm::dot(head.GetLocalRotation(), raked)), 0.9999f) << "straight ahead again";
 }
 
 TEST_F(BikeTest, ClearingDrivingThrowsTheOwnRiderOffForTenSeconds) {

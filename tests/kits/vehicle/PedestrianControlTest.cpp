@@ -11,6 +11,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Runtime.h"
 #include "kits/vehicle/PedestrianCharacter.h"
 #include "kits/vehicle/TrafficManager.h"
@@ -45,7 +46,13 @@ protected:
 
     sky::test::ContentFolder content{{"assets/Walker.json", R"({"type": "AnimatorController",
         "parameters": [{"name": "Walk", "type": "bool"}, {"name": "Idle", "type": "bool"}],
-        "layers": [{"name": "Base", "states": [{"name": "Move", "length": 1, "loop": true}]}]})"}};
+        "layers": [{"name": "Base", "states": [{"name": "Move", "length": 1, "loop": true}]}]})"},
+                                     // A figure with a walking pace and a fall of its own.
+                                     {"assets/Faller.json", R"({"type": "AnimatorController",
+        "parameters": [{"name": "Walk", "type": "bool"}, {"name": "Speed", "type": "float"},
+                       {"name": "Dead", "type": "bool"}],
+        "layers": [{"name": "Base", "states": [{"name": "Move", "length": 1, "loop": true}, {"name": "Fall"}],
+          "transitions": [{"from": "Any State", "to": "Fall", "conditions": [{"parameter": "Dead"}]}]}]})"}};
     sky::test::TestWorld world{content.Path()};
 };
 
@@ -135,6 +142,50 @@ TEST_F(PedestrianControlTest, AFastCarRunsAPedestrianOverButABumpDoesNot) {
         car.GetComponent<Rigidbody>()->SetVelocity({0, 0, fast ? 12.f : 1.5f});
         world.Step(3);
         EXPECT_EQ(walker.IsDead(), fast);
+    }
+}
+
+TEST_F(PedestrianControlTest, AFigureWithAFallKeepsItsAnimatorToPlayItAndShowsItsWalkingPace) {
+    PedestrianControl& walker = MakePedestrian({0, 0, 0});
+    walker.idleTime = {0, 0};
+    walker.walkRadius = 20;
+    Animator& animator = *walker.GetComponent<Animator>();
+    animator.controller = world.Rt().GetAssets().Load<AnimatorController>("Faller");
+    world.Step(1.5);
+    ASSERT_TRUE(walker.IsWalking());
+    EXPECT_NEAR(animator.GetFloat("Speed"), 1.5f, 0.3f) << "the agent's pace";
+    walker.Die();
+    world.Step(0.2);
+    EXPECT_TRUE(animator.IsEnabled());
+    EXPECT_TRUE(animator.GetBool("Dead"));
+    EXPECT_TRUE(animator.GetCurrentStateInfo(0).IsName("Fall"));
+    EXPECT_FALSE(walker.GetComponent<Rigidbody>()->isKinematic) << "and goes loose all the same";
+}
+
+TEST_F(PedestrianControlTest, FiguresTheCameraSeesOnlyFromAfarOrNotAtAllArePosedLessOften) {
+    PedestrianControl& walker = MakePedestrian({0, 0, 0});
+    walker.idleTime = {100, 100};  // stands where it is
+    const Animator& animator = *walker.GetComponent<Animator>();
+    world.Frames(1);
+    EXPECT_EQ(animator.poseInterval, 1) << "no camera and no traffic: every frame";
+    GameObject& eye = world.Make("Eye");
+    eye.SetTag("MainCamera");
+    eye.AddComponent<Camera>();
+    const struct {
+        glm::vec3 eye;
+        float yaw;  // degrees; 0 looks along +Z
+        int interval;
+    } cases[] = {
+        {{0, 2, -10}, 0, 1},    // near, in view
+        {{0, 2, -50}, 0, 2},    // middle distance
+        {{0, 2, -100}, 0, 4},   // far
+        {{0, 2, -10}, 180, 4},  // near but behind the camera
+    };
+    for (const auto& c : cases) {
+        eye.GetTransform().SetPositionAndRotation(c.eye,
+                                                  glm::angleAxis(glm::radians(c.yaw), glm::vec3(0, 1, 0)));
+        world.Frames(1);
+        EXPECT_EQ(animator.poseInterval, c.interval) << c.eye.z << " " << c.yaw;
     }
 }
 
