@@ -82,6 +82,7 @@ void RenderQueue::Build(const RenderWorld& world, const Camera& camera, const Fr
         e.transparent = SeeThrough(material, e.instance, e.texture);
         const float* mapping = material ? material->floats.Find("_WorldMapping") : nullptr;
         e.worldMapped = mapping && *mapping > 0.5f;
+        e.cutOut = material && material->floats.Contains("_Cutoff");
         e.distance = glm::distance(bounds.center, eye);
         if (seen) entries_.push_back(e);
         if (casts && !e.transparent) casters_.push_back(e);
@@ -97,6 +98,7 @@ void RenderQueue::Build(const RenderWorld& world, const Camera& camera, const Fr
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.texture != b.texture) return std::less<const Texture*>()(a.texture, b.texture);
         if (a.worldMapped != b.worldMapped) return b.worldMapped;
+        if (a.cutOut != b.cutOut) return b.cutOut;
         // See-through surfaces blend over what lies behind them: far ones first. Opaque ones go
         // near first, so the depth test spares the shading of what they hide.
         if (a.distance != b.distance) return a.transparent ? a.distance > b.distance : a.distance < b.distance;
@@ -108,8 +110,8 @@ void RenderQueue::Build(const RenderWorld& world, const Camera& camera, const Fr
         const Entry& e = entries_[index];
         DrawBatch* last = batches_.empty() ? nullptr : &batches_.back();
         if (!last || last->mesh != e.mesh || last->texture != e.texture || last->transparent != e.transparent ||
-            last->worldMapped != e.worldMapped)
-            batches_.push_back({e.mesh, e.texture, e.transparent, e.worldMapped,
+            last->worldMapped != e.worldMapped || last->cutOut != e.cutOut)
+            batches_.push_back({e.mesh, e.texture, e.transparent, e.worldMapped, e.cutOut,
                                 static_cast<uint32_t>(instances_.size()), 0});
         instances_.push_back(e.instance);
         ++batches_.back().instanceCount;
@@ -122,7 +124,8 @@ void RenderQueue::Build(const RenderWorld& world, const Camera& camera, const Fr
     casterInstances_.clear();
     for (const Entry& e : casters_) {
         if (casterBatches_.empty() || casterBatches_.back().mesh != e.mesh)
-            casterBatches_.push_back({e.mesh, nullptr, false, false, static_cast<uint32_t>(casterInstances_.size()), 0});
+            casterBatches_.push_back(
+                {e.mesh, nullptr, false, false, false, static_cast<uint32_t>(casterInstances_.size()), 0});
         casterInstances_.push_back(e.instance);
         ++casterBatches_.back().instanceCount;
     }

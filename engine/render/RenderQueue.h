@@ -38,6 +38,9 @@ struct DrawBatch {
     /// The texture is laid by world position (material "_WorldMapping" 1): each face takes the two
     /// world axes along it, so facades of any size show storeys and bays of one size.
     bool worldMapped = false;
+    /// The material has a "_Cutoff": drawn by the shader that can leave fragments out, which costs
+    /// the early depth test on a software renderer, so no other batch uses it.
+    bool cutOut = false;
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 0;
 };
@@ -69,6 +72,7 @@ private:
         const Texture* texture;
         bool transparent;
         bool worldMapped;
+        bool cutOut;
         float distance;
         DrawInstance instance;
     };

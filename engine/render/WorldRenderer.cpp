@@ -89,14 +89,13 @@ vec3 Fog(vec3 color, vec3 world) {
 
 constexpr const char* kShadow = R"(
 uniform highp sampler2DShadow uShadowMap;
-uniform float uShadowFade;
+uniform vec2 uShadowFade;
 // 1 in full sun, 0 in shadow. The map is compared and filtered in one lookup: four texels
 // weighed by where the point falls between them, so edges blend over a texel instead of stepping.
+// Faded out towards the shadowed distance, inside which every point lies within the map. No
+// branches: a CPU rasteriser shades blocks of pixels at once and would pay for both sides.
 float Shadow(vec3 p, float distanceToEye) {
-    if (distanceToEye >= uShadowFade * 1.25) return 1.0;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float lit = texture(uShadowMap, p);
-    return mix(lit, 1.0, clamp((distanceToEye - uShadowFade) / (uShadowFade * 0.25), 0.0, 1.0));
+    return mix(texture(uShadowMap, p), 1.0, clamp(distanceToEye * uShadowFade.x + uShadowFade.y, 0.0, 1.0));
 }
 )";
 
@@ -116,11 +115,14 @@ uniform vec3 uGroundAmbient;
 out vec4 fragColor;
 void main() {
     vec4 base = vColor * texture(uTexture, vUv);
-    // Alpha cut-off (dissolving surfaces): at or below it the surface is not there.
+#ifdef CUT_OUT
+    // Alpha cut-off (dissolving surfaces): at or below it the surface is not there. Only this
+    // variant may discard: a shader that can discard gets its depth test after shading on a
+    // software renderer, so hidden surfaces would be shaded too.
     if (vCutoff > 0.0 && base.a <= vCutoff) discard;
+#endif
     vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    if (diffuse > 0.0) diffuse *= Shadow(vShadow, length(vWorld - uEye));
+    float diffuse = max(dot(n, -uLightDirection), 0.0) * Shadow(vShadow, length(vWorld - uEye));
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 lit = base.rgb * (ambient + uLightColor * diffuse) + vEmission;
     fragColor = vec4(Fog(lit, vWorld), base.a);
@@ -203,14 +205,18 @@ const Color kNoCamera{0.08f, 0.09f, 0.1f};
 // Surface pictures are drawn from patterns: a few hundred pixels a side is plenty.
 WorldRenderer::WorldRenderer() : textures_(true, 512) {
     surface_ = std::make_unique<GlProgram>("surface", kSurfaceVertex, Fragment(kSurfaceFragment, true, true));
+    cutOut_ = std::make_unique<GlProgram>("cut-out surface", kSurfaceVertex,
+                                          "#define CUT_OUT\n" + Fragment(kSurfaceFragment, true, true));
     shadows_ = std::make_unique<ShadowMap>();
     sky_ = std::make_unique<GlProgram>("sky", kSkyVertex, Fragment(kSkyFragment, false));
     lines_ = std::make_unique<GlProgram>("lines", kLineVertex, Fragment(kLineFragment, true));
     particles_ = std::make_unique<ParticleRenderer>();
     glGenBuffers(1, &instanceBuffer_);
-    for (size_t i = 0; i < meshes_.size(); ++i)
-        meshes_[i] =
-            std::make_unique<GlMesh>(PrimitiveMesh::Get(static_cast<PrimitiveType>(i)), instanceBuffer_);
+    for (size_t i = 0; i < meshes_.size(); ++i) {
+        const auto type = static_cast<PrimitiveType>(i);
+        meshes_[i] = std::make_unique<GlMesh>(PrimitiveMesh::Get(type), instanceBuffer_);
+        casterMeshes_[i] = std::make_unique<GlMesh>(PrimitiveMesh::GetCoarse(type), instanceBuffer_);
+    }
 
     glGenVertexArrays(1, &lineArray_);
     glGenBuffers(1, &lineBuffer_);
@@ -237,7 +243,7 @@ WorldRenderer::~WorldRenderer() {
 }
 
 bool WorldRenderer::IsReady() const {
-    return surface_->IsValid() && sky_->IsValid() && lines_->IsValid() && shadows_->IsReady() &&
+    return surface_->IsValid() && cutOut_->IsValid() && sky_->IsValid() && lines_->IsValid() && shadows_->IsReady() &&
            particles_->IsReady();
 }
 
@@ -272,7 +278,7 @@ void WorldRenderer::Draw(const RenderWorld* world, const Camera* camera, glm::iv
     const Frustum casters = Frustum::FromViewProjection(sunViewProjection_);
     const bool sunlit = sun.color != glm::vec3(0);
     queue_.Build(*world, *camera, sunlit ? &casters : nullptr);
-    drawCalls_ += shadows_->Draw(queue_, meshes_, sunViewProjection_, size);
+    drawCalls_ += shadows_->Draw(queue_, casterMeshes_, sunViewProjection_, size);
     DrawBatches(*camera, sun, false);
     DrawSky(*camera, sun);
     DrawBatches(*camera, sun, true);
@@ -319,25 +325,8 @@ void WorldRenderer::DrawBatches(const Camera& camera, const Sun& sun, bool trans
                      instances.data(), GL_STREAM_DRAW);
     }
 
-    surface_->Use();
-    const glm::mat4 viewProjection = camera.GetProjectionMatrix() * camera.GetViewMatrix();
-    glUniformMatrix4fv(surface_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(surface_->Uniform("uEye"), 1, glm::value_ptr(camera.GetTransform().GetPosition()));
-    glUniform3fv(surface_->Uniform("uFogColor"), 1, glm::value_ptr(Rgb(horizon_)));
-    glUniform1f(surface_->Uniform("uFogDistance"), kFogDistance);
-    glUniform3fv(surface_->Uniform("uLightDirection"), 1, glm::value_ptr(sun.direction));
-    glUniform3fv(surface_->Uniform("uLightColor"), 1, glm::value_ptr(sun.color));
-    glUniform3fv(surface_->Uniform("uSkyAmbient"), 1, glm::value_ptr(Rgb(Mix(zenith_, horizon_, 0.5f)) * 0.75f));
-    glUniform3fv(surface_->Uniform("uGroundAmbient"), 1, glm::value_ptr(Rgb(kGround) * 0.55f));
-    glUniform1i(surface_->Uniform("uTexture"), 0);
-    glUniformMatrix4fv(surface_->Uniform("uSunViewProjection"), 1, GL_FALSE, glm::value_ptr(sunViewProjection_));
-    const float texel = 1.f / static_cast<float>(ShadowMap::kSize);
-    // Two texels of the map in world units: the map is 2 / |first row| wide.
-    const glm::mat4& sunMatrix = sunViewProjection_;
-    const float mapWidth = 2.f / glm::length(glm::vec3(sunMatrix[0][0], sunMatrix[1][0], sunMatrix[2][0]));
-    glUniform1f(surface_->Uniform("uShadowNormalOffset"), 2.f * mapWidth * texel);
-    glUniform1f(surface_->Uniform("uShadowFade"), ShadowMap::kDistance * 0.8f);
-    glUniform1i(surface_->Uniform("uShadowMap"), 1);
+    for (GlProgram* program : {surface_.get(), cutOut_.get()})
+        SetSurfaceUniforms(*program, camera, sun);
     shadows_->Bind(1);
 
     glEnable(GL_DEPTH_TEST);
@@ -351,10 +340,16 @@ void WorldRenderer::DrawBatches(const Camera& camera, const Sun& sun, bool trans
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
     }
+    const GlProgram* used = nullptr;
     for (const DrawBatch& batch : queue_.GetBatches()) {
         if (batch.transparent != transparent) continue;
+        const GlProgram& program = batch.cutOut ? *cutOut_ : *surface_;
+        if (&program != used) {
+            program.Use();
+            used = &program;
+        }
         TextureFor(batch.texture).Bind(0);
-        glUniform1f(surface_->Uniform("uWorldMapped"), batch.worldMapped ? 1.f : 0.f);
+        glUniform1f(program.Uniform("uWorldMapped"), batch.worldMapped ? 1.f : 0.f);
         const GlMesh& mesh = *meshes_[static_cast<size_t>(batch.mesh)];
         mesh.DrawInstances(batch.firstInstance * sizeof(DrawInstance),
                            static_cast<GLsizei>(batch.instanceCount));
@@ -364,6 +359,30 @@ void WorldRenderer::DrawBatches(const Camera& camera, const Sun& sun, bool trans
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glFrontFace(GL_CCW);
+}
+
+void WorldRenderer::SetSurfaceUniforms(const GlProgram& program, const Camera& camera, const Sun& sun) const {
+    program.Use();
+    const glm::mat4 viewProjection = camera.GetProjectionMatrix() * camera.GetViewMatrix();
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(program.Uniform("uEye"), 1, glm::value_ptr(camera.GetTransform().GetPosition()));
+    glUniform3fv(program.Uniform("uFogColor"), 1, glm::value_ptr(Rgb(horizon_)));
+    glUniform1f(program.Uniform("uFogDistance"), kFogDistance);
+    glUniform3fv(program.Uniform("uLightDirection"), 1, glm::value_ptr(sun.direction));
+    glUniform3fv(program.Uniform("uLightColor"), 1, glm::value_ptr(sun.color));
+    glUniform3fv(program.Uniform("uSkyAmbient"), 1, glm::value_ptr(Rgb(Mix(zenith_, horizon_, 0.5f)) * 0.75f));
+    glUniform3fv(program.Uniform("uGroundAmbient"), 1, glm::value_ptr(Rgb(kGround) * 0.55f));
+    glUniform1i(program.Uniform("uTexture"), 0);
+    glUniformMatrix4fv(program.Uniform("uSunViewProjection"), 1, GL_FALSE, glm::value_ptr(sunViewProjection_));
+    const float texel = 1.f / static_cast<float>(ShadowMap::kSize);
+    // Two texels of the map in world units: the map is 2 / |first row| wide.
+    const glm::mat4& sunMatrix = sunViewProjection_;
+    const float mapWidth = 2.f / glm::length(glm::vec3(sunMatrix[0][0], sunMatrix[1][0], sunMatrix[2][0]));
+    glUniform1f(program.Uniform("uShadowNormalOffset"), 2.f * mapWidth * texel);
+    // Shadows fade out over the last fifth of their distance: fade = distance * x + y.
+    const float fadeStart = ShadowMap::kDistance * 0.8f, fadeLength = ShadowMap::kDistance - fadeStart;
+    glUniform2f(program.Uniform("uShadowFade"), 1.f / fadeLength, -fadeStart / fadeLength);
+    glUniform1i(program.Uniform("uShadowMap"), 1);
 }
 
 void WorldRenderer::DrawLines(const Camera& camera) {

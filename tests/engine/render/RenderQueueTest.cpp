@@ -130,6 +130,21 @@ TEST_F(RenderQueueTest, CutOutSurfacesCarryTheirCutOffWithTheOpaqueOnes) {
     EXPECT_FLOAT_EQ(q.GetInstances()[q.GetBatches()[1].firstInstance].emission.w, 0.f);
 }
 
+TEST_F(RenderQueueTest, CutOutSurfacesGetABatchOfTheirOwnAndOnlyThey) {
+    // Same mesh, same untextured material otherwise: only the cut-off keeps them apart, so the
+    // discarding shader runs for the cut-out box alone.
+    Place("Plain", {0, 0, 10});
+    Place("Fading", {1, 0, 10}).GetMaterial()->SetFloat("_Cutoff", 0.f);
+    Place("Plain too", {-1, 0, 12});
+    const RenderQueue& q = Build();
+    ASSERT_EQ(q.GetBatches().size(), 2u);
+    for (const DrawBatch& b : q.GetBatches()) {
+        EXPECT_FALSE(b.transparent);
+        EXPECT_EQ(b.instanceCount, b.cutOut ? 1u : 2u);
+    }
+    EXPECT_NE(q.GetBatches()[0].cutOut, q.GetBatches()[1].cutOut);
+}
+
 TEST_F(RenderQueueTest, FarDetailsAreLeftOutAndOpaqueInstancesGoNearFirst) {
     struct Case {
         float z, drawDistance;
