@@ -42,12 +42,18 @@ uniform mat4 uViewProjection;
 uniform mat4 uSunViewProjection;
 uniform float uShadowNormalOffset;
 uniform float uWorldMapped;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
+// The colour lit by the sky (rgb) and its alpha; the colour lit by the full sun (rgb) and the
+// cut-off. Light is worked out per corner: exact on flat faces, smooth enough on round meshes, and
+// the pixels, shaded on the CPU by a software renderer, only weigh it by the texture and shadow.
+out vec4 vAmbient;
+out vec4 vSun;
 out vec3 vEmission;
-out float vCutoff;
 out vec3 vShadow;
 // World-mapped textures take the two world axes along each face, so storeys and bays keep their
 // size on a building of any size.
@@ -61,13 +67,14 @@ void main() {
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     // Scaled boxes and capsules keep their normals at right angles to the surface.
-    vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
-    vUv = SurfaceUv(world.xyz, vNormal) * aUvTransform.xy + aUvTransform.zw;
-    vColor = aColor;
+    vec3 normal = normalize(transpose(inverse(mat3(model))) * aNormal);
+    vUv = SurfaceUv(world.xyz, normal) * aUvTransform.xy + aUvTransform.zw;
+    vec3 sky = mix(uGroundAmbient, uSkyAmbient, normal.y * 0.5 + 0.5);
+    vAmbient = vec4(aColor.rgb * sky, aColor.a);
+    vSun = vec4(aColor.rgb * uLightColor * max(dot(normal, -uLightDirection), 0.0), aEmission.a);
     vEmission = aEmission.rgb;
-    vCutoff = aEmission.a;
     // Looked up a little off the surface, so a lit face never shadows itself.
-    vec4 sun = uSunViewProjection * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
+    vec4 sun = uSunViewProjection * vec4(world.xyz + normal * uShadowNormalOffset, 1.0);
     vShadow = sun.xyz * 0.5 + 0.5;
     gl_Position = uViewProjection * world;
 }
@@ -101,31 +108,24 @@ float Shadow(vec3 p, float distanceToEye) {
 
 constexpr const char* kSurfaceFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
+in vec4 vAmbient;
+in vec4 vSun;
 in vec3 vEmission;
-in float vCutoff;
 in vec3 vShadow;
 uniform sampler2D uTexture;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
 out vec4 fragColor;
 void main() {
-    vec4 base = vColor * texture(uTexture, vUv);
+    vec4 picture = texture(uTexture, vUv);
+    float alpha = vAmbient.a * picture.a;
 #ifdef CUT_OUT
     // Alpha cut-off (dissolving surfaces): at or below it the surface is not there. Only this
     // variant may discard: a shader that can discard gets its depth test after shading on a
     // software renderer, so hidden surfaces would be shaded too.
-    if (vCutoff > 0.0 && base.a <= vCutoff) discard;
+    if (vSun.a > 0.0 && alpha <= vSun.a) discard;
 #endif
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDirection), 0.0) * Shadow(vShadow, length(vWorld - uEye));
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 lit = base.rgb * (ambient + uLightColor * diffuse) + vEmission;
-    fragColor = vec4(Fog(lit, vWorld), base.a);
+    vec3 light = vAmbient.rgb + vSun.rgb * Shadow(vShadow, length(vWorld - uEye));
+    fragColor = vec4(Fog(picture.rgb * light + vEmission, vWorld), alpha);
 }
 )";
 
