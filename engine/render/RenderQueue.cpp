@@ -68,10 +68,8 @@ void RenderQueue::Build(const RenderWorld& world, const Camera& camera, const Fr
         else
             continue;
         const Bounds bounds = renderer->GetBounds();
-        if (renderer->drawDistance > 0) {
-            const glm::vec3 nearest = glm::clamp(eye, bounds.GetMin(), bounds.GetMax());
-            if (glm::distance(nearest, eye) > renderer->drawDistance) continue;
-        }
+        const float reach = glm::distance(glm::clamp(eye, bounds.GetMin(), bounds.GetMax()), eye);
+        if (renderer->drawDistance > 0 && reach > renderer->drawDistance) continue;
         const bool seen = frustum.Intersects(bounds);
         const bool casts = casters && renderer->castShadows && casters->Intersects(bounds);
         if (!seen && !casts) continue;
@@ -84,6 +82,7 @@ void RenderQueue::Build(const RenderWorld& world, const Camera& camera, const Fr
         e.worldMapped = mapping && *mapping > 0.5f;
         e.cutOut = material && material->floats.Contains("_Cutoff");
         e.distance = glm::distance(bounds.center, eye);
+        e.far = !e.transparent && reach > kFarTier;
         if (seen) entries_.push_back(e);
         if (casts && !e.transparent) casters_.push_back(e);
     }
@@ -95,6 +94,9 @@ void RenderQueue::Build(const RenderWorld& world, const Camera& camera, const Fr
         // Meshes in their order: the ground plane last, where what stands on it has hidden most of it.
         const Entry &a = entries_[ia], &b = entries_[ib];
         if (a.transparent != b.transparent) return b.transparent;
+        // What is near goes before what is far whatever its mesh and texture: far facades are
+        // mostly hidden, and the depth test spares their shading only if they come after.
+        if (a.far != b.far) return b.far;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.texture != b.texture) return std::less<const Texture*>()(a.texture, b.texture);
         if (a.worldMapped != b.worldMapped) return b.worldMapped;

@@ -66,6 +66,9 @@ public:
     [[nodiscard]] const std::vector<DrawBatch>& GetCasterBatches() const { return casterBatches_; }
     [[nodiscard]] const std::vector<DrawInstance>& GetCasterInstances() const { return casterInstances_; }
 
+    /// Opaque renderers wholly this far from the camera are drawn after all nearer ones.
+    static constexpr float kFarTier = 45;
+
 private:
     struct Entry {
         PrimitiveType mesh;
@@ -73,6 +76,8 @@ private:
         bool transparent;
         bool worldMapped;
         bool cutOut;
+        /// Wholly past kFarTier from the camera.
+        bool far;
         float distance;
         DrawInstance instance;
     };

@@ -130,6 +130,20 @@ TEST_F(RenderQueueTest, CutOutSurfacesCarryTheirCutOffWithTheOpaqueOnes) {
     EXPECT_FLOAT_EQ(q.GetInstances()[q.GetBatches()[1].firstInstance].emission.w, 0.f);
 }
 
+TEST_F(RenderQueueTest, FarOpaqueRenderersComeAfterAllNearOnesWhateverTheirMesh) {
+    // Boxes batch before spheres, but a far box must not be shaded before the near sphere that
+    // hides it.
+    Place("Far box", {0, 0, RenderQueue::kFarTier + 20});
+    Place("Near box", {3, 0, 10});
+    Place<MeshRenderer>("Near sphere", {0, 0, 8}).mesh = PrimitiveType::Sphere;
+    const RenderQueue& q = Build();
+    ASSERT_EQ(q.GetBatches().size(), 3u);
+    EXPECT_EQ(q.GetBatches()[0].mesh, PrimitiveType::Box);
+    EXPECT_EQ(q.GetBatches()[1].mesh, PrimitiveType::Sphere);
+    EXPECT_EQ(q.GetBatches()[2].mesh, PrimitiveType::Box);
+    EXPECT_GT(q.GetInstances()[q.GetBatches()[2].firstInstance].model[3].z, RenderQueue::kFarTier);
+}
+
 TEST_F(RenderQueueTest, CutOutSurfacesGetABatchOfTheirOwnAndOnlyThey) {
     // Same mesh, same untextured material otherwise: only the cut-off keeps them apart, so the
     // discarding shader runs for the cut-out box alone.
