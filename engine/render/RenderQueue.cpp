@@ -83,6 +83,9 @@ void RenderQueue::Build(const RenderWorld& world, const Camera& camera, const Fr
         e.cutOut = material && material->floats.Contains("_Cutoff");
         e.distance = glm::distance(bounds.center, eye);
         e.far = !e.transparent && reach > kFarTier;
+        const glm::vec3 size = bounds.GetSize();
+        e.coarse = mesh != PrimitiveType::Box && mesh != PrimitiveType::Plane &&
+                   std::max({size.x, size.y, size.z}) < kCoarseSize * reach;
         if (seen) entries_.push_back(e);
         if (casts && !e.transparent) casters_.push_back(e);
     }
@@ -101,6 +104,7 @@ void RenderQueue::Build(const RenderWorld& world, const Camera& camera, const Fr
         if (a.texture != b.texture) return std::less<const Texture*>()(a.texture, b.texture);
         if (a.worldMapped != b.worldMapped) return b.worldMapped;
         if (a.cutOut != b.cutOut) return b.cutOut;
+        if (a.coarse != b.coarse) return b.coarse;
         // See-through surfaces blend over what lies behind them: far ones first. Opaque ones go
         // near first, so the depth test spares the shading of what they hide.
         if (a.distance != b.distance) return a.transparent ? a.distance > b.distance : a.distance < b.distance;
@@ -112,8 +116,8 @@ void RenderQueue::Build(const RenderWorld& world, const Camera& camera, const Fr
         const Entry& e = entries_[index];
         DrawBatch* last = batches_.empty() ? nullptr : &batches_.back();
         if (!last || last->mesh != e.mesh || last->texture != e.texture || last->transparent != e.transparent ||
-            last->worldMapped != e.worldMapped || last->cutOut != e.cutOut)
-            batches_.push_back({e.mesh, e.texture, e.transparent, e.worldMapped, e.cutOut,
+            last->worldMapped != e.worldMapped || last->cutOut != e.cutOut || last->coarse != e.coarse)
+            batches_.push_back({e.mesh, e.texture, e.transparent, e.worldMapped, e.cutOut, e.coarse,
                                 static_cast<uint32_t>(instances_.size()), 0});
         instances_.push_back(e.instance);
         ++batches_.back().instanceCount;
@@ -127,7 +131,7 @@ void RenderQueue::Build(const RenderWorld& world, const Camera& camera, const Fr
     for (const Entry& e : casters_) {
         if (casterBatches_.empty() || casterBatches_.back().mesh != e.mesh)
             casterBatches_.push_back(
-                {e.mesh, nullptr, false, false, false, static_cast<uint32_t>(casterInstances_.size()), 0});
+                {e.mesh, nullptr, false, false, false, true, static_cast<uint32_t>(casterInstances_.size()), 0});
         casterInstances_.push_back(e.instance);
         ++casterBatches_.back().instanceCount;
     }

@@ -41,6 +41,9 @@ struct DrawBatch {
     /// The material has a "_Cutoff": drawn by the shader that can leave fragments out, which costs
     /// the early depth test on a software renderer, so no other batch uses it.
     bool cutOut = false;
+    /// Drawn with the coarse mesh (PrimitiveMesh::GetCoarse): small on screen, where its facets
+    /// would be under a pixel.
+    bool coarse = false;
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 0;
 };
@@ -68,6 +71,10 @@ public:
 
     /// Opaque renderers wholly this far from the camera are drawn after all nearer ones.
     static constexpr float kFarTier = 45;
+    /// Round meshes smaller than this fraction of their distance are drawn coarse: about 60 pixels
+    /// across at most on a 720-pixel-high 60-degree view, where a coarse facet's edge strays from
+    /// the round outline by about a pixel.
+    static constexpr float kCoarseSize = 0.1f;
 
 private:
     struct Entry {
@@ -78,6 +85,7 @@ private:
         bool cutOut;
         /// Wholly past kFarTier from the camera.
         bool far;
+        bool coarse;
         float distance;
         DrawInstance instance;
     };

@@ -66,8 +66,12 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    // Scaled boxes and capsules keep their normals at right angles to the surface.
-    vec3 normal = normalize(transpose(inverse(mat3(model))) * aNormal);
+    // Scaled boxes and capsules keep their normals at right angles to the surface: for a turn
+    // times a scale the inverse transpose is the matrix over each axis's squared scale, far
+    // cheaper per vertex than an inverse.
+    mat3 axes = mat3(model);
+    vec3 scale2 = vec3(dot(axes[0], axes[0]), dot(axes[1], axes[1]), dot(axes[2], axes[2]));
+    vec3 normal = normalize(axes * (aNormal / max(scale2, vec3(1e-12))));
     vUv = SurfaceUv(world.xyz, normal) * aUvTransform.xy + aUvTransform.zw;
     vec3 sky = mix(uGroundAmbient, uSkyAmbient, normal.y * 0.5 + 0.5);
     vAmbient = vec4(aColor.rgb * sky, aColor.a);
@@ -215,7 +219,7 @@ WorldRenderer::WorldRenderer() : textures_(true, 512) {
     for (size_t i = 0; i < meshes_.size(); ++i) {
         const auto type = static_cast<PrimitiveType>(i);
         meshes_[i] = std::make_unique<GlMesh>(PrimitiveMesh::Get(type), instanceBuffer_);
-        casterMeshes_[i] = std::make_unique<GlMesh>(PrimitiveMesh::GetCoarse(type), instanceBuffer_);
+        coarseMeshes_[i] = std::make_unique<GlMesh>(PrimitiveMesh::GetCoarse(type), instanceBuffer_);
     }
 
     glGenVertexArrays(1, &lineArray_);
@@ -278,7 +282,7 @@ void WorldRenderer::Draw(const RenderWorld* world, const Camera* camera, glm::iv
     const Frustum casters = Frustum::FromViewProjection(sunViewProjection_);
     const bool sunlit = sun.color != glm::vec3(0);
     queue_.Build(*world, *camera, sunlit ? &casters : nullptr);
-    drawCalls_ += shadows_->Draw(queue_, casterMeshes_, sunViewProjection_, size);
+    drawCalls_ += shadows_->Draw(queue_, coarseMeshes_, sunViewProjection_, size);
     DrawBatches(*camera, sun, false);
     DrawSky(*camera, sun);
     DrawBatches(*camera, sun, true);
@@ -350,7 +354,7 @@ void WorldRenderer::DrawBatches(const Camera& camera, const Sun& sun, bool trans
         }
         TextureFor(batch.texture).Bind(0);
         glUniform1f(program.Uniform("uWorldMapped"), batch.worldMapped ? 1.f : 0.f);
-        const GlMesh& mesh = *meshes_[static_cast<size_t>(batch.mesh)];
+        const GlMesh& mesh = *(batch.coarse ? coarseMeshes_ : meshes_)[static_cast<size_t>(batch.mesh)];
         mesh.DrawInstances(batch.firstInstance * sizeof(DrawInstance),
                            static_cast<GLsizei>(batch.instanceCount));
         ++drawCalls_;

@@ -76,8 +76,8 @@ private:
     GLuint lineBuffer_ = 0;
     GLuint emptyArray_ = 0;
     std::array<std::unique_ptr<GlMesh>, 5> meshes_;
-    /// The coarse meshes, for the shadow map: a shadow shows no facets.
-    std::array<std::unique_ptr<GlMesh>, 5> casterMeshes_;
+    /// The coarse meshes, for the shadow map (a shadow shows no facets) and small far batches.
+    std::array<std::unique_ptr<GlMesh>, 5> coarseMeshes_;
     std::unique_ptr<GlTexture> white_;
     GlTextureCache textures_;
     RenderQueue queue_;

@@ -144,6 +144,27 @@ TEST_F(RenderQueueTest, FarOpaqueRenderersComeAfterAllNearOnesWhateverTheirMesh)
     EXPECT_GT(q.GetInstances()[q.GetBatches()[2].firstInstance].model[3].z, RenderQueue::kFarTier);
 }
 
+TEST_F(RenderQueueTest, SmallRoundMeshesFarOffAreDrawnCoarse) {
+    struct Case {
+        PrimitiveType mesh;
+        float z, size;
+        bool coarse;
+    };
+    // A 1 m sphere is coarse past 10 m; boxes and planes have no coarse form to gain from.
+    const Case cases[] = {{PrimitiveType::Sphere, 8, 1, false},  {PrimitiveType::Sphere, 12, 1, true},
+                          {PrimitiveType::Sphere, 40, 5, false}, {PrimitiveType::Capsule, 30, 1, true},
+                          {PrimitiveType::Cylinder, 30, 1, true}, {PrimitiveType::Box, 60, 1, false}};
+    MeshRenderer& thing = Place("Thing", {0, 0, 0});
+    for (const Case& c : cases) {
+        thing.GetTransform().SetPosition({0, 0, c.z});
+        thing.GetTransform().SetLocalScale(glm::vec3(c.size));
+        thing.mesh = c.mesh;
+        const RenderQueue& q = Build();
+        ASSERT_EQ(q.GetBatches().size(), 1u);
+        EXPECT_EQ(q.GetBatches()[0].coarse, c.coarse) << "mesh " << static_cast<int>(c.mesh) << " at " << c.z;
+    }
+}
+
 TEST_F(RenderQueueTest, CutOutSurfacesGetABatchOfTheirOwnAndOnlyThey) {
     // Same mesh, same untextured material otherwise: only the cut-off keeps them apart, so the
     // discarding shader runs for the cut-out box alone.
