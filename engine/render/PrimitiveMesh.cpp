@@ -18,20 +18,30 @@ void AppendArc(std::vector<float>& lat, float from, float to, int rings) {
 }
 }  // namespace
 
+std::array<PrimitiveMesh, 5> PrimitiveMesh::BuildAll(int slices, int rings) {
+    return {Build(PrimitiveType::Box, slices, rings), Build(PrimitiveType::Sphere, slices, rings),
+            Build(PrimitiveType::Capsule, slices, rings), Build(PrimitiveType::Cylinder, slices, rings),
+            Build(PrimitiveType::Plane, slices, rings)};
+}
+
 const PrimitiveMesh& PrimitiveMesh::Get(PrimitiveType type) {
-    static const std::array<PrimitiveMesh, 5> meshes = {
-        Build(PrimitiveType::Box), Build(PrimitiveType::Sphere), Build(PrimitiveType::Capsule),
-        Build(PrimitiveType::Cylinder), Build(PrimitiveType::Plane)};
+    static const std::array<PrimitiveMesh, 5> meshes = BuildAll(kSlices, kHemisphereRings);
     const auto index = static_cast<size_t>(type);
     return index < meshes.size() ? meshes[index] : meshes[0];
 }
 
-PrimitiveMesh PrimitiveMesh::Build(PrimitiveType type) {
+const PrimitiveMesh& PrimitiveMesh::GetCoarse(PrimitiveType type) {
+    static const std::array<PrimitiveMesh, 5> meshes = BuildAll(kSlices / 2, kHemisphereRings / 2);
+    const auto index = static_cast<size_t>(type);
+    return index < meshes.size() ? meshes[index] : meshes[0];
+}
+
+PrimitiveMesh PrimitiveMesh::Build(PrimitiveType type, int slices, int rings) {
     PrimitiveMesh mesh;
     switch (type) {
         case PrimitiveType::Sphere: {
             std::vector<float> lat;
-            AppendArc(lat, -glm::half_pi<float>(), glm::half_pi<float>(), 2 * kHemisphereRings);
+            AppendArc(lat, -glm::half_pi<float>(), glm::half_pi<float>(), 2 * rings);
             std::vector<ProfilePoint> profile;
             for (size_t i = 0; i < lat.size(); ++i) {
                 const float a = lat[i];
@@ -40,29 +50,29 @@ PrimitiveMesh PrimitiveMesh::Build(PrimitiveType type) {
                                    {std::cos(a), std::sin(a)},
                                    static_cast<float>(i) / static_cast<float>(lat.size() - 1)});
             }
-            mesh.AddLathe(profile, kSlices);
+            mesh.AddLathe(profile, slices);
             break;
         }
         case PrimitiveType::Capsule: {
             // Two half spheres of radius 0.5 whose centres sit 0.5 above and below the pivot; the
             // straight side joins their equators.
             std::vector<float> lat;
-            AppendArc(lat, -glm::half_pi<float>(), 0, kHemisphereRings);
-            AppendArc(lat, 0, glm::half_pi<float>(), kHemisphereRings);
+            AppendArc(lat, -glm::half_pi<float>(), 0, rings);
+            AppendArc(lat, 0, glm::half_pi<float>(), rings);
             std::vector<ProfilePoint> profile;
             for (size_t i = 0; i < lat.size(); ++i) {
                 const float a = lat[i];
-                const float centerY = i <= static_cast<size_t>(kHemisphereRings) ? -0.5f : 0.5f;
+                const float centerY = i <= static_cast<size_t>(rings) ? -0.5f : 0.5f;
                 const float y = centerY + 0.5f * std::sin(a);
                 profile.push_back({0.5f * std::cos(a), y, {std::cos(a), std::sin(a)}, (y + 1) * 0.5f});
             }
-            mesh.AddLathe(profile, kSlices);
+            mesh.AddLathe(profile, slices);
             break;
         }
         case PrimitiveType::Cylinder:
-            mesh.AddLathe({{0.5f, -1, {1, 0}, 0}, {0.5f, 1, {1, 0}, 1}}, kSlices);
-            mesh.AddDisc(0.5f, 1, true, kSlices);
-            mesh.AddDisc(0.5f, -1, false, kSlices);
+            mesh.AddLathe({{0.5f, -1, {1, 0}, 0}, {0.5f, 1, {1, 0}, 1}}, slices);
+            mesh.AddDisc(0.5f, 1, true, slices);
+            mesh.AddDisc(0.5f, -1, false, slices);
             break;
         case PrimitiveType::Plane:
             mesh.AddPlane();

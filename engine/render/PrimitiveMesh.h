@@ -2,6 +2,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,9 @@ class PrimitiveMesh {
 public:
     /// The mesh of that type, built on first use and kept.
     [[nodiscard]] static const PrimitiveMesh& Get(PrimitiveType type);
+    /// The same shape with fewer facets (round meshes with half the slices and rings), built on
+    /// first use and kept: enough for a shadow, at a fraction of the vertices.
+    [[nodiscard]] static const PrimitiveMesh& GetCoarse(PrimitiveType type);
 
     [[nodiscard]] const std::vector<MeshVertex>& GetVertices() const { return vertices_; }
     /// Three indices per triangle.
@@ -30,7 +34,10 @@ public:
     [[nodiscard]] int GetTriangleCount() const { return static_cast<int>(indices_.size() / 3); }
 
 private:
-    [[nodiscard]] static PrimitiveMesh Build(PrimitiveType type);
+    /// Round meshes with `slices` around and `rings` from a pole to the equator.
+    [[nodiscard]] static PrimitiveMesh Build(PrimitiveType type, int slices, int rings);
+    /// Every type in PrimitiveType's order.
+    [[nodiscard]] static std::array<PrimitiveMesh, 5> BuildAll(int slices, int rings);
 
     /// One point of a surface of revolution around +Y: radius, height, outward normal in the
     /// (radius, height) plane and the v texture coordinate.

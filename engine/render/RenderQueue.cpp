@@ -68,10 +68,8 @@ void RenderQueue::Build(const RenderWorld& world, const Camera& camera, const Fr
         else
             continue;
         const Bounds bounds = renderer->GetBounds();
-        if (renderer->drawDistance > 0) {
-            const glm::vec3 nearest = glm::clamp(eye, bounds.GetMin(), bounds.GetMax());
-            if (glm::distance(nearest, eye) > renderer->drawDistance) continue;
-        }
+        const float reach = glm::distance(glm::clamp(eye, bounds.GetMin(), bounds.GetMax()), eye);
+        if (renderer->drawDistance > 0 && reach > renderer->drawDistance) continue;
         const bool seen = frustum.Intersects(bounds);
         const bool casts = casters && renderer->castShadows && casters->Intersects(bounds);
         if (!seen && !casts) continue;
@@ -82,7 +80,12 @@ void RenderQueue::Build(const RenderWorld& world, const Camera& camera, const Fr
         e.transparent = SeeThrough(material, e.instance, e.texture);
         const float* mapping = material ? material->floats.Find("_WorldMapping") : nullptr;
         e.worldMapped = mapping && *mapping > 0.5f;
+        e.cutOut = material && material->floats.Contains("_Cutoff");
         e.distance = glm::distance(bounds.center, eye);
+        e.far = !e.transparent && reach > kFarTier;
+        const glm::vec3 size = bounds.GetSize();
+        e.coarse = mesh != PrimitiveType::Box && mesh != PrimitiveType::Plane &&
+                   std::max({size.x, size.y, size.z}) < kCoarseSize * reach;
         if (seen) entries_.push_back(e);
         if (casts && !e.transparent) casters_.push_back(e);
     }
@@ -94,9 +97,14 @@ void RenderQueue::Build(const RenderWorld& world, const Camera& camera, const Fr
         // Meshes in their order: the ground plane last, where what stands on it has hidden most of it.
         const Entry &a = entries_[ia], &b = entries_[ib];
         if (a.transparent != b.transparent) return b.transparent;
+        // What is near goes before what is far whatever its mesh and texture: far facades are
+        // mostly hidden, and the depth test spares their shading only if they come after.
+        if (a.far != b.far) return b.far;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.texture != b.texture) return std::less<const Texture*>()(a.texture, b.texture);
         if (a.worldMapped != b.worldMapped) return b.worldMapped;
+        if (a.cutOut != b.cutOut) return b.cutOut;
+        if (a.coarse != b.coarse) return b.coarse;
         // See-through surfaces blend over what lies behind them: far ones first. Opaque ones go
         // near first, so the depth test spares the shading of what they hide.
         if (a.distance != b.distance) return a.transparent ? a.distance > b.distance : a.distance < b.distance;
@@ -108,8 +116,8 @@ void RenderQueue::Build(const RenderWorld& world, const Camera& camera, const Fr
         const Entry& e = entries_[index];
         DrawBatch* last = batches_.empty() ? nullptr : &batches_.back();
         if (!last || last->mesh != e.mesh || last->texture != e.texture || last->transparent != e.transparent ||
-            last->worldMapped != e.worldMapped)
-            batches_.push_back({e.mesh, e.texture, e.transparent, e.worldMapped,
+            last->worldMapped != e.worldMapped || last->cutOut != e.cutOut || last->coarse != e.coarse)
+            batches_.push_back({e.mesh, e.texture, e.transparent, e.worldMapped, e.cutOut, e.coarse,
                                 static_cast<uint32_t>(instances_.size()), 0});
         instances_.push_back(e.instance);
         ++batches_.back().instanceCount;
@@ -122,7 +130,8 @@ void RenderQueue::Build(const RenderWorld& world, const Camera& camera, const Fr
     casterInstances_.clear();
     for (const Entry& e : casters_) {
         if (casterBatches_.empty() || casterBatches_.back().mesh != e.mesh)
-            casterBatches_.push_back({e.mesh, nullptr, false, false, static_cast<uint32_t>(casterInstances_.size()), 0});
+            casterBatches_.push_back(
+                {e.mesh, nullptr, false, false, false, true, static_cast<uint32_t>(casterInstances_.size()), 0});
         casterInstances_.push_back(e.instance);
         ++casterBatches_.back().instanceCount;
     }

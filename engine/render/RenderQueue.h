@@ -38,6 +38,12 @@ struct DrawBatch {
     /// The texture is laid by world position (material "_WorldMapping" 1): each face takes the two
     /// world axes along it, so facades of any size show storeys and bays of one size.
     bool worldMapped = false;
+    /// The material has a "_Cutoff": drawn by the shader that can leave fragments out, which costs
+    /// the early depth test on a software renderer, so no other batch uses it.
+    bool cutOut = false;
+    /// Drawn with the coarse mesh (PrimitiveMesh::GetCoarse): small on screen, where its facets
+    /// would be under a pixel.
+    bool coarse = false;
     uint32_t firstInstance = 0;
     uint32_t instanceCount = 0;
 };
@@ -63,12 +69,23 @@ public:
     [[nodiscard]] const std::vector<DrawBatch>& GetCasterBatches() const { return casterBatches_; }
     [[nodiscard]] const std::vector<DrawInstance>& GetCasterInstances() const { return casterInstances_; }
 
+    /// Opaque renderers wholly this far from the camera are drawn after all nearer ones.
+    static constexpr float kFarTier = 45;
+    /// Round meshes smaller than this fraction of their distance are drawn coarse: about 60 pixels
+    /// across at most on a 720-pixel-high 60-degree view, where a coarse facet's edge strays from
+    /// the round outline by about a pixel.
+    static constexpr float kCoarseSize = 0.1f;
+
 private:
     struct Entry {
         PrimitiveType mesh;
         const Texture* texture;
         bool transparent;
         bool worldMapped;
+        bool cutOut;
+        /// Wholly past kFarTier from the camera.
+        bool far;
+        bool coarse;
         float distance;
         DrawInstance instance;
     };

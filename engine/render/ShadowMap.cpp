@@ -32,10 +32,9 @@ void main() {
 }
 )";
 
+// Depth only: no colour output at all, the cheapest fragment a software renderer can run.
 constexpr const char* kDepthFragment = R"(
-out vec4 fragColor;
 void main() {
-    fragColor = vec4(1.0);
 }
 )";
 
@@ -124,12 +123,19 @@ int ShadowMap::Draw(const RenderQueue& queue, const std::array<std::unique_ptr<G
         glUniformMatrix4fv(depth_->Uniform("uSunViewProjection"), 1, GL_FALSE, glm::value_ptr(sunViewProjection));
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
-        // Both faces, pushed back a little: open meshes cast too, and lit faces do not shadow themselves.
-        glDisable(GL_CULL_FACE);
+        // Closed meshes by their faces turned from the sun alone: half the texels to fill, and a
+        // lit face lies in front of the depth it is compared with. The open plane casts from both
+        // sides. Pushed back a little all the same, for faces edge-on to the sun.
+        glFrontFace(GL_CW);
+        glCullFace(GL_FRONT);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.f);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         for (const DrawBatch& batch : queue.GetCasterBatches()) {
+            if (batch.mesh == PrimitiveType::Plane)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
             meshes[static_cast<size_t>(batch.mesh)]->DrawInstances(batch.firstInstance * sizeof(DrawInstance),
                                                                    static_cast<GLsizei>(batch.instanceCount),
                                                                    instanceBuffer_);
@@ -137,6 +143,8 @@ int ShadowMap::Draw(const RenderQueue& queue, const std::array<std::unique_ptr<G
         }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, viewport.x, viewport.y);

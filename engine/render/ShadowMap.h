@@ -38,8 +38,8 @@ public:
     /// `size` texels, for light travelling along `sunDirection`.
     [[nodiscard]] static glm::mat4 Fit(const Camera& camera, const glm::vec3& sunDirection, float distance,
                                        int size);
-    /// Draws the queue's shadow casters into the map as seen through `sunViewProjection`; restores
-    /// the viewport to `viewport`. Returns the draw calls.
+    /// Draws the queue's shadow casters into the map as seen through `sunViewProjection`, with
+    /// `meshes` (the coarse ones serve); restores the viewport to `viewport`. Returns the draw calls.
     int Draw(const RenderQueue& queue, const std::array<std::unique_ptr<GlMesh>, 5>& meshes,
              const glm::mat4& sunViewProjection, const glm::ivec2& viewport);
     /// Binds the depth picture (compared on sampling, filtered between texels) to a texture unit.

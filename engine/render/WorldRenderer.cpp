@@ -42,12 +42,18 @@ uniform mat4 uViewProjection;
 uniform mat4 uSunViewProjection;
 uniform float uShadowNormalOffset;
 uniform float uWorldMapped;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
+// The colour lit by the sky (rgb) and its alpha; the colour lit by the full sun (rgb) and the
+// cut-off. Light is worked out per corner: exact on flat faces, smooth enough on round meshes, and
+// the pixels, shaded on the CPU by a software renderer, only weigh it by the texture and shadow.
+out vec4 vAmbient;
+out vec4 vSun;
 out vec3 vEmission;
-out float vCutoff;
 out vec3 vShadow;
 // World-mapped textures take the two world axes along each face, so storeys and bays keep their
 // size on a building of any size.
@@ -60,14 +66,19 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    // Scaled boxes and capsules keep their normals at right angles to the surface.
-    vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
-    vUv = SurfaceUv(world.xyz, vNormal) * aUvTransform.xy + aUvTransform.zw;
-    vColor = aColor;
+    // Scaled boxes and capsules keep their normals at right angles to the surface: for a turn
+    // times a scale the inverse transpose is the matrix over each axis's squared scale, far
+    // cheaper per vertex than an inverse.
+    mat3 axes = mat3(model);
+    vec3 scale2 = vec3(dot(axes[0], axes[0]), dot(axes[1], axes[1]), dot(axes[2], axes[2]));
+    vec3 normal = normalize(axes * (aNormal / max(scale2, vec3(1e-12))));
+    vUv = SurfaceUv(world.xyz, normal) * aUvTransform.xy + aUvTransform.zw;
+    vec3 sky = mix(uGroundAmbient, uSkyAmbient, normal.y * 0.5 + 0.5);
+    vAmbient = vec4(aColor.rgb * sky, aColor.a);
+    vSun = vec4(aColor.rgb * uLightColor * max(dot(normal, -uLightDirection), 0.0), aEmission.a);
     vEmission = aEmission.rgb;
-    vCutoff = aEmission.a;
     // Looked up a little off the surface, so a lit face never shadows itself.
-    vec4 sun = uSunViewProjection * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
+    vec4 sun = uSunViewProjection * vec4(world.xyz + normal * uShadowNormalOffset, 1.0);
     vShadow = sun.xyz * 0.5 + 0.5;
     gl_Position = uViewProjection * world;
 }
@@ -89,41 +100,36 @@ vec3 Fog(vec3 color, vec3 world) {
 
 constexpr const char* kShadow = R"(
 uniform highp sampler2DShadow uShadowMap;
-uniform float uShadowFade;
+uniform vec2 uShadowFade;
 // 1 in full sun, 0 in shadow. The map is compared and filtered in one lookup: four texels
 // weighed by where the point falls between them, so edges blend over a texel instead of stepping.
+// Faded out towards the shadowed distance, inside which every point lies within the map. No
+// branches: a CPU rasteriser shades blocks of pixels at once and would pay for both sides.
 float Shadow(vec3 p, float distanceToEye) {
-    if (distanceToEye >= uShadowFade * 1.25) return 1.0;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float lit = texture(uShadowMap, p);
-    return mix(lit, 1.0, clamp((distanceToEye - uShadowFade) / (uShadowFade * 0.25), 0.0, 1.0));
+    return mix(texture(uShadowMap, p), 1.0, clamp(distanceToEye * uShadowFade.x + uShadowFade.y, 0.0, 1.0));
 }
 )";
 
 constexpr const char* kSurfaceFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
+in vec4 vAmbient;
+in vec4 vSun;
 in vec3 vEmission;
-in float vCutoff;
 in vec3 vShadow;
 uniform sampler2D uTexture;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
 out vec4 fragColor;
 void main() {
-    vec4 base = vColor * texture(uTexture, vUv);
-    // Alpha cut-off (dissolving surfaces): at or below it the surface is not there.
-    if (vCutoff > 0.0 && base.a <= vCutoff) discard;
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    if (diffuse > 0.0) diffuse *= Shadow(vShadow, length(vWorld - uEye));
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 lit = base.rgb * (ambient + uLightColor * diffuse) + vEmission;
-    fragColor = vec4(Fog(lit, vWorld), base.a);
+    vec4 picture = texture(uTexture, vUv);
+    float alpha = vAmbient.a * picture.a;
+#ifdef CUT_OUT
+    // Alpha cut-off (dissolving surfaces): at or below it the surface is not there. Only this
+    // variant may discard: a shader that can discard gets its depth test after shading on a
+    // software renderer, so hidden surfaces would be shaded too.
+    if (vSun.a > 0.0 && alpha <= vSun.a) discard;
+#endif
+    vec3 light = vAmbient.rgb + vSun.rgb * Shadow(vShadow, length(vWorld - uEye));
+    fragColor = vec4(Fog(picture.rgb * light + vEmission, vWorld), alpha);
 }
 )";
 
@@ -203,14 +209,18 @@ const Color kNoCamera{0.08f, 0.09f, 0.1f};
 // Surface pictures are drawn from patterns: a few hundred pixels a side is plenty.
 WorldRenderer::WorldRenderer() : textures_(true, 512) {
     surface_ = std::make_unique<GlProgram>("surface", kSurfaceVertex, Fragment(kSurfaceFragment, true, true));
+    cutOut_ = std::make_unique<GlProgram>("cut-out surface", kSurfaceVertex,
+                                          "#define CUT_OUT\n" + Fragment(kSurfaceFragment, true, true));
     shadows_ = std::make_unique<ShadowMap>();
     sky_ = std::make_unique<GlProgram>("sky", kSkyVertex, Fragment(kSkyFragment, false));
     lines_ = std::make_unique<GlProgram>("lines", kLineVertex, Fragment(kLineFragment, true));
     particles_ = std::make_unique<ParticleRenderer>();
     glGenBuffers(1, &instanceBuffer_);
-    for (size_t i = 0; i < meshes_.size(); ++i)
-        meshes_[i] =
-            std::make_unique<GlMesh>(PrimitiveMesh::Get(static_cast<PrimitiveType>(i)), instanceBuffer_);
+    for (size_t i = 0; i < meshes_.size(); ++i) {
+        const auto type = static_cast<PrimitiveType>(i);
+        meshes_[i] = std::make_unique<GlMesh>(PrimitiveMesh::Get(type), instanceBuffer_);
+        coarseMeshes_[i] = std::make_unique<GlMesh>(PrimitiveMesh::GetCoarse(type), instanceBuffer_);
+    }
 
     glGenVertexArrays(1, &lineArray_);
     glGenBuffers(1, &lineBuffer_);
@@ -237,7 +247,7 @@ WorldRenderer::~WorldRenderer() {
 }
 
 bool WorldRenderer::IsReady() const {
-    return surface_->IsValid() && sky_->IsValid() && lines_->IsValid() && shadows_->IsReady() &&
+    return surface_->IsValid() && cutOut_->IsValid() && sky_->IsValid() && lines_->IsValid() && shadows_->IsReady() &&
            particles_->IsReady();
 }
 
@@ -272,7 +282,7 @@ void WorldRenderer::Draw(const RenderWorld* world, const Camera* camera, glm::iv
     const Frustum casters = Frustum::FromViewProjection(sunViewProjection_);
     const bool sunlit = sun.color != glm::vec3(0);
     queue_.Build(*world, *camera, sunlit ? &casters : nullptr);
-    drawCalls_ += shadows_->Draw(queue_, meshes_, sunViewProjection_, size);
+    drawCalls_ += shadows_->Draw(queue_, coarseMeshes_, sunViewProjection_, size);
     DrawBatches(*camera, sun, false);
     DrawSky(*camera, sun);
     DrawBatches(*camera, sun, true);
@@ -319,25 +329,8 @@ void WorldRenderer::DrawBatches(const Camera& camera, const Sun& sun, bool trans
                      instances.data(), GL_STREAM_DRAW);
     }
 
-    surface_->Use();
-    const glm::mat4 viewProjection = camera.GetProjectionMatrix() * camera.GetViewMatrix();
-    glUniformMatrix4fv(surface_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(surface_->Uniform("uEye"), 1, glm::value_ptr(camera.GetTransform().GetPosition()));
-    glUniform3fv(surface_->Uniform("uFogColor"), 1, glm::value_ptr(Rgb(horizon_)));
-    glUniform1f(surface_->Uniform("uFogDistance"), kFogDistance);
-    glUniform3fv(surface_->Uniform("uLightDirection"), 1, glm::value_ptr(sun.direction));
-    glUniform3fv(surface_->Uniform("uLightColor"), 1, glm::value_ptr(sun.color));
-    glUniform3fv(surface_->Uniform("uSkyAmbient"), 1, glm::value_ptr(Rgb(Mix(zenith_, horizon_, 0.5f)) * 0.75f));
-    glUniform3fv(surface_->Uniform("uGroundAmbient"), 1, glm::value_ptr(Rgb(kGround) * 0.55f));
-    glUniform1i(surface_->Uniform("uTexture"), 0);
-    glUniformMatrix4fv(surface_->Uniform("uSunViewProjection"), 1, GL_FALSE, glm::value_ptr(sunViewProjection_));
-    const float texel = 1.f / static_cast<float>(ShadowMap::kSize);
-    // Two texels of the map in world units: the map is 2 / |first row| wide.
-    const glm::mat4& sunMatrix = sunViewProjection_;
-    const float mapWidth = 2.f / glm::length(glm::vec3(sunMatrix[0][0], sunMatrix[1][0], sunMatrix[2][0]));
-    glUniform1f(surface_->Uniform("uShadowNormalOffset"), 2.f * mapWidth * texel);
-    glUniform1f(surface_->Uniform("uShadowFade"), ShadowMap::kDistance * 0.8f);
-    glUniform1i(surface_->Uniform("uShadowMap"), 1);
+    for (GlProgram* program : {surface_.get(), cutOut_.get()})
+        SetSurfaceUniforms(*program, camera, sun);
     shadows_->Bind(1);
 
     glEnable(GL_DEPTH_TEST);
@@ -351,11 +344,17 @@ void WorldRenderer::DrawBatches(const Camera& camera, const Sun& sun, bool trans
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
     }
+    const GlProgram* used = nullptr;
     for (const DrawBatch& batch : queue_.GetBatches()) {
         if (batch.transparent != transparent) continue;
+        const GlProgram& program = batch.cutOut ? *cutOut_ : *surface_;
+        if (&program != used) {
+            program.Use();
+            used = &program;
+        }
         TextureFor(batch.texture).Bind(0);
-        glUniform1f(surface_->Uniform("uWorldMapped"), batch.worldMapped ? 1.f : 0.f);
-        const GlMesh& mesh = *meshes_[static_cast<size_t>(batch.mesh)];
+        glUniform1f(program.Uniform("uWorldMapped"), batch.worldMapped ? 1.f : 0.f);
+        const GlMesh& mesh = *(batch.coarse ? coarseMeshes_ : meshes_)[static_cast<size_t>(batch.mesh)];
         mesh.DrawInstances(batch.firstInstance * sizeof(DrawInstance),
                            static_cast<GLsizei>(batch.instanceCount));
         ++drawCalls_;
@@ -364,6 +363,30 @@ void WorldRenderer::DrawBatches(const Camera& camera, const Sun& sun, bool trans
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glFrontFace(GL_CCW);
+}
+
+void WorldRenderer::SetSurfaceUniforms(const GlProgram& program, const Camera& camera, const Sun& sun) const {
+    program.Use();
+    const glm::mat4 viewProjection = camera.GetProjectionMatrix() * camera.GetViewMatrix();
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(program.Uniform("uEye"), 1, glm::value_ptr(camera.GetTransform().GetPosition()));
+    glUniform3fv(program.Uniform("uFogColor"), 1, glm::value_ptr(Rgb(horizon_)));
+    glUniform1f(program.Uniform("uFogDistance"), kFogDistance);
+    glUniform3fv(program.Uniform("uLightDirection"), 1, glm::value_ptr(sun.direction));
+    glUniform3fv(program.Uniform("uLightColor"), 1, glm::value_ptr(sun.color));
+    glUniform3fv(program.Uniform("uSkyAmbient"), 1, glm::value_ptr(Rgb(Mix(zenith_, horizon_, 0.5f)) * 0.75f));
+    glUniform3fv(program.Uniform("uGroundAmbient"), 1, glm::value_ptr(Rgb(kGround) * 0.55f));
+    glUniform1i(program.Uniform("uTexture"), 0);
+    glUniformMatrix4fv(program.Uniform("uSunViewProjection"), 1, GL_FALSE, glm::value_ptr(sunViewProjection_));
+    const float texel = 1.f / static_cast<float>(ShadowMap::kSize);
+    // Two texels of the map in world units: the map is 2 / |first row| wide.
+    const glm::mat4& sunMatrix = sunViewProjection_;
+    const float mapWidth = 2.f / glm::length(glm::vec3(sunMatrix[0][0], sunMatrix[1][0], sunMatrix[2][0]));
+    glUniform1f(program.Uniform("uShadowNormalOffset"), 2.f * mapWidth * texel);
+    // Shadows fade out over the last fifth of their distance: fade = distance * x + y.
+    const float fadeStart = ShadowMap::kDistance * 0.8f, fadeLength = ShadowMap::kDistance - fadeStart;
+    glUniform2f(program.Uniform("uShadowFade"), 1.f / fadeLength, -fadeStart / fadeLength);
+    glUniform1i(program.Uniform("uShadowMap"), 1);
 }
 
 void WorldRenderer::DrawLines(const Camera& camera) {

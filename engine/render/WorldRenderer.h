@@ -57,11 +57,15 @@ private:
     void DrawSky(const Camera& camera, const Sun& sun);
     /// The opaque batches (which also upload the frame's instances), or the see-through ones.
     void DrawBatches(const Camera& camera, const Sun& sun, bool transparent);
+    /// Everything but the batch's own settings, for a surface program; leaves it in use.
+    void SetSurfaceUniforms(const GlProgram& program, const Camera& camera, const Sun& sun) const;
     void DrawLines(const Camera& camera);
     /// The GPU copy of a texture asset; white for none.
     const GlTexture& TextureFor(const Texture* texture);
 
     std::unique_ptr<GlProgram> surface_;
+    /// The same surfaces with the alpha cut-off, for the batches that have one.
+    std::unique_ptr<GlProgram> cutOut_;
     std::unique_ptr<GlProgram> sky_;
     std::unique_ptr<GlProgram> lines_;
     std::unique_ptr<ShadowMap> shadows_;
@@ -72,6 +76,8 @@ private:
     GLuint lineBuffer_ = 0;
     GLuint emptyArray_ = 0;
     std::array<std::unique_ptr<GlMesh>, 5> meshes_;
+    /// The coarse meshes, for the shadow map (a shadow shows no facets) and small far batches.
+    std::array<std::unique_ptr<GlMesh>, 5> coarseMeshes_;
     std::unique_ptr<GlTexture> white_;
     GlTextureCache textures_;
     RenderQueue queue_;

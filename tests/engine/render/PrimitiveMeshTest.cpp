@@ -37,9 +37,9 @@ void PrintTo(const MeshCase& c, std::ostream* os) {
 
 class PrimitiveMeshTest : public ::testing::TestWithParam<MeshCase> {};
 
-TEST_P(PrimitiveMeshTest, FillsItsBoundsWithOutwardClockwiseTriangles) {
-    const MeshCase& c = GetParam();
-    const PrimitiveMesh& mesh = PrimitiveMesh::Get(c.type);
+/// The mesh fills the type's bounds with outward, clockwise triangles whose area comes within
+/// `areaTolerance` (a fraction) of the ideal surface's.
+void ExpectShape(const MeshCase& c, const PrimitiveMesh& mesh, float areaTolerance) {
     const auto& v = mesh.GetVertices();
     const auto& idx = mesh.GetIndices();
     ASSERT_GT(mesh.GetTriangleCount(), 0);
@@ -83,7 +83,22 @@ TEST_P(PrimitiveMeshTest, FillsItsBoundsWithOutwardClockwiseTriangles) {
             EXPECT_GT(face.y, 0.f);
         }
     }
-    EXPECT_NEAR(area, c.area, c.area * 0.02f);
+    EXPECT_NEAR(area, c.area, c.area * areaTolerance);
+}
+
+TEST_P(PrimitiveMeshTest, FillsItsBoundsWithOutwardClockwiseTriangles) {
+    ExpectShape(GetParam(), PrimitiveMesh::Get(GetParam().type), 0.02f);
+}
+
+TEST_P(PrimitiveMeshTest, CoarseMeshIsTheSameShapeInFewerTriangles) {
+    const MeshCase& c = GetParam();
+    const PrimitiveMesh& coarse = PrimitiveMesh::GetCoarse(c.type);
+    ExpectShape(c, coarse, 0.05f);
+    const int fine = PrimitiveMesh::Get(c.type).GetTriangleCount();
+    if (c.type == PrimitiveType::Box || c.type == PrimitiveType::Plane)
+        EXPECT_EQ(coarse.GetTriangleCount(), fine);
+    else
+        EXPECT_LE(coarse.GetTriangleCount() * 2, fine) << "round meshes lose at least half their triangles";
 }
 
 INSTANTIATE_TEST_SUITE_P(PrimitiveMesh, PrimitiveMeshTest, ::testing::ValuesIn(kMeshes),

@@ -130,6 +130,56 @@ TEST_F(RenderQueueTest, CutOutSurfacesCarryTheirCutOffWithTheOpaqueOnes) {
     EXPECT_FLOAT_EQ(q.GetInstances()[q.GetBatches()[1].firstInstance].emission.w, 0.f);
 }
 
+TEST_F(RenderQueueTest, FarOpaqueRenderersComeAfterAllNearOnesWhateverTheirMesh) {
+    // Boxes batch before spheres, but a far box must not be shaded before the near sphere that
+    // hides it.
+    Place("Far box", {0, 0, RenderQueue::kFarTier + 20});
+    Place("Near box", {3, 0, 10});
+    Place<MeshRenderer>("Near sphere", {0, 0, 8}).mesh = PrimitiveType::Sphere;
+    const RenderQueue& q = Build();
+    ASSERT_EQ(q.GetBatches().size(), 3u);
+    EXPECT_EQ(q.GetBatches()[0].mesh, PrimitiveType::Box);
+    EXPECT_EQ(q.GetBatches()[1].mesh, PrimitiveType::Sphere);
+    EXPECT_EQ(q.GetBatches()[2].mesh, PrimitiveType::Box);
+    EXPECT_GT(q.GetInstances()[q.GetBatches()[2].firstInstance].model[3].z, RenderQueue::kFarTier);
+}
+
+TEST_F(RenderQueueTest, SmallRoundMeshesFarOffAreDrawnCoarse) {
+    struct Case {
+        PrimitiveType mesh;
+        float z, size;
+        bool coarse;
+    };
+    // A 1 m sphere is coarse past 10 m; boxes and planes have no coarse form to gain from.
+    const Case cases[] = {{PrimitiveType::Sphere, 8, 1, false},  {PrimitiveType::Sphere, 12, 1, true},
+                          {PrimitiveType::Sphere, 40, 5, false}, {PrimitiveType::Capsule, 30, 1, true},
+                          {PrimitiveType::Cylinder, 30, 1, true}, {PrimitiveType::Box, 60, 1, false}};
+    MeshRenderer& thing = Place("Thing", {0, 0, 0});
+    for (const Case& c : cases) {
+        thing.GetTransform().SetPosition({0, 0, c.z});
+        thing.GetTransform().SetLocalScale(glm::vec3(c.size));
+        thing.mesh = c.mesh;
+        const RenderQueue& q = Build();
+        ASSERT_EQ(q.GetBatches().size(), 1u);
+        EXPECT_EQ(q.GetBatches()[0].coarse, c.coarse) << "mesh " << static_cast<int>(c.mesh) << " at " << c.z;
+    }
+}
+
+TEST_F(RenderQueueTest, CutOutSurfacesGetABatchOfTheirOwnAndOnlyThey) {
+    // Same mesh, same untextured material otherwise: only the cut-off keeps them apart, so the
+    // discarding shader runs for the cut-out box alone.
+    Place("Plain", {0, 0, 10});
+    Place("Fading", {1, 0, 10}).GetMaterial()->SetFloat("_Cutoff", 0.f);
+    Place("Plain too", {-1, 0, 12});
+    const RenderQueue& q = Build();
+    ASSERT_EQ(q.GetBatches().size(), 2u);
+    for (const DrawBatch& b : q.GetBatches()) {
+        EXPECT_FALSE(b.transparent);
+        EXPECT_EQ(b.instanceCount, b.cutOut ? 1u : 2u);
+    }
+    EXPECT_NE(q.GetBatches()[0].cutOut, q.GetBatches()[1].cutOut);
+}
+
 TEST_F(RenderQueueTest, FarDetailsAreLeftOutAndOpaqueInstancesGoNearFirst) {
     struct Case {
         float z, drawDistance;
