@@ -1,6 +1,7 @@
 #include "app/DemoTrip.h"
 
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,8 @@
 
 namespace sky {
 namespace {
-// Only sites this far are worth driving to; nearer ones are walked to.
+// A drive worth the name: the car taken stands at least this far from the site (near the site,
+// the hero walks to a car farther off and drives back).
 constexpr float kTripDistance = 20;
 // Cars to yank: far enough to see the throw, near enough for the rope (50).
 constexpr float kYankMin = 10;
@@ -38,6 +40,12 @@ constexpr size_t kCarsTried = 3;
 constexpr float kGetInTime = 8;
 constexpr float kDriveTime = 60;
 constexpr float kGetOutTime = 6;
+// Around a car on the way to its door: a car is 4 long and 1.8 wide, and the streets' way does not
+// know it stands there, so the hero goes round its nose or tail this far out instead of pushing it.
+constexpr float kRoundEnd = 3.2f;
+constexpr float kRoundSide = 1.7f;
+// A leg of that way counts as walked this near its end.
+constexpr float kLegReached = 0.7f;
 // Holding F this long asks to get in or out; the view settles a moment once seated.
 constexpr float kHoldF = 0.2f;
 constexpr float kSeatedPause = 1.25f;
@@ -68,7 +76,7 @@ bool Shown(const char* path) {
 /// The nearest whole car standing still (parked or left, not in traffic), none of `besides`,
 /// whose distance from `from` lies in [minimum, maximum].
 GameObject* NearestCar(const glm::vec3& from, float minimum, float maximum,
-                       const std::vector<Ref<GameObject>>& besides) {
+                       const std::vector<Ref<GameObject>>& besides, const glm::vec3* awayFrom = nullptr) {
     GameObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
     for (game::CarComponents* parts : GameObject::FindObjectsOfType<game::CarComponents>()) {
@@ -78,6 +86,7 @@ GameObject* NearestCar(const glm::vec3& from, float minimum, float maximum,
             continue;
         const auto* driver = car.GetComponent<vehicle::AIVehicle>();
         if (!driver || driver->GetStatus() == vehicle::VehicleStatus::AI) continue;
+        if (awayFrom && FlatDistance(car.GetTransform().GetPosition(), *awayFrom) < kTripDistance) continue;
         const float d = FlatDistance(car.GetTransform().GetPosition(), from);
         if (d >= minimum && d <= maximum && d < bestDistance) {
             bestDistance = d;
@@ -93,8 +102,44 @@ DemoTrip::DemoTrip(DemoPilot& pilot, Say say, const glm::vec3& site)
 
 void DemoTrip::Go(Step step) {
     pilot_.Release();
+    doorLeg_ = step == Step::ToCar ? DoorLeg::Start : DoorLeg::Door;
     step_ = step;
     stepStart_ = Time::GameTime();
+}
+
+glm::vec3 DemoTrip::DoorWay(const glm::vec3& hero) {
+    const Transform& body = car_->GetTransform();
+    const glm::vec3 centre = body.GetPosition();
+    const glm::vec3 door = car_->GetComponent<game::CarComponents>()->handleTrigger->GetPosition();
+    glm::vec3 forward = body.GetForward();
+    forward.y = 0;
+    forward = glm::normalize(forward);
+    glm::vec3 out{forward.z, 0, -forward.x};  // across the car, toward the door's side
+    if (glm::dot(door - centre, out) < 0) out = -out;
+    const glm::vec3 from = hero - centre;
+    const float along = glm::dot(from, forward);
+    const float end = along >= 0 ? kRoundEnd : -kRoundEnd;
+    if (doorLeg_ == DoorLeg::Start) {
+        // On the door's side already: straight to it; else round the nearer end of the car, first
+        // past the far side when the hero stands beside it.
+        doorLeg_ = glm::dot(from, out) > 1 ? DoorLeg::Door
+                   : std::abs(along) < kRoundEnd ? DoorLeg::FarCorner
+                                                  : DoorLeg::NearCorner;
+    }
+    const glm::vec3 farCorner = centre + forward * end - out * kRoundSide;
+    const glm::vec3 nearCorner = centre + forward * end + out * kRoundSide;
+    if (doorLeg_ == DoorLeg::FarCorner && FlatDistance(hero, farCorner) < kLegReached)
+        doorLeg_ = DoorLeg::NearCorner;
+    if (doorLeg_ == DoorLeg::NearCorner && FlatDistance(hero, nearCorner) < kLegReached)
+        doorLeg_ = DoorLeg::Door;
+    switch (doorLeg_) {
+        case DoorLeg::FarCorner:
+            return farCorner;
+        case DoorLeg::NearCorner:
+            return nearCorner;
+        default:
+            return door;
+    }
 }
 
 float DemoTrip::SinceStep() const {
@@ -115,8 +160,9 @@ bool DemoTrip::Update() {
                 Go(Step::Done);
                 break;
             }
-            // A near site is walked to; the car is yanked all the same.
-            if (FlatDistance(at, site_) >= kTripDistance) car_ = NearestCar(at, 0, kCarReach, {});
+            // The car to drive stands well away from the site, so there is a stretch to drive.
+            car_ = NearestCar(at, 0, kCarReach, {}, &site_);
+            if (!car_) car_ = NearestCar(at, 0, kCarReach, {});
             yanked_ = NearestCar(at, kYankMin, kYankMax, {car_});
             Go(yanked_ ? Step::Aim : car_ ? Step::ToCar : Step::Done);
             break;
@@ -152,7 +198,11 @@ bool DemoTrip::Update() {
             if (!car_ || !Whole(*car_) || SinceStep() > kWalkToCarTime) {
                 // That door is out of reach (the car pushed against something): the next car then.
                 triedCars_.push_back(car_);
-                car_ = triedCars_.size() < kCarsTried ? NearestCar(at, 0, kCarReach, triedCars_) : nullptr;
+                car_ = nullptr;
+                if (triedCars_.size() < kCarsTried) {
+                    car_ = NearestCar(at, 0, kCarReach, triedCars_, &site_);
+                    if (!car_) car_ = NearestCar(at, 0, kCarReach, triedCars_);
+                }
                 if (car_) {
                     Go(Step::ToCar);
                 } else {
@@ -161,8 +211,7 @@ bool DemoTrip::Update() {
                 }
                 break;
             }
-            const auto* parts = car_->GetComponent<game::CarComponents>();
-            pilot_.Steer(parts->handleTrigger->GetPosition(), 0.2f);
+            pilot_.Steer(DoorWay(at), 0.2f);
             // At the door (in its handle trigger), F held gets in.
             if (drive->driveAbleVehicle && &drive->driveAbleVehicle->GetTransform().GetRoot().GetGameObject() == car_.Get()) {
                 Go(Step::GettingIn);
