@@ -166,6 +166,9 @@ DemoMission::Result DemoMission::Update() {
     game::MissionManager* missions = game::MissionManager::Ins.Get();
     if (!missions) return Result::Playing;
     HookCutscene();
+    // Walking past a reward vehicle offers it for a video; the pilot passes on it.
+    if (GameObject::Find("Windows/RewardVehicleWindow") && Click("Windows/RewardVehicleWindow/BtnClose"))
+        timeline_.Say("a free ride is offered: later");
     if (HeroDied()) {
         pilot_.Release();
         timeline_.Say("the hero is dead");

@@ -23,8 +23,12 @@ namespace {
 // the hero walks to a car farther off and drives back).
 constexpr float kTripDistance = 20;
 // Cars to yank: far enough to see the throw, near enough for the rope (50).
-constexpr float kYankMin = 10;
-constexpr float kYankMax = 35;
+constexpr float kYankMin = 6;
+constexpr float kYankMax = 45;
+// Cars aimed at before the trip goes on without a yank; a car the view is on but that something
+// (a building) hides this long is given up for the next one.
+constexpr size_t kYanksTried = 4;
+constexpr float kHiddenTime = 0.75f;
 // A car to drive must be this near the hero.
 constexpr float kCarReach = 40;
 // Where the car stops short of the site, so the hero arrives on foot and not in the crowd.
@@ -46,6 +50,11 @@ constexpr float kRoundEnd = 3.2f;
 constexpr float kRoundSide = 1.7f;
 // A leg of that way counts as walked this near its end.
 constexpr float kLegReached = 0.7f;
+// Before yanking beside the car just left, the hero walks this far from it, for at most this long.
+constexpr float kStepAway = 4;
+constexpr float kStepAwayTime = 3;
+// The timeline notes the drive under way this long after it starts.
+constexpr double kDrivingSaid = 2;
 // Holding F this long asks to get in or out; the view settles a moment once seated.
 constexpr float kHoldF = 0.2f;
 constexpr float kSeatedPause = 1.25f;
@@ -163,21 +172,33 @@ bool DemoTrip::Update() {
             // The car to drive stands well away from the site, so there is a stretch to drive.
             car_ = NearestCar(at, 0, kCarReach, {}, &site_);
             if (!car_) car_ = NearestCar(at, 0, kCarReach, {});
-            yanked_ = NearestCar(at, kYankMin, kYankMax, {car_});
+            triedYanks_ = {car_};
+            yanked_ = NearestCar(at, kYankMin, kYankMax, triedYanks_);
+            hiddenFor_ = 0;
             Go(yanked_ ? Step::Aim : car_ ? Step::ToCar : Step::Done);
             break;
         }
         case Step::Aim: {
-            if (!yanked_ || !Whole(*yanked_) || SinceStep() > kAimTime) {
+            if (!yanked_ || !Whole(*yanked_) || SinceStep() > kAimTime || hiddenFor_ > kHiddenTime) {
+                // Hidden or out of aim: the next car in reach, while there are cars left to try.
+                triedYanks_.push_back(yanked_);
+                yanked_ = triedYanks_.size() <= kYanksTried ? NearestCar(at, kYankMin, kYankMax, triedYanks_)
+                                                            : nullptr;
+                hiddenFor_ = 0;
+                stepStart_ = Time::GameTime();
+                if (yanked_) break;
                 say_("grapple: no clear aim at a car, on without it");
                 Go(car_ ? Step::ToCar : Step::Done);
                 break;
             }
             const float error = pilot_.Aim(yanked_->GetTransform().GetPosition() + glm::vec3(0, 0.8f, 0));
+            const bool aimed = error >= 0 && error < kAimed;
+            const bool seen = aimed && DemoPilot::AtScreenCentre(50) == yanked_.Get();
+            hiddenFor_ = aimed && !seen ? hiddenFor_ + Time::DeltaTime() : 0;
             // Fired only when the button is up and the screen's centre shows that very car.
-            if (error >= 0 && error < kAimed && Shown("HUD/BtnGrapple") &&
-                DemoPilot::AtScreenCentre(50) == yanked_.Get()) {
+            if (seen && Shown("HUD/BtnGrapple")) {
                 pilot_.Tap(KeyCode::F);
+                hasYanked_ = true;
                 say_(fmt::format("grapple: yanks {} from {:.0f} m", yanked_->GetName(),
                                  FlatDistance(yanked_->GetTransform().GetPosition(), at)));
                 step_ = Step::Yanked;
@@ -244,6 +265,10 @@ bool DemoTrip::Update() {
             const bool late = SinceStep() > kDriveTime;
             pilot_.Drive(car_->GetTransform(), speed, late ? carAt : site_, kStopShort);
             const float left = FlatDistance(carAt, site_);
+            if (!saidDriving_ && Time::GameTime() - driveStart_ >= kDrivingSaid) {
+                saidDriving_ = true;
+                say_(fmt::format("driving at {:.0f} km/h, {:.0f} m to go", std::abs(speed) * 3.6f, left));
+            }
             if ((left <= kStopShort || late) && std::abs(speed) < 0.5f) {
                 say_(fmt::format("drives {:.0f} m in {:.1f} s, {:.0f} m short of the site; gets out",
                                  FlatDistance(carAt, driveFrom_), Time::GameTime() - driveStart_, left));
@@ -257,11 +282,34 @@ bool DemoTrip::Update() {
             if (SinceStep() >= kHoldF && !drive->IsInVehicle()) {
                 say_("out of the car, on foot");
                 Go(Step::Done);
+                // No car was yanked on the way out (none in reach, or each hidden): one more try
+                // from here, the car just left aside.
+                if (!hasYanked_ && !yankAgain_) {
+                    yankAgain_ = true;
+                    triedYanks_ = {car_};
+                    yanked_ = NearestCar(at, kYankMin, kYankMax, triedYanks_);
+                    hiddenFor_ = 0;
+                    if (yanked_) Go(Step::StepAway);
+                }
             } else if (SinceStep() > kGetOutTime) {
                 say_("could not get out");
                 Go(Step::Done);
             }
             break;
+        case Step::StepAway: {
+            // Beside the door the F key (and so the grapple) belongs to the car: away from it first.
+            const glm::vec3 from = car_ ? car_->GetTransform().GetPosition() : at;
+            glm::vec3 away = at - from;
+            away.y = 0;
+            const float off = glm::length(away);
+            if ((off >= kStepAway && !drive->driveAbleVehicle) || SinceStep() > kStepAwayTime) {
+                car_ = nullptr;
+                Go(Step::Aim);
+                break;
+            }
+            pilot_.Steer(at + (off > 0.01f ? away / off : glm::vec3(1, 0, 0)) * 2.f, 0.f);
+            break;
+        }
         case Step::Done:
             return true;
     }

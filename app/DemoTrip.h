@@ -14,11 +14,12 @@ class GameObject;
 
 /// The demo's way to a mission site, played with a player's inputs: on the way out the hero
 /// yanks a car standing about with the grapple (aims the view at it and presses F once the grapple
-/// button shows for it) and watches it blow up; then walks to the door of the nearest free car that
-/// stands well away from the site (round the car, not through it), holds F to get in, drives it to
-/// the site and holds F again to get out there. A step that cannot be done
-/// (no car about, a blocked aim, a door not reached) is skipped after a while, so the trip always
-/// ends, at worst on foot.
+/// button shows for it; a car a building hides is given up for the next) and watches it blow up;
+/// then walks to the door of the nearest free car that stands well away from the site (round the
+/// car, not through it), holds F to get in, drives it to the site and holds F again to get out
+/// there (with no car yanked on the way out, it tries once more from there). A step that cannot be
+/// done (no car about, a blocked aim, a door not reached) is skipped after a while, so the trip
+/// always ends, at worst on foot.
 class DemoTrip {
 public:
     using Say = std::function<void(const std::string&)>;
@@ -29,7 +30,7 @@ public:
     bool Update();
 
 private:
-    enum class Step { Choose, Aim, Yanked, ToCar, GettingIn, Drive, GettingOut, Done };
+    enum class Step { Choose, Aim, Yanked, ToCar, GettingIn, Drive, GettingOut, StepAway, Done };
 
     /// Legs of the walk to a car's door: round the car's far side, round its nearer end, then the
     /// door itself.
@@ -50,6 +51,11 @@ private:
     Ref<GameObject> yanked_;
     Ref<GameObject> car_;
     std::vector<Ref<GameObject>> triedCars_;
+    std::vector<Ref<GameObject>> triedYanks_;
+    float hiddenFor_ = 0;
+    bool saidDriving_ = false;
+    bool hasYanked_ = false;
+    bool yankAgain_ = false;
     glm::vec3 driveFrom_{0};
     double driveStart_ = 0;
 };
