@@ -138,6 +138,10 @@ void DemoMission::Fight(bool collect, float range) {
         }
     } else if (distance < 1.6f) {
         pilot_.Punch();
+        if (punchedWhom_ != target->GetName()) {
+            punchedWhom_ = target->GetName();
+            timeline_.Say(fmt::format("punches {} while the claws refill", punchedWhom_));
+        }
     }
 }
 

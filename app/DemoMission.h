@@ -59,6 +59,7 @@ private:
     std::optional<DemoTrip> trip_;
     double clawedAt_ = -1e9;
     std::string clawedAtWhom_;
+    std::string punchedWhom_;
 };
 
 }  // namespace sky

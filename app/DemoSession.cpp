@@ -87,6 +87,30 @@ bool DemoSession::InMenu(bool again) {
 
 DemoSession::Result DemoSession::Frame() {
     runtime_.Frame();
+    return Act();
+}
+
+const char* DemoSession::Phase() const {
+    switch (stage_) {
+        case Stage::Boot:
+        case Stage::BootAgain:
+            return "boot";
+        case Stage::Menu:
+        case Stage::MenuAgain:
+            return "menu";
+        case Stage::Loading:
+            return "loading";
+        case Stage::Game:
+            return "game";
+        case Stage::Home:
+            return "home";
+        case Stage::Quit:
+            break;
+    }
+    return "quit";
+}
+
+DemoSession::Result DemoSession::Act() {
     if (runtime_.IsQuitRequested()) return stage_ == Stage::Quit ? Result::Won : Result::Playing;
     const std::string& scene = ActiveScene();
     switch (stage_) {

@@ -28,9 +28,13 @@ public:
 
     /// Loads the first scene (boot, or the Game scene for mission only); false with `error`.
     bool Start(std::string& error);
-    /// One frame of the game, then the player's inputs for the next one. Won once the session is
-    /// over (the game quit from the menu, or for mission only the kill mission won).
+    /// One frame of the game, then the player's inputs for the next one (Act). Won once the
+    /// session is over (the game quit from the menu, or for mission only the kill mission won).
     Result Frame();
+    /// The player's look at the frame just played and the inputs for the next one.
+    Result Act();
+    /// The part of the session under way: "boot", "menu", "loading", "game", "home" or "quit".
+    [[nodiscard]] const char* Phase() const;
     /// Why the session failed.
     [[nodiscard]] const std::string& Failure() const { return failure_; }
     /// Lets go of every key the player holds.

@@ -61,6 +61,7 @@ const char* const kSessionSteps[] = {
     R"(gets in \w+ and drives off)",
     R"(drives [1-9][0-9]* m in [0-9.]+ s, [0-9]+ m short of the site; gets out)",
     R"(special attack: claws \(1\) at \w+)",
+    R"(punches \w+ while the claws refill)",
     R"(kill: 05 of 05)",
     R"(level won: paid ([0-9]+))",
     R"(cash ([0-9]+) -> ([0-9]+))",
