@@ -38,7 +38,8 @@ int Play(const ProgramOptions& options, const DemoSettings& settings, const std:
     if (window) {
         render = std::make_unique<RenderSystem>(*window);
         if (!render->IsReady()) {
-            std::fprintf(stderr, "skyhook demo: cannot draw with this OpenGL driver (%s); leave out --shots\n",
+            std::fprintf(stderr,
+                         "skyhook demo: cannot draw with this OpenGL driver (%s); leave out --shots\n",
                          window->GetRendererName().c_str());
             return 2;
         }

@@ -11,7 +11,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/events/GameEvent.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalValue.h"
@@ -39,13 +38,6 @@ std::string Shown(const Ref<Text>& text) {
 
 bool Active(const Ref<GameObject>& object) {
     return object && object->IsActiveInHierarchy();
-}
-
-/// Clicks the button at `path` as a player would; false when it is not on screen or takes no click.
-bool Click(const char* path) {
-    GameObject* go = GameObject::Find(path);
-    auto* button = go ? go->GetComponent<Button>() : nullptr;
-    return button && button->Click();
 }
 
 /// The nearest living enemy within `range`, or for a collect goal the nearest package still lying
@@ -77,7 +69,8 @@ GameObject* NearestTarget(const glm::vec3& from, bool collect, float range) {
 float Facing(const GameObject& hero, const glm::vec3& point) {
     const glm::vec3 forward = hero.GetTransform().GetForward();
     const glm::vec3 to = point - hero.GetTransform().GetPosition();
-    return std::abs(std::remainder(glm::degrees(std::atan2(to.x, to.z) - std::atan2(forward.x, forward.z)), 360.f));
+    return std::abs(
+        std::remainder(glm::degrees(std::atan2(to.x, to.z) - std::atan2(forward.x, forward.z)), 360.f));
 }
 
 bool HeroDied() {
@@ -150,7 +143,7 @@ void DemoMission::Won() {
     timeline_.Say(fmt::format("level won: paid {}", game::GameManager::levelScore));
     timeline_.Say(fmt::format("cash {} -> {}", cashBefore_, game::GlobalValue::GetCurrentAmount()));
     stageStart_ = Time::GameTime();
-    if (killMission_ && doubleCash_ && Click("Windows/SuccessWindow/Btn2xCash")) {
+    if (killMission_ && doubleCash_ && DemoPilot::Click("Windows/SuccessWindow/Btn2xCash")) {
         timeline_.Say("2x Cash: the video plays");
         stage_ = Stage::Video;
         return;
@@ -159,7 +152,7 @@ void DemoMission::Won() {
 }
 
 void DemoMission::Continue() {
-    if (Click("Windows/SuccessWindow/BtnContinue"))
+    if (DemoPilot::Click("Windows/SuccessWindow/BtnContinue"))
         timeline_.Say(fmt::format("continue: mission index {}", game::GlobalValue::GetCurrentMission()));
     stageStart_ = Time::GameTime();
     stage_ = Stage::Paid;
@@ -171,7 +164,8 @@ DemoMission::Result DemoMission::Update() {
     if (!missions) return Result::Playing;
     HookCutscene();
     // Walking past a reward vehicle offers it for a video; the pilot passes on it.
-    if (GameObject::Find("Windows/RewardVehicleWindow") && Click("Windows/RewardVehicleWindow/BtnClose"))
+    if (GameObject::Find("Windows/RewardVehicleWindow") &&
+        DemoPilot::Click("Windows/RewardVehicleWindow/BtnClose"))
         timeline_.Say("a free ride is offered: later");
     if (HeroDied()) {
         pilot_.Release();
@@ -188,17 +182,19 @@ DemoMission::Result DemoMission::Update() {
             if (Active(missions->phonePopUp)) {
                 pilot_.Release();
                 timeline_.Say("the phone rings: " + Shown(missions->txtPhoneTitle));
-                Click("HUD/PhonePopUp/BtnAnswer");
+                DemoPilot::Click("HUD/PhonePopUp/BtnAnswer");
                 stage_ = Stage::WaitOffer;
             }
             break;
         case Stage::WaitOffer:
             if (Active(missions->missionOfferWin)) {
-                timeline_.Say(fmt::format("offer: {} — {}", Shown(missions->txtTitle), Shown(missions->txtDescription)));
-                if (Click("Windows/MissionOfferWindow/BtnAccept")) {
+                timeline_.Say(fmt::format("offer: {} — {}", Shown(missions->txtTitle),
+                                          Shown(missions->txtDescription)));
+                if (DemoPilot::Click("Windows/MissionOfferWindow/BtnAccept")) {
                     const game::Mission* m = missions->GetActiveMission().mission.Get();
                     killMission_ = m && m->missionGoal.goalType == game::GoalType::Kill;
-                    timeline_.Say(fmt::format("mission accepted ({} goal)", killMission_ ? "kill" : "collect"));
+                    timeline_.Say(
+                        fmt::format("mission accepted ({} goal)", killMission_ ? "kill" : "collect"));
                     cashBefore_ = game::GlobalValue::GetCurrentAmount();
                     stage_ = Stage::Cutscene;
                 }
@@ -229,8 +225,9 @@ DemoMission::Result DemoMission::Update() {
                                                          std::numeric_limits<float>::infinity())
                                          : nullptr;
                 if (first)
-                    trip_.emplace(pilot_, [this](const std::string& line) { timeline_.Say(line); },
-                                  first->GetTransform().GetPosition());
+                    trip_.emplace(
+                        pilot_, [this](const std::string& line) { timeline_.Say(line); },
+                        first->GetTransform().GetPosition());
             }
             if (trip_ && !trip_->Update()) break;
             Fight(!killMission_, std::numeric_limits<float>::infinity());
@@ -239,10 +236,10 @@ DemoMission::Result DemoMission::Update() {
         case Stage::Video:
             // The video button goes once its reward is in; a video that never pays is given up on.
             if (!GameObject::Find("Windows/SuccessWindow/Btn2xCash")) {
-                timeline_.Say(fmt::format("video watched: cash doubled, {} shown, cash {}",
-                                          Shown(game::GameManager::Ins ? game::GameManager::Ins->txtSuccessTotalCash
-                                                                       : Ref<Text>()),
-                                          game::GlobalValue::GetCurrentAmount()));
+                timeline_.Say(fmt::format(
+                    "video watched: cash doubled, {} shown, cash {}",
+                    Shown(game::GameManager::Ins ? game::GameManager::Ins->txtSuccessTotalCash : Ref<Text>()),
+                    game::GlobalValue::GetCurrentAmount()));
                 Continue();
             } else if (inStage > kVideoPatience) {
                 timeline_.Say("the video never paid: on without it");

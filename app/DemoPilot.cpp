@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "kits/character/ThirdPersonCamera.h"
 
 namespace sky {
@@ -93,6 +94,12 @@ float DemoPilot::Aim(const glm::vec3& point) {
     const float yPerPixel = InputSystem::kMouseAxisScale * std::max(camera->yMouseSensitivity, 0.01f);
     Input::InjectMouseDelta({yaw / xPerPixel, -pitch / yPerPixel});
     return std::max(std::abs(yawError), std::abs(pitchError));
+}
+
+bool DemoPilot::Click(const char* path) {
+    GameObject* go = GameObject::Find(path);
+    auto* button = go ? go->GetComponent<Button>() : nullptr;
+    return button && button->Click();
 }
 
 GameObject* DemoPilot::AtScreenCentre(float range) {

@@ -9,7 +9,6 @@
 #include "engine/core/Time.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GlobalValue.h"
@@ -32,13 +31,6 @@ float FillAt(const char* path) {
     return image ? image->fillAmount : 0.f;
 }
 
-/// Clicks the button at `path` as a player would; false when it is not on screen or takes no click.
-bool Click(const char* path) {
-    GameObject* go = GameObject::Find(path);
-    auto* button = go ? go->GetComponent<Button>() : nullptr;
-    return button && button->Click();
-}
-
 const std::string& ActiveScene() {
     return SceneManager::GetActiveScene().GetName();
 }
@@ -53,7 +45,8 @@ DemoSession::~DemoSession() = default;
 bool DemoSession::Start(std::string& error) {
     SceneManager& scenes = runtime_.GetSceneManager();
     if (missionOnly_) {
-        if (!scenes.ReadBuildOrder(error) || !scenes.LoadNow(scenes.BuildIndexOf("Game"), error)) return false;
+        if (!scenes.ReadBuildOrder(error) || !scenes.LoadNow(scenes.BuildIndexOf("Game"), error))
+            return false;
         timeline_.Say(fmt::format("seed {}: the Game scene starts, cash {}", seed_,
                                   game::GlobalValue::GetCurrentAmount()));
         mission_ = std::make_unique<DemoMission>(pilot_, timeline_, false);
@@ -77,11 +70,11 @@ bool DemoSession::InMenu(bool again) {
     if (!again) {
         menuCoins_ = game::GlobalValue::GetCurrentAmount();
         timeline_.Say(fmt::format("menu: the coin counter shows {}", coins));
-        if (Click("MenuCanvas/BtnPlay")) timeline_.Say("Play");
+        if (DemoPilot::Click("MenuCanvas/BtnPlay")) timeline_.Say("Play");
         return true;
     }
     timeline_.Say(fmt::format("menu again: the coin counter shows {} (was {})", coins, menuCoins_));
-    if (Click("MenuCanvas/BtnExit")) timeline_.Say("Exit: the game quits");
+    if (DemoPilot::Click("MenuCanvas/BtnExit")) timeline_.Say("Exit: the game quits");
     return true;
 }
 
@@ -119,11 +112,13 @@ DemoSession::Result DemoSession::Act() {
             const bool again = stage_ == Stage::BootAgain;
             if (scene == "Menu") {
                 Go(again ? Stage::MenuAgain : Stage::Menu);
-                timeline_.Say(again ? "the boot bar is full: the menu again" : "the boot bar is full: the menu");
+                timeline_.Say(again ? "the boot bar is full: the menu again"
+                                    : "the boot bar is full: the menu");
                 break;
             }
             if (Time::FrameCount() == 1 && !again)
-                timeline_.Say(fmt::format("seed {}: boot, cash {}", seed_, game::GlobalValue::GetCurrentAmount()));
+                timeline_.Say(
+                    fmt::format("seed {}: boot, cash {}", seed_, game::GlobalValue::GetCurrentAmount()));
             if (!halfway_ && FillAt("Canvas/BarFill") >= 0.5f) {
                 halfway_ = true;
                 timeline_.Say(fmt::format("boot bar half full: {}", TextAt("Canvas/Message")));
@@ -135,7 +130,8 @@ DemoSession::Result DemoSession::Act() {
             break;
         case Stage::Loading:
             if (scene == "Game") {
-                timeline_.Say(fmt::format("the Game scene starts, cash {}", game::GlobalValue::GetCurrentAmount()));
+                timeline_.Say(
+                    fmt::format("the Game scene starts, cash {}", game::GlobalValue::GetCurrentAmount()));
                 mission_ = std::make_unique<DemoMission>(pilot_, timeline_, true);
                 Go(Stage::Game);
             } else if (scene == "Loading" && !halfway_ && FillAt("Canvas/BarFill") >= 0.5f) {
@@ -153,7 +149,7 @@ DemoSession::Result DemoSession::Act() {
                 case DemoMission::Result::Won:
                     if (missionOnly_) return Result::Won;
                     pilot_.Release();
-                    if (Click("HUD/BtnPause")) timeline_.Say("pause");
+                    if (DemoPilot::Click("HUD/BtnPause")) timeline_.Say("pause");
                     Go(Stage::Home);
                     break;
             }
@@ -162,7 +158,8 @@ DemoSession::Result DemoSession::Act() {
             if (scene != "Game") {
                 mission_.reset();
                 Go(Stage::BootAgain);
-            } else if (GameObject::Find("Windows/PauseWindow") && Click("Windows/PauseWindow/BtnHome")) {
+            } else if (GameObject::Find("Windows/PauseWindow") &&
+                       DemoPilot::Click("Windows/PauseWindow/BtnHome")) {
                 timeline_.Say(fmt::format("home, cash {}", game::GlobalValue::GetCurrentAmount()));
             }
             break;

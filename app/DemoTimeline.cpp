@@ -27,7 +27,8 @@ std::string Slug(const std::string& line) {
         else if (!slug.empty() && slug.back() != '-')
             slug += '-';
     }
-    while (!slug.empty() && slug.back() == '-') slug.pop_back();
+    while (!slug.empty() && slug.back() == '-')
+        slug.pop_back();
     return slug.empty() ? "step" : slug;
 }
 

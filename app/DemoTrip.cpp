@@ -131,9 +131,9 @@ glm::vec3 DemoTrip::DoorWay(const glm::vec3& hero) {
     if (doorLeg_ == DoorLeg::Start) {
         // On the door's side already: straight to it; else round the nearer end of the car, first
         // past the far side when the hero stands beside it.
-        doorLeg_ = glm::dot(from, out) > 1 ? DoorLeg::Door
+        doorLeg_ = glm::dot(from, out) > 1       ? DoorLeg::Door
                    : std::abs(along) < kRoundEnd ? DoorLeg::FarCorner
-                                                  : DoorLeg::NearCorner;
+                                                 : DoorLeg::NearCorner;
     }
     const glm::vec3 farCorner = centre + forward * end - out * kRoundSide;
     const glm::vec3 nearCorner = centre + forward * end + out * kRoundSide;
@@ -234,7 +234,8 @@ bool DemoTrip::Update() {
             }
             pilot_.Steer(DoorWay(at), 0.2f);
             // At the door (in its handle trigger), F held gets in.
-            if (drive->driveAbleVehicle && &drive->driveAbleVehicle->GetTransform().GetRoot().GetGameObject() == car_.Get()) {
+            if (drive->driveAbleVehicle &&
+                &drive->driveAbleVehicle->GetTransform().GetRoot().GetGameObject() == car_.Get()) {
                 Go(Step::GettingIn);
                 pilot_.HoldKey(KeyCode::F, true);
             }

@@ -70,7 +70,8 @@ void BM_WholeSession(benchmark::State& state) {
             const std::string phase = session.Phase();
             const auto t0 = std::chrono::steady_clock::now();
             const long long allocations = bench::CountAllocations([&] { rt.Frame(); });
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             if (phase == "game" && gameStart < 0) gameStart = Time::GameTime();
             const bool steady = phase == "game" && Time::GameTime() - gameStart >= kSettle;
             for (Frames* f : {&all, &byPhase[phase], steady ? &play : nullptr}) {
@@ -94,13 +95,15 @@ void BM_WholeSession(benchmark::State& state) {
     std::printf("\nsession: %zu frames, median %.3f ms (target 1), p99 %.3f ms (target 3), worst %.1f ms\n",
                 all.ms.size(), median, p99, At(all.ms, 1.0));
     for (const auto& [phase, f] : byPhase)
-        std::printf("  %-8s %6zu frames, median %.3f ms, p99 %.3f ms, %.1f allocations a frame\n", phase.c_str(),
-                    f.ms.size(), At(f.ms, 0.5), At(f.ms, 0.99),
+        std::printf("  %-8s %6zu frames, median %.3f ms, p99 %.3f ms, %.1f allocations a frame\n",
+                    phase.c_str(), f.ms.size(), At(f.ms, 0.5), At(f.ms, 0.99),
                     static_cast<double>(f.allocations) / static_cast<double>(f.ms.size()));
-    const double perFrame = play.ms.empty() ? 0 : static_cast<double>(play.allocations) / static_cast<double>(play.ms.size());
-    std::printf("steady play (the Game scene from %.0f s in): %zu frames, %.2f allocations a frame (target 0), "
-                "%lld frames allocate, at most %lld in one\n",
-                kSettle, play.ms.size(), perFrame, play.allocatingFrames, play.mostAllocations);
+    const double perFrame =
+        play.ms.empty() ? 0 : static_cast<double>(play.allocations) / static_cast<double>(play.ms.size());
+    std::printf(
+        "steady play (the Game scene from %.0f s in): %zu frames, %.2f allocations a frame (target 0), "
+        "%lld frames allocate, at most %lld in one\n",
+        kSettle, play.ms.size(), perFrame, play.allocatingFrames, play.mostAllocations);
     state.counters["median_ms"] = median;
     state.counters["p99_ms"] = p99;
     state.counters["play_median_ms"] = At(play.ms, 0.5);

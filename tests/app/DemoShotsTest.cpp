@@ -21,8 +21,8 @@ namespace {
 /// Distinct colours of a PNG at 4 bits a channel, or nothing when it cannot be read.
 std::optional<size_t> Colours(const std::filesystem::path& file, int& width) {
     int height = 0, channels = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> data(stbi_load(file.c_str(), &width, &height, &channels, 3),
-                                                         stbi_image_free);
+    std::unique_ptr<unsigned char, void (*)(void*)> data(
+        stbi_load(file.c_str(), &width, &height, &channels, 3), stbi_image_free);
     if (!data) return std::nullopt;
     std::set<int> colours;
     for (size_t i = 0; i < static_cast<size_t>(width) * static_cast<size_t>(height) * 3; i += 3)
@@ -64,9 +64,12 @@ TEST(DemoShotsTest, EachStepOfTheTimelineLeavesAPictureAndTheTimelineStaysAsItIs
 
     EXPECT_EQ(shotsExit, headlessExit);
     EXPECT_EQ(pictured, headless) << "pictures change nothing in the play";
-    const char* const expected[] = {"001-seed-4-boot-cash-0.png", "002-boot-bar-half-full-calling-the-hero.png",
-                                    "003-the-boot-bar-is-full-the-menu.png", "004-menu-the-coin-counter-shows-0.png",
-                                    "005-play.png", "006-loading-bar-half-full-the-city-comes.png"};
+    const char* const expected[] = {"001-seed-4-boot-cash-0.png",
+                                    "002-boot-bar-half-full-calling-the-hero.png",
+                                    "003-the-boot-bar-is-full-the-menu.png",
+                                    "004-menu-the-coin-counter-shows-0.png",
+                                    "005-play.png",
+                                    "006-loading-bar-half-full-the-city-comes.png"};
     for (const char* name : expected) {
         int width = 0;
         const std::optional<size_t> colours = Colours(settings.shots / name, width);
@@ -75,7 +78,8 @@ TEST(DemoShotsTest, EachStepOfTheTimelineLeavesAPictureAndTheTimelineStaysAsItIs
         EXPECT_GT(*colours, 8u) << name << " is blank";
     }
     size_t pictures = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(settings.shots)) ++pictures;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(settings.shots))
+        ++pictures;
     EXPECT_EQ(pictures, std::size(expected)) << "one picture per step:\n" << pictured;
 }
 

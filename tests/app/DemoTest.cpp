@@ -36,7 +36,8 @@ TEST(DemoTest, TheMissionAloneGrapplesClawsAndDrivesOnItsWayToAWinTheSameWayEver
     EXPECT_TRUE(HasLine(first.timeline, R"(\w+ explodes)")) << first.timeline;
     EXPECT_TRUE(HasLine(first.timeline, R"(special attack: claws \(1\) at \w+)")) << first.timeline;
     EXPECT_TRUE(HasLine(first.timeline, R"(gets in \w+ and drives off)")) << first.timeline;
-    EXPECT_TRUE(HasLine(first.timeline, R"(drives [1-9][0-9]* m in [0-9.]+ s, [0-9]+ m short of the site; gets out)"))
+    EXPECT_TRUE(
+        HasLine(first.timeline, R"(drives [1-9][0-9]* m in [0-9.]+ s, [0-9]+ m short of the site; gets out)"))
         << first.timeline;
     EXPECT_TRUE(HasLine(first.timeline, "out of the car, on foot")) << first.timeline;
     const Played again = PlayDemo(3, true);
@@ -83,9 +84,12 @@ TEST(DemoTest, ASessionGoesFromBootThroughAWonMissionAndItsVideoHomeToTheMenusEx
     for (const char* step : kSessionSteps) {
         std::smatch m;
         const std::string rest = first.timeline.substr(from);
-        ASSERT_TRUE(std::regex_search(rest, m, std::regex(R"((^|\n)\[ *[0-9]+\.[0-9]{2} s\] )" + std::string(step) + "\n")))
-            << "no \"" << step << "\" after what came before:\n" << first.timeline;
-        for (size_t i = 2; i < m.size(); ++i) caught.push_back(std::stoi(m[i].str()));
+        ASSERT_TRUE(std::regex_search(
+            rest, m, std::regex(R"((^|\n)\[ *[0-9]+\.[0-9]{2} s\] )" + std::string(step) + "\n")))
+            << "no \"" << step << "\" after what came before:\n"
+            << first.timeline;
+        for (size_t i = 2; i < m.size(); ++i)
+            caught.push_back(std::stoi(m[i].str()));
         from += static_cast<size_t>(m.position(0) + m.length(0)) - 1;
     }
     // paid, cash before, cash after, shown, cash after the video, cash at home, the menu's counter
