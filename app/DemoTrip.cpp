@@ -50,9 +50,10 @@ constexpr float kRoundEnd = 3.2f;
 constexpr float kRoundSide = 1.7f;
 // A leg of that way counts as walked this near its end.
 constexpr float kLegReached = 0.7f;
-// Before yanking beside the car just left, the hero walks this far from it, for at most this long.
-constexpr float kStepAway = 4;
-constexpr float kStepAwayTime = 3;
+// Before yanking beside the car just left, the hero walks this far from it (past kYankMin, so
+// that car may be the one yanked), for at most this long.
+constexpr float kStepAway = 8;
+constexpr float kStepAwayTime = 5;
 // The timeline notes the drive under way this long after it starts.
 constexpr double kDrivingSaid = 2;
 // Holding F this long asks to get in or out; the view settles a moment once seated.
@@ -193,8 +194,12 @@ bool DemoTrip::Update() {
             }
             const float error = pilot_.Aim(yanked_->GetTransform().GetPosition() + glm::vec3(0, 0.8f, 0));
             const bool aimed = error >= 0 && error < kAimed;
-            const bool seen = aimed && DemoPilot::AtScreenCentre(50) == yanked_.Get();
-            hiddenFor_ = aimed && !seen ? hiddenFor_ + Time::DeltaTime() : 0;
+            const GameObject* centre = aimed ? DemoPilot::AtScreenCentre(50) : nullptr;
+            const bool seen = centre && centre == yanked_.Get();
+            // Only the city hides a car for good: people in the way walk on.
+            const bool passing =
+                centre && !seen && (centre->CompareTag("Human") || centre->CompareTag("Enemy"));
+            hiddenFor_ = aimed && !seen && !passing ? hiddenFor_ + Time::DeltaTime() : 0;
             // Fired only when the button is up and the screen's centre shows that very car.
             if (seen && Shown("HUD/BtnGrapple")) {
                 pilot_.Tap(KeyCode::F);
@@ -287,10 +292,7 @@ bool DemoTrip::Update() {
                 // from here, the car just left aside.
                 if (!hasYanked_ && !yankAgain_) {
                     yankAgain_ = true;
-                    triedYanks_ = {car_};
-                    yanked_ = NearestCar(at, kYankMin, kYankMax, triedYanks_);
-                    hiddenFor_ = 0;
-                    if (yanked_) Go(Step::StepAway);
+                    Go(Step::StepAway);
                 }
             } else if (SinceStep() > kGetOutTime) {
                 say_("could not get out");
@@ -304,8 +306,12 @@ bool DemoTrip::Update() {
             away.y = 0;
             const float off = glm::length(away);
             if ((off >= kStepAway && !drive->driveAbleVehicle) || SinceStep() > kStepAwayTime) {
+                // Any car in reach now, the one just left as well (it stands in plain view).
                 car_ = nullptr;
-                Go(Step::Aim);
+                triedYanks_.clear();
+                yanked_ = NearestCar(at, kYankMin, kYankMax, triedYanks_);
+                hiddenFor_ = 0;
+                Go(yanked_ ? Step::Aim : Step::Done);
                 break;
             }
             pilot_.Steer(at + (off > 0.01f ? away / off : glm::vec3(1, 0, 0)) * 2.f, 0.f);
