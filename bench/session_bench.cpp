@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -33,10 +34,19 @@ constexpr double kTimeLimit = 900;
 
 struct Frames {
     std::vector<double> ms;
+    std::vector<double> cpuMs;
     long long allocations = 0;
     long long allocatingFrames = 0;
     long long mostAllocations = 0;
 };
+
+/// This thread's processor time, ms: on a busy machine the wall clock also counts the time other
+/// programs had the core.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 double At(std::vector<double> ms, double share) {
     if (ms.empty()) return 0;
@@ -69,7 +79,9 @@ void BM_WholeSession(benchmark::State& state) {
                Time::RealTime() < 2 * kTimeLimit) {
             const std::string phase = session.Phase();
             const auto t0 = std::chrono::steady_clock::now();
+            const double cpu0 = ThreadCpuMs();
             const long long allocations = bench::CountAllocations([&] { rt.Frame(); });
+            const double cpuMs = ThreadCpuMs() - cpu0;
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             if (phase == "game" && gameStart < 0) gameStart = Time::GameTime();
@@ -77,6 +89,7 @@ void BM_WholeSession(benchmark::State& state) {
             for (Frames* f : {&all, &byPhase[phase], steady ? &play : nullptr}) {
                 if (!f) continue;
                 f->ms.push_back(ms);
+                f->cpuMs.push_back(cpuMs);
                 f->allocations += allocations;
                 f->allocatingFrames += allocations > 0;
                 f->mostAllocations = std::max(f->mostAllocations, allocations);
@@ -92,12 +105,16 @@ void BM_WholeSession(benchmark::State& state) {
         return;
     }
     const double median = At(all.ms, 0.5), p99 = At(all.ms, 0.99);
-    std::printf("\nsession: %zu frames, median %.3f ms (target 1), p99 %.3f ms (target 3), worst %.1f ms\n",
-                all.ms.size(), median, p99, At(all.ms, 1.0));
+    std::printf(
+        "\nsession: %zu frames, median %.3f ms (target 1), p99 %.3f ms (target 3), worst %.1f ms; "
+        "processor time median %.3f ms, p99 %.3f ms\n",
+        all.ms.size(), median, p99, At(all.ms, 1.0), At(all.cpuMs, 0.5), At(all.cpuMs, 0.99));
     for (const auto& [phase, f] : byPhase)
-        std::printf("  %-8s %6zu frames, median %.3f ms, p99 %.3f ms, %.1f allocations a frame\n",
-                    phase.c_str(), f.ms.size(), At(f.ms, 0.5), At(f.ms, 0.99),
-                    static_cast<double>(f.allocations) / static_cast<double>(f.ms.size()));
+        std::printf(
+            "  %-8s %6zu frames, median %.3f ms, p99 %.3f ms (processor %.3f, %.3f), %.1f allocations a "
+            "frame\n",
+            phase.c_str(), f.ms.size(), At(f.ms, 0.5), At(f.ms, 0.99), At(f.cpuMs, 0.5), At(f.cpuMs, 0.99),
+            static_cast<double>(f.allocations) / static_cast<double>(f.ms.size()));
     const double perFrame =
         play.ms.empty() ? 0 : static_cast<double>(play.allocations) / static_cast<double>(play.ms.size());
     std::printf(
@@ -106,6 +123,7 @@ void BM_WholeSession(benchmark::State& state) {
         kSettle, play.ms.size(), perFrame, play.allocatingFrames, play.mostAllocations);
     state.counters["median_ms"] = median;
     state.counters["p99_ms"] = p99;
+    state.counters["cpu_p99_ms"] = At(all.cpuMs, 0.99);
     state.counters["play_median_ms"] = At(play.ms, 0.5);
     state.counters["play_allocs_per_frame"] = perFrame;
     state.counters["within_targets"] = median <= 1 && p99 <= 3 && perFrame == 0 ? 1 : 0;
