@@ -18,10 +18,12 @@
 #include "engine/render/Camera.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutAudit.h"
 #include "engine/ui/UIRect.h"
 #include "game/core/GameManager.h"
+#include "game/frontend/ShopController.h"
 #include "game/missions/Mission.h"
 #include "game/missions/MissionManager.h"
 #include "game/missions/TutorialManager.h"
@@ -40,6 +42,9 @@ constexpr ScreenSize kSizes[] = {
 /// Game seconds a freshly loaded scene plays before a screen is set up (its Start and first
 /// layouts have run).
 constexpr double kSettle = 0.5;
+
+/// The menu's button that opens the shop.
+constexpr const char* kShopDoor = "MenuCanvas/ShopSlot/Open";
 
 /// One screen to check: how to bring a freshly loaded scene to it. False (with `why`) when the
 /// scene lacks what the screen needs.
@@ -141,6 +146,39 @@ std::vector<CheckedScreen> TutorialScreens() {
     return screens;
 }
 
+/// The shop over the menu, opened with its button as a player does, on each tab, with a part on
+/// offer, with the not-enough notice and with a character for sale.
+std::vector<CheckedScreen> MenuScreens() {
+    auto inShop = [](std::function<void(game::ShopController&)> step) {
+        return [step](Runtime& rt, std::string& why) {
+            GameObject* door = SceneManager::GetActiveScene().FindByPath(kShopDoor);
+            auto* button = door ? door->GetComponent<Button>() : nullptr;
+            auto* shop = GameObject::FindObjectOfType<game::ShopController>();
+            if (!button || !shop) return why = std::string("no shop behind ") + kShopDoor, false;
+            button->Click();
+            rt.RunFrames(1);
+            step(*shop);
+            return true;
+        };
+    };
+    std::vector<CheckedScreen> screens{{"as loaded", [](Runtime&, std::string&) { return true; }}};
+    // A menu without a shop has only itself to show.
+    if (!GameObject::FindObjectOfType<game::ShopController>()) return screens;
+    const char* tabs[] = {"skins", "hats", "glasses"};
+    for (int tab = 0; tab < 3; ++tab)
+        screens.push_back({std::string("shop: ") + tabs[tab],
+                           inShop([tab](game::ShopController& s) { s.SwitchTab(tab); })});
+    screens.push_back(
+        {"shop: a part on offer", inShop([](game::ShopController& s) { s.ShopButtonClicked(1); })});
+    screens.push_back({"shop: not enough coins", inShop([](game::ShopController& s) {
+                           s.ShopButtonClicked(3);
+                           s.BuyItem();
+                       })});
+    screens.push_back(
+        {"shop: a character for sale", inShop([](game::ShopController& s) { s.NextPlayer(); })});
+    return screens;
+}
+
 /// Inactive layout elements whose parents are shown: the windows and pop-ups a scene can open.
 std::vector<std::string> Panels() {
     std::vector<std::string> out;
@@ -176,6 +214,7 @@ public:
         if (!Load(index)) return false;
         std::vector<CheckedScreen> screens = scene == "Game"       ? GameScreens()
                                              : scene == "Tutorial" ? TutorialScreens()
+                                             : scene == "Menu"     ? MenuScreens()
                                                                    : std::vector<CheckedScreen>{};
         if (screens.empty()) screens.push_back({"as loaded", [](Runtime&, std::string&) { return true; }});
         const std::vector<std::string> panels = Panels();

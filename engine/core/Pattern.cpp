@@ -66,7 +66,8 @@ Color Storefront(const Color& wall, const Color& glass, glm::vec2 uv) {
     if (Inside(uv, 0.10f, 0.0f, 0.38f, 0.68f))
         return Inside(uv, 0.13f, 0.0f, 0.35f, 0.64f) ? Scaled(glass, 0.45f) : Scaled(wall, 0.5f);
     if (Inside(uv, 0.48f, 0.16f, 0.94f, 0.76f))
-        return Inside(uv, 0.50f, 0.18f, 0.92f, 0.74f) ? Glass(glass, (uv.y - 0.18f) / 0.56f) : Scaled(wall, 0.5f);
+        return Inside(uv, 0.50f, 0.18f, 0.92f, 0.74f) ? Glass(glass, (uv.y - 0.18f) / 0.56f)
+                                                      : Scaled(wall, 0.5f);
     return Scaled(wall, Grain(uv) * 0.9f);
 }
 
@@ -82,6 +83,19 @@ Color Lanes(const Color& asphalt, const Color& paint, glm::vec2 uv) {
     const bool edge = (uv.y > 0.02f && uv.y < 0.035f) || (uv.y > 0.965f && uv.y < 0.98f);
     const bool dash = std::abs(uv.y - 0.5f) < 0.012f && uv.x < 0.5f;
     return edge || dash ? paint : Scaled(asphalt, Grain(uv));
+}
+
+/// A video's play sign: a triangle pointing right, in the middle of the picture.
+bool InPlay(glm::vec2 uv) {
+    const float x = (uv.x - 0.3f) / 0.45f;  // 0 at the flat side, 1 at the tip
+    return x >= 0 && x <= 1 && std::abs(uv.y - 0.5f) <= 0.32f * (1 - x);
+}
+
+/// A padlock: a square body under a round shackle.
+bool InPadlock(glm::vec2 uv) {
+    if (uv.x >= 0.2f && uv.x <= 0.8f && uv.y >= 0.08f && uv.y <= 0.55f) return true;
+    const float r = glm::length(uv - glm::vec2(0.5f, 0.6f));
+    return uv.y >= 0.55f && r >= 0.17f && r <= 0.28f;
 }
 
 }  // namespace
@@ -114,13 +128,15 @@ Color Pattern::Sample(const Color& color, glm::vec2 uv) const {
         if (InArrow(p, kRim)) return color;
         return InArrow(p, 0) ? color2 : Color::Clear();
     }
+    if (kind == "play") return InPlay(uv) ? color : color2;
+    if (kind == "padlock") return InPadlock(uv) ? color : color2;
     return color;
 }
 
 void Pattern::Validate(LoadContext& ctx) const {
-    static constexpr std::string_view kKinds[] = {"solid",  "checker",    "stripes",     "gradient",
-                                                   "circle", "arrowUp",    "arrowDown",   "grid",
-                                                   "window", "storefront", "curtainWall", "lanes"};
+    static constexpr std::string_view kKinds[] = {
+        "solid", "checker", "stripes",    "gradient",    "circle", "arrowUp", "arrowDown",
+        "grid",  "window",  "storefront", "curtainWall", "lanes",  "play",    "padlock"};
     if (std::find(std::begin(kKinds), std::end(kKinds), kind) == std::end(kKinds))
         ctx.FailAt("kind", fmt::format("unknown pattern \"{}\" ({})", kind, fmt::join(kKinds, ", ")));
     else if (cells < 1 || cells > 4096)

@@ -17,7 +17,8 @@ class LoadContext;
 /// `cells` x `cells` slabs), "window" (one storey of one bay of wall, a framed window of glass
 /// `color2`), "storefront" (a ground-floor bay: door and shop window), "curtainWall" (glass panels
 /// between mullions) and "lanes" (asphalt with paint `color2`: edge lines and one centre dash
-/// along u).
+/// along u). For badges: "play" (a video's triangle of the base colour on `color2`) and "padlock"
+/// (a lock of the base colour on `color2`).
 struct Pattern {
     std::string kind = "solid";
     Color color2 = Color::Black();

@@ -66,6 +66,34 @@ TEST(PixmapTest, ArrowsAreRimmedShapesOnNothingPointingUpOrDown) {
     }
 }
 
+TEST(PixmapTest, BadgesShowAPlayTriangleAndAPadlockOnTheirBackground) {
+    struct Case {
+        const char* kind;
+        glm::vec2 uv;
+        bool shape;
+    };
+    const Case cases[] = {
+        {"play", {0.45f, 0.5f}, true},      // inside the triangle
+        {"play", {0.72f, 0.5f}, true},      // near its tip
+        {"play", {0.72f, 0.7f}, false},     // beside the tip
+        {"play", {0.2f, 0.5f}, false},      // before its flat side
+        {"padlock", {0.5f, 0.3f}, true},    // the body
+        {"padlock", {0.5f, 0.82f}, true},   // the top of the shackle
+        {"padlock", {0.5f, 0.65f}, false},  // inside the shackle
+        {"padlock", {0.1f, 0.3f}, false},   // beside the body
+    };
+    for (const Case& c : cases) {
+        Pattern badge;
+        badge.kind = c.kind;
+        badge.color2 = kBlue;
+        LoadContext ctx("badge");
+        badge.Validate(ctx);
+        EXPECT_TRUE(ctx.Ok()) << ctx.Error();
+        EXPECT_EQ(badge.Sample(kRed, c.uv), c.shape ? kRed : kBlue)
+            << c.kind << " " << c.uv.x << ", " << c.uv.y;
+    }
+}
+
 TEST(PixmapTest, PngHoldsTheTopRowFirstAndIsOpaque) {
     Pixmap p(3, 2);
     p.SetPixel(0, 0, kRed);             // bottom left
