@@ -16,6 +16,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "kits/character/ThirdPersonCamera.h"
+#include "services/MaxSdk.h"
+#include "services/MobileAdsSdk.h"
 
 namespace sky {
 namespace {
@@ -100,6 +102,12 @@ bool DemoPilot::Click(const char* path) {
     GameObject* go = GameObject::Find(path);
     auto* button = go ? go->GetComponent<Button>() : nullptr;
     return button && button->Click();
+}
+
+bool DemoPilot::AdOnScreen() {
+    const services::MaxSdk* max = services::MaxSdk::TryGet();
+    const services::MobileAdsSdk* admob = services::MobileAdsSdk::TryGet();
+    return (max && max->IsShowingFullScreenAd()) || (admob && admob->ShowingAd());
 }
 
 GameObject* DemoPilot::AtScreenCentre(float range) {

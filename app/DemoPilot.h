@@ -38,6 +38,8 @@ public:
     /// Clicks the screen button at the object path `path` as a player would; false when it is not
     /// on screen or takes no click now.
     static bool Click(const char* path);
+    /// Whether a full-screen ad covers the game now (the player waits it out).
+    [[nodiscard]] static bool AdOnScreen();
     /// What the screen centre shows within `range`: the root of the first solid thing the view's
     /// centre ray meets past the hero, or nullptr.
     [[nodiscard]] static GameObject* AtScreenCentre(float range);

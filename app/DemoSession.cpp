@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/DemoMission.h"
+#include "app/DemoShop.h"
 #include "app/DemoTimeline.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -61,7 +62,7 @@ bool DemoSession::Start(std::string& error) {
 void DemoSession::Go(Stage stage) {
     stage_ = stage;
     stageStart_ = Time::GameTime();
-    halfway_ = false;
+    saidOnce_ = false;
 }
 
 bool DemoSession::InMenu(bool again) {
@@ -74,7 +75,6 @@ bool DemoSession::InMenu(bool again) {
         return true;
     }
     timeline_.Say(fmt::format("menu again: the coin counter shows {} (was {})", coins, menuCoins_));
-    if (DemoPilot::Click("MenuCanvas/BtnExit")) timeline_.Say("Exit: the game quits");
     return true;
 }
 
@@ -90,7 +90,10 @@ const char* DemoSession::Phase() const {
             return "boot";
         case Stage::Menu:
         case Stage::MenuAgain:
+        case Stage::Exit:
             return "menu";
+        case Stage::Shop:
+            return "shop";
         case Stage::Loading:
             return "loading";
         case Stage::Game:
@@ -119,8 +122,8 @@ DemoSession::Result DemoSession::Act() {
             if (Time::FrameCount() == 1 && !again)
                 timeline_.Say(
                     fmt::format("seed {}: boot, cash {}", seed_, game::GlobalValue::GetCurrentAmount()));
-            if (!halfway_ && FillAt("Canvas/BarFill") >= 0.5f) {
-                halfway_ = true;
+            if (!saidOnce_ && FillAt("Canvas/BarFill") >= 0.5f) {
+                saidOnce_ = true;
                 timeline_.Say(fmt::format("boot bar half full: {}", TextAt("Canvas/Message")));
             }
             break;
@@ -134,8 +137,8 @@ DemoSession::Result DemoSession::Act() {
                     fmt::format("the Game scene starts, cash {}", game::GlobalValue::GetCurrentAmount()));
                 mission_ = std::make_unique<DemoMission>(pilot_, timeline_, true);
                 Go(Stage::Game);
-            } else if (scene == "Loading" && !halfway_ && FillAt("Canvas/BarFill") >= 0.5f) {
-                halfway_ = true;
+            } else if (scene == "Loading" && !saidOnce_ && FillAt("Canvas/BarFill") >= 0.5f) {
+                saidOnce_ = true;
                 timeline_.Say("loading bar half full: the city comes");
             }
             break;
@@ -164,7 +167,23 @@ DemoSession::Result DemoSession::Act() {
             }
             break;
         case Stage::MenuAgain:
-            if (InMenu(true)) Go(Stage::Quit);
+            if (InMenu(true)) {
+                shop_ = std::make_unique<DemoShop>(timeline_);
+                Go(Stage::Shop);
+            }
+            break;
+        case Stage::Shop:
+            if (shop_->Update()) Go(Stage::Exit);
+            break;
+        case Stage::Exit:
+            // Leaving the shop puts an interstitial over the menu: the player waits it out.
+            if (DemoPilot::AdOnScreen()) {
+                if (!saidOnce_) timeline_.Say("an interstitial covers the menu");
+                saidOnce_ = true;
+            } else if (DemoPilot::Click("MenuCanvas/BtnExit")) {
+                timeline_.Say("Exit: the game quits");
+                Go(Stage::Quit);
+            }
             break;
         case Stage::Quit:
             break;

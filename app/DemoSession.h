@@ -8,6 +8,7 @@
 namespace sky {
 
 class DemoMission;
+class DemoShop;
 class DemoTimeline;
 class Runtime;
 
@@ -15,8 +16,8 @@ class Runtime;
 /// buttons clicked by their object paths): the boot bar, the menu (the coin counter read), Play,
 /// the loading bar, the Game scene's missions up to a won kill mission (the double-cash video
 /// watched on its success screen, then continue), Pause and Home, the boot bar again, the menu
-/// with the earned coins, and Exit. Mission only: the Game scene's missions alone, as a run that
-/// starts in the Game scene.
+/// with the earned coins, the shop (a part bought with them), and Exit. Mission only: the Game scene's
+/// missions alone, as a run that starts in the Game scene.
 class DemoSession {
 public:
     enum class Result { Playing, Won, Failed };
@@ -33,7 +34,8 @@ public:
     Result Frame();
     /// The player's look at the frame just played and the inputs for the next one.
     Result Act();
-    /// The part of the session under way: "boot", "menu", "loading", "game", "home" or "quit".
+    /// The part of the session under way: "boot", "menu", "loading", "game", "home", "shop" or
+    /// "quit".
     [[nodiscard]] const char* Phase() const;
     /// Why the session failed.
     [[nodiscard]] const std::string& Failure() const { return failure_; }
@@ -41,7 +43,7 @@ public:
     void Release() { pilot_.Release(); }
 
 private:
-    enum class Stage { Boot, Menu, Loading, Game, Home, BootAgain, MenuAgain, Quit };
+    enum class Stage { Boot, Menu, Loading, Game, Home, BootAgain, MenuAgain, Shop, Exit, Quit };
 
     /// The menu's steps once its coin counter has settled; true once it is done with the menu.
     bool InMenu(bool again);
@@ -53,9 +55,11 @@ private:
     bool missionOnly_;
     DemoPilot pilot_;
     std::unique_ptr<DemoMission> mission_;
+    std::unique_ptr<DemoShop> shop_;
     Stage stage_ = Stage::Boot;
     double stageStart_ = 0;
-    bool halfway_ = false;
+    /// The stage's one-time line (the bar half full, the ad over the menu) was said.
+    bool saidOnce_ = false;
     int menuCoins_ = 0;
     std::string failure_;
 };

@@ -73,10 +73,15 @@ const char* const kSessionSteps[] = {
     R"(home, cash ([0-9]+))",
     R"(the boot bar is full: the menu again)",
     R"(menu again: the coin counter shows ([0-9]+) \(was 0\))",
+    R"(shop: opens)",
+    R"(shop: the \w+ tab)",
+    R"(shop: \w+ costs ([0-9]+) coins, locked: clicked)",
+    R"(shop: bought the \w+ for [0-9]+: coins ([0-9]+) -> ([0-9]+))",
+    R"(shop: closes)",
     R"(Exit: the game quits)",
 };
 
-TEST(DemoTest, ASessionGoesFromBootThroughAWonMissionAndItsVideoHomeToTheMenusExit) {
+TEST(DemoTest, ASessionGoesFromBootThroughAWonMissionAndItsVideoHomeToTheShopAndTheMenusExit) {
     const Played first = PlayDemo(5, false);
     ASSERT_EQ(first.exitCode, 0) << first.timeline;
     std::vector<int> caught;
@@ -92,14 +97,17 @@ TEST(DemoTest, ASessionGoesFromBootThroughAWonMissionAndItsVideoHomeToTheMenusEx
             caught.push_back(std::stoi(m[i].str()));
         from += static_cast<size_t>(m.position(0) + m.length(0)) - 1;
     }
-    // paid, cash before, cash after, shown, cash after the video, cash at home, the menu's counter
-    ASSERT_EQ(caught.size(), 7u);
+    // paid, cash before, cash after, shown, cash after the video, cash at home, the menu's counter,
+    // the part's price, the coins before and after buying it
+    ASSERT_EQ(caught.size(), 10u);
     const int paid = caught[0];
     EXPECT_EQ(caught[2], caught[1] + paid);
     EXPECT_EQ(caught[3], 2 * paid) << "the success screen shows the doubled cash";
     EXPECT_EQ(caught[4], caught[2] + paid) << "the video pays the level's cash once more";
     EXPECT_EQ(caught[5], caught[4]);
     EXPECT_EQ(caught[6], caught[4]) << "the menu shows the balance earned";
+    EXPECT_EQ(caught[8], caught[4]) << "the shop spends the coins earned";
+    EXPECT_EQ(caught[9], caught[8] - caught[7]) << "the part costs its price";
     const Played again = PlayDemo(5, false);
     EXPECT_EQ(again.timeline, first.timeline);
 }
