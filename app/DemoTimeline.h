@@ -17,8 +17,6 @@ public:
     void Say(const std::string& line);
     /// The first picture that could not be written, with the reason; empty while all were.
     [[nodiscard]] const std::string& PictureError() const { return pictureError_; }
-    /// Steps said so far.
-    [[nodiscard]] int Steps() const { return steps_; }
 
 private:
     void Picture(const std::string& line);
