@@ -44,6 +44,10 @@ int Play(const ProgramOptions& options, const DemoSettings& settings, const std:
             return 2;
         }
         timeline.TakePictures(*render, settings.shots);
+        if (!timeline.PictureError().empty()) {
+            std::fprintf(stderr, "skyhook demo: --shots: %s\n", timeline.PictureError().c_str());
+            return 2;
+        }
     }
     DemoSession session(rt, timeline, options.seed, settings.missionOnly);
     std::string error;

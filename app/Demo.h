@@ -18,8 +18,8 @@ struct DemoSettings {
 
 /// `skyhook demo`: plays a player's session headless with a player's inputs (see DemoSession) and
 /// prints its timeline. Exit code 0 once it is over and won, 1 with the reason when it is not over
-/// in time or the hero died, 2 when the data folder may not be used (see DemoDataDir), the scene
-/// does not load or no window can be had for the pictures.
+/// in time, the hero died or a picture could not be written, 2 when the data folder may not be used
+/// (see DemoDataDir), the scene does not load, or no window or picture folder can be had.
 class Demo {
 public:
     /// Plays in a fresh store: in `options.dataDir` when given (never over a player's progress),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -36,17 +37,29 @@ std::string Play(const ProgramOptions& options, const DemoSettings& settings, in
     return testing::internal::GetCapturedStdout();
 }
 
-TEST(DemoShotsTest, EachStepOfTheTimelineLeavesAPictureAndTheTimelineStaysAsItIsHeadless) {
-    WindowSettings probe;
-    probe.allowOffscreen = true;
-    probe.hidden = true;
-    std::string error;
-    if (!Window::Open(probe, error)) SKY_GL_UNAVAILABLE(error);
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    const std::string savedDriver = driver ? driver : "";
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    Log::SetConsole(false);
+/// Pictures through SDL's offscreen driver; skipped where no OpenGL context can be made at all.
+class DemoShotsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WindowSettings probe;
+        probe.allowOffscreen = true;
+        probe.hidden = true;
+        std::string error;
+        if (const char* driver = std::getenv("SDL_VIDEODRIVER")) savedDriver_ = driver;
+        if (!Window::Open(probe, error)) SKY_GL_UNAVAILABLE(error);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        Log::SetConsole(false);
+    }
+    void TearDown() override {
+        savedDriver_ ? setenv("SDL_VIDEODRIVER", savedDriver_->c_str(), 1) : unsetenv("SDL_VIDEODRIVER");
+        Screen::Reset();
+    }
 
+private:
+    std::optional<std::string> savedDriver_;
+};
+
+TEST_F(DemoShotsTest, EachStepOfTheTimelineLeavesAPictureAndTheTimelineStaysAsItIsHeadless) {
     test::TempDir out;
     ProgramOptions options;
     options.seed = 4;
@@ -59,8 +72,6 @@ TEST(DemoShotsTest, EachStepOfTheTimelineLeavesAPictureAndTheTimelineStaysAsItIs
     const std::string headless = Play(options, settings, headlessExit);
     settings.shots = out.Path() / "shots";
     const std::string pictured = Play(options, settings, shotsExit);
-    driver ? setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1) : unsetenv("SDL_VIDEODRIVER");
-    Screen::Reset();
 
     EXPECT_EQ(shotsExit, headlessExit);
     EXPECT_EQ(pictured, headless) << "pictures change nothing in the play";
@@ -81,6 +92,25 @@ TEST(DemoShotsTest, EachStepOfTheTimelineLeavesAPictureAndTheTimelineStaysAsItIs
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(settings.shots))
         ++pictures;
     EXPECT_EQ(pictures, std::size(expected)) << "one picture per step:\n" << pictured;
+}
+
+TEST_F(DemoShotsTest, AFolderThePicturesCannotGoInStopsTheDemoWithOneLineBeforeItPlays) {
+    test::TempDir out;
+    test::WriteFile(out.Path() / "taken", "a file, not a folder");
+    ProgramOptions options;
+    options.width = 320;
+    options.height = 180;
+    DemoSettings settings;
+    settings.shots = out.Path() / "taken" / "shots";
+    testing::internal::CaptureStderr();
+    int exitCode = 0;
+    const std::string timeline = Play(options, settings, exitCode);
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(exitCode, 2);
+    EXPECT_EQ(timeline, "") << "nothing played";
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(settings.shots.string()), std::string::npos) << said;
 }
 
 }  // namespace
