@@ -14,7 +14,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "kits/character/ThirdPersonCamera.h"
+#include "services/MaxSdk.h"
+#include "services/MobileAdsSdk.h"
 
 namespace sky {
 namespace {
@@ -93,6 +96,18 @@ float DemoPilot::Aim(const glm::vec3& point) {
     const float yPerPixel = InputSystem::kMouseAxisScale * std::max(camera->yMouseSensitivity, 0.01f);
     Input::InjectMouseDelta({yaw / xPerPixel, -pitch / yPerPixel});
     return std::max(std::abs(yawError), std::abs(pitchError));
+}
+
+bool DemoPilot::Click(const char* path) {
+    GameObject* go = GameObject::Find(path);
+    auto* button = go ? go->GetComponent<Button>() : nullptr;
+    return button && button->Click();
+}
+
+bool DemoPilot::AdOnScreen() {
+    const services::MaxSdk* max = services::MaxSdk::TryGet();
+    const services::MobileAdsSdk* admob = services::MobileAdsSdk::TryGet();
+    return (max && max->IsShowingFullScreenAd()) || (admob && admob->ShowingAd());
 }
 
 GameObject* DemoPilot::AtScreenCentre(float range) {

@@ -35,6 +35,11 @@ public:
     /// One frame of turning the view (yaw and pitch) toward `point`; returns the larger of the two
     /// angles still to turn, degrees, or a negative value with no camera.
     float Aim(const glm::vec3& point);
+    /// Clicks the screen button at the object path `path` as a player would; false when it is not
+    /// on screen or takes no click now.
+    static bool Click(const char* path);
+    /// Whether a full-screen ad covers the game now (the player waits it out).
+    [[nodiscard]] static bool AdOnScreen();
     /// What the screen centre shows within `range`: the root of the first solid thing the view's
     /// centre ray meets past the hero, or nullptr.
     [[nodiscard]] static GameObject* AtScreenCentre(float range);

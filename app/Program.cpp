@@ -125,9 +125,14 @@ std::optional<int> Program::Parse(int argc, const char* const* argv, Invocation&
     run->add_option("scenario", out.scenario, "Scenario file (JSON)")->required();
     run->add_option("--report", out.report, "Where to write the JSON report");
     run->add_flag("--window", out.runInWindow, "Run it in the window (offscreen without a display); screenshot steps write PNGs");
-    CLI::App* demo = app.add_subcommand("demo", "Play a mission end to end headless and print its timeline");
-    demo->add_option("--time-limit", out.timeLimit, "Seconds of game time to win the mission in")
+    CLI::App* demo = app.add_subcommand(
+        "demo", "Play a whole session headless (boot, menu, a mission, home, quit) and print its timeline");
+    demo->add_option("--time-limit", out.timeLimit, "Seconds of game time to be over in")
         ->check(Within(1.0, Limits::kMaxSeconds));
+    demo->add_flag("--mission-only", out.demoMissionOnly,
+                   "Only the Game scene's first missions, up to a won kill mission");
+    demo->add_option("--shots", out.demoShots,
+                     "Write a PNG of the screen at each step into this folder (offscreen window)");
 
     CLI::App* checkLayout = app.add_subcommand(
         "check-layout",
@@ -183,7 +188,8 @@ int Program::Main(int argc, char** argv) {
         case Invocation::Mode::Run:
             return ScenarioRunner::Run(invocation.scenario, invocation.options, invocation.report, invocation.runInWindow);
         case Invocation::Mode::Demo:
-            return Demo::Run(invocation.options, invocation.timeLimit);
+            return Demo::Run(invocation.options, {invocation.timeLimit, invocation.demoMissionOnly,
+                                                  invocation.demoShots});
         case Invocation::Mode::CheckLayout:
             return LayoutCheck::Run(invocation.options);
         case Invocation::Mode::CheckContent:

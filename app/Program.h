@@ -58,8 +58,11 @@ struct Invocation {
     bool runInWindow = false;
     /// `skyhook check-content`: the content folder to check.
     std::filesystem::path checkDir;
-    /// `skyhook demo`: seconds of game time to win the mission in.
+    /// `skyhook demo`: seconds of game time to be over in, the mission alone, and where its
+    /// pictures go.
     double timeLimit = 900;
+    bool demoMissionOnly = false;
+    std::filesystem::path demoShots;
 };
 
 /// The skyhook program: parses the command line and runs the chosen mode.

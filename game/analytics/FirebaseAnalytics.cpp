@@ -15,11 +15,15 @@ void FirebaseAnalytics::Awake() {
 }
 
 void FirebaseAnalytics::LogEvent(const std::string& eventName) {
+    // A copy giving way to the run's own instance hears the scene's events in its last frame too:
+    // only the run's own instance reports them, so nothing is counted twice.
+    if (IsGivingWay(*this)) return;
     if (auto* sdk = services::FirebaseSdk::TryGet()) sdk->LogEvent(eventName);
 }
 
 void FirebaseAnalytics::LogEvent(const std::string& eventName, const std::string& paramName,
                                  const std::string& paramValue) {
+    if (IsGivingWay(*this)) return;
     if (auto* sdk = services::FirebaseSdk::TryGet()) sdk->LogEvent(eventName, {{paramName, paramValue}});
 }
 

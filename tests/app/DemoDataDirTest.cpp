@@ -119,7 +119,7 @@ TEST_F(DemoDataDirTest, TheDemoRefusesAPlayersFolderBeforePlaying) {
     ProgramOptions options;
     options.dataDir = dir_;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Demo::Run(options, 900), 2);
+    EXPECT_EQ(Demo::Run(options, {}), 2);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find(dir_.string()), std::string::npos) << said;

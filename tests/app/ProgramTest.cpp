@@ -189,7 +189,7 @@ TEST(ProgramTest, DemoWarningsReachTheConsole) {
     Log::SetLevel(level);
 
     EXPECT_EQ(exitCode, 1);
-    EXPECT_NE(timeline.find("the Game scene starts"), std::string::npos) << timeline;
+    EXPECT_NE(timeline.find(": boot, cash 0"), std::string::npos) << timeline;
     EXPECT_NE(said.find("after the demo"), std::string::npos) << said;
     EXPECT_EQ(said.find("[info]"), std::string::npos) << said;
 }

@@ -96,8 +96,10 @@ def extend(objects):
 
     success = find(objects, "Windows/SuccessWindow")
     fail_path = "Windows/FailWindow"
+    # Each level-screen video reports its showing; "*" reaches the run's own analytics object.
+    showing = bind("*", "FirebaseAnalytics.LogAdShowing", "Rewarded")
     success["children"].append(video_button(
-        "Btn2xCash", [0, -255], [360, 70], "ButtonBlue", "2x Cash (video)", [],
+        "Btn2xCash", [0, -255], [360, 70], "ButtonBlue", "2x Cash (video)", [showing],
         [bind(GM, "GameManager.OnCoins2X"), bind("Windows/SuccessWindow/Btn2xCash", "GameObject.SetActive", False)]))
     fail = find(objects, fail_path)
     move(find(objects, f"{fail_path}/BtnRestart"), [-190, -160], [340, 80])
@@ -106,9 +108,9 @@ def extend(objects):
                bind(fail_path, "GameObject.SetActive", False)]
     fail["children"] += [
         video_button("BtnKeepPlaying", [-190, -50], [340, 80], "ButtonGreen", "Keep Playing (video)",
-                     [bind(GM, "GameManager.ConfirmKeepPlaying")], back_on),
+                     [bind(GM, "GameManager.ConfirmKeepPlaying"), showing], back_on),
         video_button("BtnSkipLevel", [190, -50], [340, 80], "ButtonBlue", "Skip Level (video)",
-                     [bind(GM, "GameManager.WatchVideoSkipLevel")],
+                     [bind(GM, "GameManager.WatchVideoSkipLevel"), showing],
                      back_on + [bind("MissionManager", "MissionManager.MissionComplete")]),
         button("BtnGiveUp", MID, [0, -255], [340, 70], "ButtonRed", "Give Up",
                [bind(GM, "GameManager.CancelKeepPlaying"), bind(GM, "GameManager.Home")]),
