@@ -65,8 +65,19 @@ void WheelCollider::GetWorldPose(glm::vec3& position, glm::quat& rotation) const
                glm::angleAxis(spinAngle_, glm::vec3(1, 0, 0));
 }
 
-void WheelCollider::Simulate(const PhysicsQueries& queries, const BodyRecord* body, float dt,
-                             int groundedOnBody) {
+bool WheelCollider::GetGroundRay(const BodyRecord* body, PhysicsQueries::WheelRay& ray) const {
+    Rigidbody* rb = body ? body->rigidbody : nullptr;
+    if (!rb || rb->isKinematic || !rb->IsInWorld()) return false;
+    const Transform& t = GetTransform();
+    ray.origin = t.TransformPoint(center);
+    ray.direction = -(t.GetRotation() * glm::vec3(0, 1, 0));
+    ray.length = std::max(suspensionDistance, 0.f) + std::max(radius, kSmallest);
+    ray.layer = GetGameObject().GetLayer();
+    ray.exclude = rb;
+    return true;
+}
+
+void WheelCollider::Simulate(const RaycastHit* ground, const BodyRecord* body, float dt, int groundedOnBody) {
     const float r = std::max(radius, kSmallest);
     const float travel = std::max(suspensionDistance, 0.f);
     const float inertia = std::max(0.5f * mass * r * r, kSmallest);
@@ -76,10 +87,7 @@ void WheelCollider::Simulate(const PhysicsQueries& queries, const BodyRecord* bo
     const Transform& t = GetTransform();
     const glm::quat mount = t.GetRotation();
     const glm::vec3 up = mount * glm::vec3(0, 1, 0);
-    const glm::vec3 top = t.TransformPoint(center);
-    RaycastHit hit;
-    const bool touching = rb && !rb->isKinematic && rb->IsInWorld() &&
-                          queries.CastWheelRay(top, -up, travel + r, GetGameObject().GetLayer(), rb, hit);
+    const bool touching = rb && ground && ground->collider;
     if (!touching) {
         // In the air the wheel spins up under the motor and the brake stops it.
         extension_ = travel;
@@ -92,6 +100,7 @@ void WheelCollider::Simulate(const PhysicsQueries& queries, const BodyRecord* bo
         spinAngle_ = std::fmod(spinAngle_ + spinSpeed_ * dt, glm::two_pi<float>());
         return;
     }
+    const RaycastHit& hit = *ground;
     grounded_ = true;
     extension_ = std::max(hit.distance - r, 0.f);
     compression_ = travel - extension_;
