@@ -70,6 +70,10 @@ public:
     bool GetGroundHit(WheelHit& hit) const;
     /// World position and rotation of the wheel (suspension travel, steering and spin), for its model.
     void GetWorldPose(glm::vec3& position, glm::quat& rotation) const;
+    /// GetWorldPose in the space of the wheel object's parent, for a model beside it under that
+    /// parent; exact while the parent's world scale is 1 (a car's root), and cheaper than going
+    /// through the world.
+    void GetParentPose(glm::vec3& position, glm::quat& rotation) const;
     /// The body the wheel pushes, or nullptr.
     [[nodiscard]] Rigidbody* GetAttachedRigidbody() const;
     /// Where the physics world keeps the wheel's record (empty before it first joins one).
