@@ -3,7 +3,12 @@
 // while the hero, seated through the full door sequence, drives a car at speed round the inner
 // loop of the city. The pilot steers through the vehicle input manager's touch controls, between
 // frames and outside the clock.
+// Ten cars exploding: the same drive, while the ten traffic cars nearest the hero blow up within
+// one second; the slowest frame from the first blast until the wrecks and their wheels are gone,
+// and the heap allocations per frame after that.
 #include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -11,8 +16,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,6 +34,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/runtime/Runtime.h"
 #include "game/vehicles/DriveVehicleCharacter.h"
+#include "game/vehicles/ExplodeSceneObject.h"
 #include "kits/vehicle/AIVehicle.h"
 #include "kits/vehicle/RoadPath.h"
 #include "kits/vehicle/VehicleController.h"
@@ -82,17 +90,39 @@ struct Pilot {
     }
 };
 
-std::vector<double> TimeFrames(Runtime& rt, int frames, Pilot& pilot) {
-    std::vector<double> ms;
-    ms.reserve(static_cast<size_t>(frames));
+/// Milliseconds of processor time this thread has used: unlike the wall clock, it leaves out the
+/// time other programs on a busy machine take the core away.
+double ThreadMillis() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+/// Frame times, by the wall clock and by the thread's processor time.
+struct FrameTimes {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+};
+
+/// Runs `frames` frames, the pilot steering before each, adding their times to `times`.
+void TimeFrames(Runtime& rt, int frames, Pilot& pilot, FrameTimes& times) {
     for (int i = 0; i < frames; ++i) {
         pilot.Steer();
+        const double c0 = ThreadMillis();
         const auto t0 = std::chrono::steady_clock::now();
         rt.Frame();
-        ms.push_back(
+        times.wall.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        times.cpu.push_back(ThreadMillis() - c0);
     }
-    return ms;
+}
+
+/// Runs `frames` frames untimed.
+void RunFrames(Runtime& rt, int frames, Pilot& pilot) {
+    for (int i = 0; i < frames; ++i) {
+        pilot.Steer();
+        rt.Frame();
+    }
 }
 
 /// 64 blocks of 30 x 30 with 30-unit streets on a baked navmesh.
@@ -153,47 +183,79 @@ void PlacePedestrians(Template& pedestrian) {
     }
 }
 
-void BM_HeroDrivingThroughTheCity(benchmark::State& state) {
-    Runtime rt(BenchOptions());
-    Assets& assets = rt.GetAssets();
-    BuildCity();
-    PlaceTraffic(*assets.Load<Template>("TrafficCar"));
-    PlacePedestrians(*assets.Load<Template>("Pedestrian"));
-    // The hero's car on the inner loop's inner lane, the traffic on its outer one.
-    auto& route = GameObject::Create("Route").AddComponent<vehicle::RoadPath>();
-    route.points = {{60, 0, 60}, {-60, 0, 60}, {-60, 0, -60}, {60, 0, -60}};
-    route.laneOffset = -3;
-    const glm::vec3 from = route.GetWaypoint(0) + glm::vec3(0, 0.5f, -30);
-    GameObject* car = assets.Load<Template>("TrafficCar")->Instantiate(from, glm::quat(1, 0, 0, 0));
-    GameObject* hero =
-        assets.Load<Template>("Hero")->Instantiate(from + glm::vec3(-3, 0, 0), glm::quat(1, 0, 0, 0));
-    auto& controls = GameObject::Create("Controls").AddComponent<vehicle::VehicleInputManager>();
-    controls.controlMode = vehicle::ControlMode::Touch;
-    controls.GetIn();
-    auto* drive = hero ? hero->GetComponent<game::DriveVehicleCharacter>() : nullptr;
-    if (!car || !drive) {
-        state.SkipWithError("the hero or the traffic car template did not load");
-        return;
-    }
-    rt.Frame();
-    drive->SetPlayerVehicle(car);
-    for (int i = 0; i < 60 * 10 && drive->playerCarStatus != game::vPlayerCarStatus::Sit; ++i)
+/// The city with its traffic and pedestrians, and the hero seated in a car on the inner loop.
+struct DrivingCity {
+    Runtime rt{BenchOptions()};
+    vehicle::RoadPath* route = nullptr;
+    vehicle::VehicleInputManager* controls = nullptr;
+    GameObject* car = nullptr;
+
+    /// Builds it all and seats the hero; false (with the reason given to `state`) when that fails.
+    bool SetUp(benchmark::State& state) {
+        Assets& assets = rt.GetAssets();
+        BuildCity();
+        PlaceTraffic(*assets.Load<Template>("TrafficCar"));
+        PlacePedestrians(*assets.Load<Template>("Pedestrian"));
+        // The hero's car on the inner loop's inner lane, the traffic on its outer one.
+        route = &GameObject::Create("Route").AddComponent<vehicle::RoadPath>();
+        route->points = {{60, 0, 60}, {-60, 0, 60}, {-60, 0, -60}, {60, 0, -60}};
+        route->laneOffset = -3;
+        const glm::vec3 from = route->GetWaypoint(0) + glm::vec3(0, 0.5f, -30);
+        car = assets.Load<Template>("TrafficCar")->Instantiate(from, glm::quat(1, 0, 0, 0));
+        GameObject* hero =
+            assets.Load<Template>("Hero")->Instantiate(from + glm::vec3(-3, 0, 0), glm::quat(1, 0, 0, 0));
+        controls = &GameObject::Create("Controls").AddComponent<vehicle::VehicleInputManager>();
+        controls->controlMode = vehicle::ControlMode::Touch;
+        controls->GetIn();
+        auto* drive = hero ? hero->GetComponent<game::DriveVehicleCharacter>() : nullptr;
+        if (!car || !drive) {
+            state.SkipWithError("the hero or the traffic car template did not load");
+            return false;
+        }
         rt.Frame();
-    if (drive->playerCarStatus != game::vPlayerCarStatus::Sit) {
-        state.SkipWithError("the hero did not get into the car");
-        return;
+        drive->SetPlayerVehicle(car);
+        for (int i = 0; i < 60 * 10 && drive->playerCarStatus != game::vPlayerCarStatus::Sit; ++i)
+            rt.Frame();
+        if (drive->playerCarStatus != game::vPlayerCarStatus::Sit) {
+            state.SkipWithError("the hero did not get into the car");
+            return false;
+        }
+        return true;
     }
-    Pilot pilot{&controls, &route, &car->GetTransform(), 0};  // from the last corner to the first
-    std::vector<double> ms;
+    /// The pilot of the hero's car, from the last corner to the first.
+    [[nodiscard]] Pilot MakePilot() { return Pilot{controls, route, &car->GetTransform(), 0}; }
+};
+
+/// Median, 95th percentile and slowest of the frame times, as counters: by the wall clock, and
+/// by processor time ("cpu_"), the figure to read on a machine that other work shares.
+void ReportFrames(benchmark::State& state, FrameTimes times) {
+    for (auto* list : {&times.wall, &times.cpu}) {
+        std::vector<double>& ms = *list;
+        std::sort(ms.begin(), ms.end());
+        const std::string prefix = list == &times.cpu ? "cpu_" : "";
+        state.counters[prefix + "median_ms"] = ms[ms.size() / 2];
+        state.counters[prefix + "p95_ms"] = ms[ms.size() * 95 / 100];
+        state.counters[prefix + "max_ms"] = ms.back();
+    }
+}
+
+void BM_HeroDrivingThroughTheCity(benchmark::State& state) {
+    DrivingCity city;
+    if (!city.SetUp(state)) return;
+    GameObject* car = city.car;
+    Runtime& rt = city.rt;
+    Pilot pilot = city.MakePilot();
+    FrameTimes times;
     double driven = 0;
     float top = 0;
     int slow = 0;
     for (auto _ : state) {
-        TimeFrames(rt, kWarmUpFrames, pilot);
+        RunFrames(rt, kWarmUpFrames, pilot);
         glm::vec3 last = car->GetTransform().GetPosition();
-        ms.reserve(kMeasuredFrames);
+        times.wall.reserve(kMeasuredFrames);
+        times.cpu.reserve(kMeasuredFrames);
         for (int i = 0; i < kMeasuredFrames; ++i) {
-            ms.push_back(TimeFrames(rt, 1, pilot)[0]);
+            TimeFrames(rt, 1, pilot, times);
             driven += glm::distance(car->GetTransform().GetPosition(), last);
             last = car->GetTransform().GetPosition();
             const float speed = car->GetComponent<vehicle::VehicleController>()->GetSpeed();
@@ -201,15 +263,13 @@ void BM_HeroDrivingThroughTheCity(benchmark::State& state) {
             slow += speed < 2;
         }
     }
-    std::sort(ms.begin(), ms.end());
     double sum = 0;
-    for (double m : ms)
+    for (double m : times.wall)
         sum += m;
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["mean_ms"] = sum / static_cast<double>(ms.size());
-    state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
+    state.counters["mean_ms"] = sum / static_cast<double>(times.wall.size());
+    ReportFrames(state, times);
     state.counters["target_ms"] = 1.0;
-    state.counters["within_target"] = ms[ms.size() / 2] <= 1.0 ? 1 : 0;
+    state.counters["within_target"] = state.counters["median_ms"] <= 1.0 ? 1 : 0;
     state.counters["top_speed"] = top;
     state.counters["frames_below_2_per_s"] = slow;
     state.counters["driven"] = driven;
@@ -218,6 +278,49 @@ void BM_HeroDrivingThroughTheCity(benchmark::State& state) {
     state.counters["pedestrians"] = static_cast<double>(GameObject::FindGameObjectsWithTag("Human").size());
 }
 BENCHMARK(BM_HeroDrivingThroughTheCity)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TenCarsExplodingInOneSecond(benchmark::State& state) {
+    constexpr int kBlasts = 10;
+    constexpr int kFramesApart = 6;         // ten blasts within one second at 60 frames a second
+    constexpr int kFramesToClear = 60 * 7;  // wrecks go after 5.35 s, their wheels 5.3 s after the blast
+    constexpr int kSteadyFrames = 300;
+    DrivingCity city;
+    if (!city.SetUp(state)) return;
+    Runtime& rt = city.rt;
+    Pilot pilot = city.MakePilot();
+    RunFrames(rt, kWarmUpFrames, pilot);
+    const long long before = bench::CountAllocations([&] { RunFrames(rt, kSteadyFrames, pilot); });
+    // The ten traffic cars nearest the hero's car.
+    std::vector<std::pair<float, game::ExplodeSceneObject*>> near;
+    const glm::vec3 at = city.car->GetTransform().GetPosition();
+    for (GameObject* go : GameObject::FindGameObjectsWithTag("Vehicle"))
+        if (auto* blast = go != city.car ? go->GetComponent<game::ExplodeSceneObject>() : nullptr)
+            near.emplace_back(glm::distance(go->GetTransform().GetPosition(), at), blast);
+    std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (near.size() < kBlasts) {
+        state.SkipWithError("fewer than ten traffic cars to blow up");
+        return;
+    }
+    const size_t objectsBefore = GameObject::FindGameObjectsWithTag("Vehicle").size();
+    FrameTimes times;
+    long long after = 0;
+    for (auto _ : state) {
+        for (int frame = 0; frame < kFramesToClear; ++frame) {
+            if (frame % kFramesApart == 0 && frame / kFramesApart < kBlasts)
+                near[static_cast<size_t>(frame / kFramesApart)].second->Explode();
+            TimeFrames(rt, 1, pilot, times);
+        }
+        after = bench::CountAllocations([&] { RunFrames(rt, kSteadyFrames, pilot); });
+    }
+    ReportFrames(state, times);
+    state.counters["target_max_ms"] = 2.0;
+    state.counters["within_target"] = state.counters["max_ms"] <= 2.0 ? 1 : 0;
+    state.counters["allocs_per_frame_before"] = static_cast<double>(before) / kSteadyFrames;
+    state.counters["allocs_per_frame_after"] = static_cast<double>(after) / kSteadyFrames;
+    state.counters["cars_removed"] =
+        static_cast<double>(objectsBefore - GameObject::FindGameObjectsWithTag("Vehicle").size());
+}
+BENCHMARK(BM_TenCarsExplodingInOneSecond)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sky

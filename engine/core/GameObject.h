@@ -117,6 +117,7 @@ private:
     bool activeInHierarchy_ = false;
     bool destroying_ = false;
     Scene* scene_;
+    size_t sceneSlot_ = 0;  // place in the scene's list of objects
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -5,10 +5,7 @@
 namespace sky {
 namespace {
 
-struct SlotEntry {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
+using SlotEntry = detail::ObjectSlot;
 
 struct SlotTable {
     std::vector<SlotEntry> entries{SlotEntry{}};  // slot 0 is never used: a default handle reads empty
@@ -29,6 +26,8 @@ Object::Object() {
     if (t.free.empty()) {
         slot_ = static_cast<uint32_t>(t.entries.size());
         t.entries.push_back({});
+        detail::gObjectSlots = t.entries.data();
+        detail::gObjectSlotCount = static_cast<uint32_t>(t.entries.size());
     } else {
         slot_ = t.free.back();
         t.free.pop_back();
@@ -43,13 +42,6 @@ Object::~Object() {
     e.object = nullptr;
     ++e.generation;
     t.free.push_back(slot_);
-}
-
-Object* Object::Resolve(uint32_t slot, uint32_t generation) {
-    const SlotTable& t = Table();
-    if (slot == 0 || slot >= t.entries.size()) return nullptr;
-    const SlotEntry& e = t.entries[slot];
-    return e.generation == generation ? e.object : nullptr;
 }
 
 }  // namespace sky

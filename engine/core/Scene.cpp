@@ -13,15 +13,21 @@ Scene::~Scene() = default;
 GameObject& Scene::Adopt(std::unique_ptr<GameObject> object) {
     GameObject& go = *object;
     go.scene_ = this;
+    go.sceneSlot_ = objects_.size();
     objects_.push_back(std::move(object));
     return go;
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject& object) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == &object; });
-    if (it == objects_.end()) return nullptr;
-    std::unique_ptr<GameObject> out = std::move(*it);
-    *it = std::move(objects_.back());
+    // Each object knows its place in the list, so a wreck of forty objects leaving a city of
+    // thousands costs no search.
+    const size_t slot = object.sceneSlot_;
+    if (slot >= objects_.size() || objects_[slot].get() != &object) return nullptr;
+    std::unique_ptr<GameObject> out = std::move(objects_[slot]);
+    if (slot + 1 < objects_.size()) {
+        objects_[slot] = std::move(objects_.back());
+        objects_[slot]->sceneSlot_ = slot;
+    }
     objects_.pop_back();
     return out;
 }

@@ -1,6 +1,5 @@
 #include "engine/core/Transform.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
@@ -21,8 +20,11 @@ void Transform::MarkDirty() {
 
 const glm::mat4& Transform::GetLocalToWorldMatrix() const {
     if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1), localScale_);
+        // Translation, rotation and scale put together column by column: the products of the
+        // three matrices to the last bit, without the two full multiplications.
+        const glm::mat3 turn = glm::mat3_cast(localRotation_);
+        const glm::mat4 local(glm::vec4(turn[0] * localScale_.x, 0), glm::vec4(turn[1] * localScale_.y, 0),
+                              glm::vec4(turn[2] * localScale_.z, 0), glm::vec4(localPosition_, 1));
         world_ = parent_ ? parent_->GetLocalToWorldMatrix() * local : local;
         ++poseVersion_;
         dirty_ = false;

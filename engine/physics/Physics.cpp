@@ -34,6 +34,10 @@ size_t Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, 
     return hits.size();
 }
 
+size_t Physics::RaycastBatch(std::span<const RaycastCommand> commands, std::span<RaycastHit> hits) {
+    return PhysicsWorld::Get().GetQueries().RaycastBatch(commands, hits);
+}
+
 bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
                          float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
     return PhysicsWorld::Get().GetQueries().SphereCast(origin, radius, direction, maxDistance, layerMask, triggers, &hit);

@@ -2,6 +2,7 @@
 #include <glm/vec3.hpp>
 
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "engine/foundation/Ray.h"
@@ -44,6 +45,10 @@ public:
                              std::vector<RaycastHit>& hits, float maxDistance = kInfinity,
                              int layerMask = kDefaultRaycastLayers,
                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// Raycast for every command at once, into `hits` (as many as the commands): a ray that meets
+    /// nothing leaves an empty hit (no collider). Rays that lie close together share the search,
+    /// so many short rays a frame cost much less than one Raycast each. The number of hits.
+    static size_t RaycastBatch(std::span<const RaycastCommand> commands, std::span<RaycastHit> hits);
     /// First collider met by a sphere of `radius` swept from `origin` along `direction`.
     static bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
                            float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletMath.h"
@@ -46,9 +47,13 @@ public:
 
     /// Tests the segment against every accepted object whose leaf it crosses.
     void Cast(const QueryTree& tree, const btVector3& from, const btVector3& to) {
+        Begin(from, to);
+        tree.Ray(from, to, triggers_, *this);
+    }
+    /// Sets the segment that Visit tests objects against, for a walk made elsewhere.
+    void Begin(const btVector3& from, const btVector3& to) {
         from_ = from;
         to_ = to;
-        tree.Ray(from, to, triggers_, *this);
     }
     /// The nearest hit (without `all`), or nullptr.
     [[nodiscard]] const Found* GetNearest() const { return nearest_.collider ? &nearest_ : nullptr; }
@@ -311,17 +316,67 @@ std::vector<Collider*> PhysicsQueries::OverlapSphere(const glm::vec3& center, fl
     return out;
 }
 
-bool PhysicsQueries::CastWheelRay(const glm::vec3& origin, const glm::vec3& direction, float length, int layer,
-                                  const Rigidbody* exclude, RaycastHit& hit) const {
-    const int mask =
-        static_cast<int>(rules_.GetLayers().GetCollisionMask(LayerTable::OrDefault(layer)));
-    RayQuery query(mask, false, exclude, nullptr);
-    query.Cast(FreshTree(), ToBt(origin), ToBt(origin + direction * length));
-    const RayQuery::Found* found = query.GetNearest();
-    if (!found) return false;
-    const float distance = found->fraction * length;
-    FillHit(origin + direction * distance, found->normal, distance, *found->collider, hit);
-    return true;
+void PhysicsQueries::CastBatch(const BatchRay* rays, size_t count, RaycastHit* hits) const {
+    struct Batch final : QueryTree::BatchVisitor {
+        std::optional<RayQuery> queries[QueryTree::kBatchSize];
+        void Visit(const btCollisionObject& object, int ray) override { queries[ray]->Visit(object); }
+    } batch;
+    QueryTree::Segment segments[QueryTree::kBatchSize];
+    const int n = static_cast<int>(std::min<size_t>(count, QueryTree::kBatchSize));
+    for (int i = 0; i < n; ++i) {
+        const BatchRay& r = rays[i];
+        RayQuery& query = batch.queries[i].emplace(r.layerMask, r.triggers, r.exclude, nullptr);
+        const btVector3 from = ToBt(r.origin);
+        const btVector3 to = r.length > 0 ? ToBt(r.origin + r.unit * r.length) : from;
+        query.Begin(from, to);
+        segments[i] = {from, to, r.triggers};
+    }
+    FreshTree().Rays(segments, n, batch);
+    for (int i = 0; i < n; ++i) {
+        hits[i] = RaycastHit{};
+        const RayQuery::Found* found = batch.queries[i]->GetNearest();
+        if (!found) continue;
+        const float distance = found->fraction * rays[i].length;
+        FillHit(rays[i].origin + rays[i].unit * distance, found->normal, distance, *found->collider, hits[i]);
+    }
+}
+
+size_t PhysicsQueries::RaycastBatch(std::span<const RaycastCommand> commands, std::span<RaycastHit> hits) const {
+    size_t found = 0;
+    BatchRay rays[QueryTree::kBatchSize];
+    const size_t count = std::min(commands.size(), hits.size());
+    for (size_t start = 0; start < count; start += QueryTree::kBatchSize) {
+        const size_t n = std::min<size_t>(count - start, QueryTree::kBatchSize);
+        for (size_t i = 0; i < n; ++i) {
+            const RaycastCommand& c = commands[start + i];
+            BatchRay& r = rays[i];
+            r = BatchRay{};
+            // A degenerate command keeps length 0, and so finds nothing.
+            if (QueryRay(c.origin, c.direction, c.maxDistance, c.layerMask, r.unit, r.length)) {
+                r.origin = c.origin;
+                r.layerMask = c.layerMask;
+                r.triggers = HitsTriggers(c.triggers);
+            }
+        }
+        CastBatch(rays, n, &hits[start]);
+        for (size_t i = 0; i < n; ++i)
+            found += hits[start + i].collider ? 1 : 0;
+    }
+    return found;
+}
+
+void PhysicsQueries::CastWheelRays(std::span<const WheelRay> wheels, std::span<RaycastHit> hits) const {
+    BatchRay rays[QueryTree::kBatchSize];
+    const size_t count = std::min(wheels.size(), hits.size());
+    for (size_t start = 0; start < count; start += QueryTree::kBatchSize) {
+        const size_t n = std::min<size_t>(count - start, QueryTree::kBatchSize);
+        for (size_t i = 0; i < n; ++i) {
+            const WheelRay& w = wheels[start + i];
+            const int mask = static_cast<int>(rules_.GetLayers().GetCollisionMask(LayerTable::OrDefault(w.layer)));
+            rays[i] = {w.origin, w.direction, w.length > 0 ? w.length : 0.f, mask, false, w.exclude};
+        }
+        CastBatch(rays, n, &hits[start]);
+    }
 }
 
 float PhysicsQueries::EffectiveMass(const BodyRecord& rb, const glm::vec3& point, const glm::vec3& direction) {

@@ -2,6 +2,7 @@
 #include <glm/vec3.hpp>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/physics/RaycastHit.h"
@@ -45,9 +46,21 @@ public:
     /// Colliders touching or inside the sphere, in the order they joined the world.
     [[nodiscard]] std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, int layerMask,
                                                        QueryTriggerInteraction triggers) const;
-    /// Nearest solid collider below a wheel, leaving out its own body and layers it does not touch.
-    bool CastWheelRay(const glm::vec3& origin, const glm::vec3& direction, float length, int layer,
-                      const Rigidbody* exclude, RaycastHit& hit) const;
+    /// Raycast for each command, all in one search; see Physics::RaycastBatch.
+    size_t RaycastBatch(std::span<const RaycastCommand> commands, std::span<RaycastHit> hits) const;
+
+    /// A wheel's ground ray: from its mount down along a unit direction, on the wheel's layer.
+    struct WheelRay {
+        glm::vec3 origin{0};
+        glm::vec3 direction{0, -1, 0};
+        float length = 0;
+        int layer = 0;
+        /// The wheel's own body, which the ray does not see.
+        const Rigidbody* exclude = nullptr;
+    };
+    /// For each wheel ray, the nearest solid collider on it that the wheel's layer touches, into
+    /// `hits` (an empty hit where there is none); the rays share one search.
+    void CastWheelRays(std::span<const WheelRay> rays, std::span<RaycastHit> hits) const;
     /// Mass a push along `direction` at a world point of the body meets, with its turning.
     [[nodiscard]] static float EffectiveMass(const BodyRecord& rb, const glm::vec3& point,
                                              const glm::vec3& direction);
@@ -60,6 +73,18 @@ public:
     [[nodiscard]] static bool Accepts(const btCollisionObject& object, int layerMask, bool triggers);
 
 private:
+    /// One ray of a shared search, set up for the query tree.
+    struct BatchRay {
+        glm::vec3 origin{0};
+        glm::vec3 unit{0};
+        float length = 0;  // 0 for a ray that finds nothing
+        int layerMask = 0;
+        bool triggers = false;
+        const Rigidbody* exclude = nullptr;
+    };
+    /// Nearest hits of up to QueryTree::kBatchSize rays, found in one walk of the tree.
+    void CastBatch(const BatchRay* rays, size_t count, RaycastHit* hits) const;
+
     [[nodiscard]] bool HitsTriggers(QueryTriggerInteraction triggers) const;
     /// The tree, brought up to date first when a step has moved things since.
     [[nodiscard]] const QueryTree& FreshTree() const;

@@ -345,13 +345,28 @@ void PhysicsWorld::SyncColliders() {
 
 void PhysicsWorld::UpdateWheels(float dt) {
     auto& wheels = records_->Wheels();
-    for (size_t i = 0; i < wheels.ListedCount(); ++i) {
-        WheelRecord& w = wheels.Listed(i);
-        int grounded = 0;
-        if (w.body)
-            for (const WheelRecord* other : w.body->wheels)
-                grounded += other->wheel->IsGrounded() ? 1 : 0;
-        w.wheel->Simulate(*queries_, w.body, dt, std::max(grounded, 1));
+    const size_t count = wheels.ListedCount();
+    // The ground rays of a run of wheels (a car's four lie next to one another in the list) are
+    // cast together, then the wheels are simulated in list order as one ray each would be.
+    PhysicsQueries::WheelRay rays[QueryTree::kBatchSize];
+    RaycastHit hits[QueryTree::kBatchSize];
+    int cast[QueryTree::kBatchSize];
+    for (size_t start = 0; start < count; start += QueryTree::kBatchSize) {
+        const size_t n = std::min<size_t>(count - start, QueryTree::kBatchSize);
+        int casting = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const WheelRecord& w = wheels.Listed(start + i);
+            cast[i] = w.wheel->GetGroundRay(w.body, rays[casting]) ? casting++ : -1;
+        }
+        queries_->CastWheelRays({rays, static_cast<size_t>(casting)}, {hits, static_cast<size_t>(casting)});
+        for (size_t i = 0; i < n; ++i) {
+            WheelRecord& w = wheels.Listed(start + i);
+            int grounded = 0;
+            if (w.body)
+                for (const WheelRecord* other : w.body->wheels)
+                    grounded += other->wheel->IsGrounded() ? 1 : 0;
+            w.wheel->Simulate(cast[i] >= 0 ? &hits[cast[i]] : nullptr, w.body, dt, std::max(grounded, 1));
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
+
 namespace sky {
 namespace {
 // Leaves are this much larger than their boxes, so slow movers are not reinserted every step.
@@ -103,6 +105,99 @@ void QueryTree::Ray(const btVector3& from, const btVector3& to, bool triggers, V
     for (int t = 0; t < (triggers ? 2 : 1) && visit.going; ++t)
         trees_[t].rayTestInternal(trees_[t].m_root, from, to, inverse, signs, length, zero, zero, stack_,
                                   visit);
+}
+
+void QueryTree::Rays(const Segment* segments, int count, BatchVisitor& visitor) const {
+    count = std::min(count, kBatchSize);
+    for (int first = 0; first < count;) {
+        // The next run of segments that lie within one small box together.
+        btVector3 low = segments[first].from, high = segments[first].from;
+        low.setMin(segments[first].to);
+        high.setMax(segments[first].to);
+        int end = first + 1;
+        for (; end < count; ++end) {
+            btVector3 l = low, h = high;
+            l.setMin(segments[end].from);
+            l.setMin(segments[end].to);
+            h.setMax(segments[end].from);
+            h.setMax(segments[end].to);
+            const btVector3 size = h - l;
+            if (size.x() > kNearby || size.y() > kNearby || size.z() > kNearby) break;
+            low = l;
+            high = h;
+        }
+        if (end - first == 1) {
+            // A lone segment (a long one, or one far from the others) walks the tree as a ray.
+            struct One final : Visitor {
+                One(BatchVisitor& v, int r) : batch(v), ray(r) {}
+                bool Visit(const btCollisionObject& object) override {
+                    batch.Visit(object, ray);
+                    return true;
+                }
+                BatchVisitor& batch;
+                int ray;
+            } one(visitor, first);
+            Ray(segments[first].from, segments[first].to, segments[first].triggers, one);
+        } else {
+            RunNearby(segments, first, end, btDbvtVolume::FromMM(low, high), visitor);
+        }
+        first = end;
+    }
+}
+
+void QueryTree::RunNearby(const Segment* segments, int first, int end, const btDbvtVolume& box,
+                          BatchVisitor& visitor) const {
+    // Each segment set up as Ray sets it up, so that it crosses exactly the leaves it would alone.
+    struct Prepared {
+        btVector3 from;
+        btVector3 inverse;
+        unsigned int signs[3];
+        btScalar length;
+        bool walks;
+    };
+    Prepared rays[kBatchSize];
+    bool triggers = false;
+    for (int r = first; r < end; ++r) {
+        const Segment& s = segments[r];
+        Prepared& p = rays[r - first];
+        const btVector3 along = s.to - s.from;
+        p.length = along.length();
+        p.walks = p.length > 0;
+        if (!p.walks) continue;
+        const btVector3 direction = along / p.length;
+        p.from = s.from;
+        for (int i = 0; i < 3; ++i) {
+            p.inverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+            p.signs[i] = p.inverse[i] < 0 ? 1u : 0u;
+        }
+        triggers = triggers || s.triggers;
+    }
+    // The whole run walks down to the leaves its box touches (every leaf lies inside its parents'
+    // volumes, so no leaf a segment crosses is missed), and each segment is tried on those.
+    for (int t = 0; t < (triggers ? 2 : 1); ++t) {
+        if (!trees_[t].m_root) continue;
+        nearbyStack_.clear();
+        nearbyStack_.push_back(trees_[t].m_root);
+        while (!nearbyStack_.empty()) {
+            const btDbvtNode* node = nearbyStack_.back();
+            nearbyStack_.pop_back();
+            if (!Intersect(node->volume, box)) continue;
+            if (node->isinternal()) {
+                nearbyStack_.push_back(node->childs[0]);
+                nearbyStack_.push_back(node->childs[1]);
+                continue;
+            }
+            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+            const auto& object = *static_cast<const btCollisionObject*>(node->data);
+            for (int r = first; r < end; ++r) {
+                const Prepared& p = rays[r - first];
+                btScalar enter = 1;
+                if (p.walks && (t == 0 || segments[r].triggers) &&
+                    btRayAabb2(p.from, p.inverse, p.signs, bounds, enter, 0, p.length))
+                    visitor.Visit(object, r);
+            }
+        }
+    }
 }
 
 }  // namespace sky

@@ -25,6 +25,25 @@ public:
         virtual bool Visit(const btCollisionObject& object) = 0;
     };
 
+    /// Receives the objects the rays of a batch meet.
+    class BatchVisitor {
+    public:
+        virtual ~BatchVisitor() = default;
+        /// One object whose leaf ray `ray` of the batch crosses.
+        virtual void Visit(const btCollisionObject& object, int ray) = 0;
+    };
+
+    /// One segment of a batch, and whether it meets triggers too.
+    struct Segment {
+        btVector3 from{0, 0, 0};
+        btVector3 to{0, 0, 0};
+        bool triggers = false;
+    };
+    /// The most segments one Rays call takes.
+    static constexpr int kBatchSize = 64;
+    /// Segments that fit in a box this wide together share one walk of the tree.
+    static constexpr btScalar kNearby = 8;
+
     QueryTree() = default;
     QueryTree(const QueryTree&) = delete;
     QueryTree& operator=(const QueryTree&) = delete;
@@ -40,6 +59,11 @@ public:
     void Refresh();
     /// Visits the objects whose leaves the segment crosses: solids, then triggers when asked.
     void Ray(const btVector3& from, const btVector3& to, bool triggers, Visitor& visitor) const;
+    /// Visits, for each of up to kBatchSize segments, the objects whose leaves it crosses, as Ray
+    /// would one segment at a time. Each run of neighbouring segments that lie close together
+    /// (the wheels of one car) walks the trees once, by the box around them, rather than once a
+    /// segment; the segments are tried on the leaves in that box alone.
+    void Rays(const Segment* segments, int count, BatchVisitor& visitor) const;
     /// How many objects the tree holds.
     [[nodiscard]] int GetCount() const { return static_cast<int>(resting_.size() + moving_.size()); }
 
@@ -53,6 +77,9 @@ private:
 
     /// The entry of an added object, or nullptr; `list` is the list it is on.
     [[nodiscard]] Entry* Find(const btCollisionObject& object, std::vector<Entry>*& list);
+    /// The shared walk of segments `first` to `end` (past the last), inside `box`.
+    void RunNearby(const Segment* segments, int first, int end, const btDbvtVolume& box,
+                   BatchVisitor& visitor) const;
     /// Appends an entry to a list, noting its place in its object.
     static void Append(std::vector<Entry>& list, const Entry& entry, bool moving);
     /// Takes the entry at `index` off a list, the last one taking its place.
@@ -62,6 +89,7 @@ private:
     std::vector<Entry> resting_;
     std::vector<Entry> moving_;
     mutable btAlignedObjectArray<const btDbvtNode*> stack_;
+    mutable std::vector<const btDbvtNode*> nearbyStack_;
 };
 
 }  // namespace sky

@@ -1,5 +1,8 @@
 #pragma once
 #include <glm/vec3.hpp>
+
+#include <limits>
+
 #include "engine/foundation/EnumBounds.h"
 
 namespace sky {
@@ -17,6 +20,16 @@ enum class QueryTriggerInteraction {
     Collide = 2,
 };
 SKY_ENUM_RANGE(QueryTriggerInteraction, UseGlobal, Collide)
+
+/// One ray of a batch (Physics::RaycastBatch): the settings Physics::Raycast takes.
+struct RaycastCommand {
+    glm::vec3 origin{0};
+    glm::vec3 direction{0, 0, 1};
+    float maxDistance = std::numeric_limits<float>::infinity();
+    /// Every layer but "Ignore Raycast", as Physics::Raycast.
+    int layerMask = ~(1 << 2);
+    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
+};
 
 /// Where a ray or a swept sphere met a collider. Valid until colliders change.
 struct RaycastHit {

@@ -1,5 +1,6 @@
 #include "engine/physics/WheelCollider.h"
 
+#include <btBulletDynamicsCommon.h>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -7,6 +8,7 @@
 #include <cmath>
 
 #include "engine/core/Register.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsMembership.h"
 #include "engine/physics/PhysicsQueries.h"
@@ -65,8 +67,27 @@ void WheelCollider::GetWorldPose(glm::vec3& position, glm::quat& rotation) const
                glm::angleAxis(spinAngle_, glm::vec3(1, 0, 0));
 }
 
-void WheelCollider::Simulate(const PhysicsQueries& queries, const BodyRecord* body, float dt,
-                             int groundedOnBody) {
+bool WheelCollider::GetGroundRay(const BodyRecord* body, PhysicsQueries::WheelRay& ray) const {
+    Rigidbody* rb = body ? body->rigidbody : nullptr;
+    if (!rb || rb->isKinematic || !rb->IsInWorld()) return false;
+    const Transform& t = GetTransform();
+    ray.origin = t.TransformPoint(center);
+    ray.direction = -(t.GetRotation() * glm::vec3(0, 1, 0));
+    ray.length = std::max(suspensionDistance, 0.f) + std::max(radius, kSmallest);
+    ray.layer = GetGameObject().GetLayer();
+    ray.exclude = rb;
+    return true;
+}
+
+void WheelCollider::GetParentPose(glm::vec3& position, glm::quat& rotation) const {
+    const Transform& t = GetTransform();
+    const glm::quat& mount = t.GetLocalRotation();
+    position = t.GetLocalPosition() + mount * (t.GetLocalScale() * center) - mount * glm::vec3(0, 1, 0) * extension_;
+    rotation = mount * glm::angleAxis(glm::radians(steerAngle), glm::vec3(0, 1, 0)) *
+               glm::angleAxis(spinAngle_, glm::vec3(1, 0, 0));
+}
+
+void WheelCollider::Simulate(const RaycastHit* ground, const BodyRecord* body, float dt, int groundedOnBody) {
     const float r = std::max(radius, kSmallest);
     const float travel = std::max(suspensionDistance, 0.f);
     const float inertia = std::max(0.5f * mass * r * r, kSmallest);
@@ -76,10 +97,7 @@ void WheelCollider::Simulate(const PhysicsQueries& queries, const BodyRecord* bo
     const Transform& t = GetTransform();
     const glm::quat mount = t.GetRotation();
     const glm::vec3 up = mount * glm::vec3(0, 1, 0);
-    const glm::vec3 top = t.TransformPoint(center);
-    RaycastHit hit;
-    const bool touching = rb && !rb->isKinematic && rb->IsInWorld() &&
-                          queries.CastWheelRay(top, -up, travel + r, GetGameObject().GetLayer(), rb, hit);
+    const bool touching = rb && ground && ground->collider;
     if (!touching) {
         // In the air the wheel spins up under the motor and the brake stops it.
         extension_ = travel;
@@ -92,11 +110,19 @@ void WheelCollider::Simulate(const PhysicsQueries& queries, const BodyRecord* bo
         spinAngle_ = std::fmod(spinAngle_ + spinSpeed_ * dt, glm::two_pi<float>());
         return;
     }
+    const RaycastHit& hit = *ground;
     grounded_ = true;
     extension_ = std::max(hit.distance - r, 0.f);
     compression_ = travel - extension_;
     // Velocity of the wheel over the ground; its part along the suspension compresses it.
-    glm::vec3 velocity = rb->GetPointVelocity(hit.point);
+    // The body was settled for this step before the wheels ran: its Bullet body is pushed
+    // directly, as Rigidbody::AddForceAtPosition would push it, without looking it up again.
+    btRigidBody& own = *body->body;
+    const auto push = [&own](const glm::vec3& force, const glm::vec3& at) {
+        own.applyForce(ToBt(force), ToBt(at) - own.getCenterOfMassPosition());
+        own.activate(true);
+    };
+    glm::vec3 velocity = ToGlm(own.getVelocityInLocalPoint(ToBt(hit.point) - own.getCenterOfMassPosition()));
     if (hit.rigidbody && !hit.rigidbody->isKinematic) velocity -= hit.rigidbody->GetPointVelocity(hit.point);
     const float compressionSpeed = wasGrounded ? -glm::dot(velocity, up) : 0.f;
     const SuspensionSpring& s = suspensionSpring;
@@ -106,7 +132,7 @@ void WheelCollider::Simulate(const PhysicsQueries& queries, const BodyRecord* bo
     hitNormal_ = hit.normal;
     hitForce_ = load;
     hitCollider_ = hit.collider;
-    rb->AddForceAtPosition(up * load, hit.point);
+    push(up * load, hit.point);
 
     // Tyre grip in the ground plane: rolling direction from the steered wheel, and across it.
     const glm::vec3& n = hit.normal;
@@ -145,7 +171,7 @@ void WheelCollider::Simulate(const PhysicsQueries& queries, const BodyRecord* bo
         lateral /= use;
     }
     const glm::vec3 tyre = forward * longitudinal + right * lateral;
-    rb->AddForceAtPosition(tyre, lever);
+    push(tyre, lever);
     if (hit.rigidbody && !hit.rigidbody->isKinematic)
         hit.rigidbody->AddForceAtPosition(-tyre - up * load, hit.point);
     spinSpeed_ = along / r;

@@ -7,11 +7,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsHandle.h"
+#include "engine/physics/PhysicsQueries.h"
 
 namespace sky {
 
 class Collider;
-class PhysicsQueries;
 class Rigidbody;
 struct BodyRecord;
 
@@ -70,6 +70,10 @@ public:
     bool GetGroundHit(WheelHit& hit) const;
     /// World position and rotation of the wheel (suspension travel, steering and spin), for its model.
     void GetWorldPose(glm::vec3& position, glm::quat& rotation) const;
+    /// GetWorldPose in the space of the wheel object's parent, for a model beside it under that
+    /// parent; exact while the parent's world scale is 1 (a car's root), and cheaper than going
+    /// through the world.
+    void GetParentPose(glm::vec3& position, glm::quat& rotation) const;
     /// The body the wheel pushes, or nullptr.
     [[nodiscard]] Rigidbody* GetAttachedRigidbody() const;
     /// Where the physics world keeps the wheel's record (empty before it first joins one).
@@ -83,10 +87,14 @@ private:
     // The world steps the wheels, each through Simulate.
     friend class PhysicsWorld;
 
-    /// One step of the wheel: finds the ground and pushes `body` (the record of the body it
-    /// pushes, or nullptr). `groundedOnBody` is how many wheels of the body touched the ground in
-    /// the last step (at least 1), which share the grip.
-    void Simulate(const PhysicsQueries& queries, const BodyRecord* body, float dt, int groundedOnBody);
+    /// The ray this step looks for the ground along, from the mount down, or false when the
+    /// wheel looks for none (no body to push, a kinematic one, or one out of the world).
+    bool GetGroundRay(const BodyRecord* body, PhysicsQueries::WheelRay& ray) const;
+    /// One step of the wheel: pushes `body` (the record of the body it pushes, or nullptr) off
+    /// `ground`, what its ground ray met (nullptr, or a hit without collider, in the air).
+    /// `groundedOnBody` is how many wheels of the body touched the ground in the last step (at
+    /// least 1), which share the grip.
+    void Simulate(const RaycastHit* ground, const BodyRecord* body, float dt, int groundedOnBody);
 
     PhysicsLink link_;
     bool grounded_ = false;

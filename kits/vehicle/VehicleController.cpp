@@ -95,8 +95,18 @@ void VehicleController::LateUpdate() {
         if (!link.wheel || !link.visual) continue;
         glm::vec3 position;
         glm::quat rotation;
+        Transform& visual = *link.visual;
+        // A model beside its wheel under an unscaled parent (a car's root) is placed in that
+        // parent's space, without the trip through the world and back.
+        const Transform* parent = visual.GetParent();
+        if (parent && parent == link.wheel->GetTransform().GetParent() && parent->GetLossyScale() == glm::vec3(1)) {
+            link.wheel->GetParentPose(position, rotation);
+            visual.SetLocalPosition(position);
+            visual.SetLocalRotation(glm::normalize(rotation * link.offset));
+            continue;
+        }
         link.wheel->GetWorldPose(position, rotation);
-        link.visual->SetPositionAndRotation(position, rotation * link.offset);
+        visual.SetPositionAndRotation(position, rotation * link.offset);
     }
     if (engineOn_ && engineSound && maxSpeed > 0) {
         const float share = std::clamp(std::abs(GetSpeed()) / maxSpeed, 0.f, 1.f);

@@ -134,6 +134,101 @@ TEST_F(RayFixture, DegenerateQueriesFindNothing) {
     EXPECT_TRUE(Physics::OverlapSphere({nan, 0, 5}, 3).empty());
 }
 
+/// Whether a batch hit is the hit a single Raycast of the command reports (or both are none).
+::testing::AssertionResult SameAsSingleRay(const RaycastCommand& c, const RaycastHit& batch) {
+    RaycastHit single;
+    const bool hit = Physics::Raycast(c.origin, c.direction, single, c.maxDistance, c.layerMask, c.triggers);
+    if (!hit) {
+        if (!batch.collider) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "batch hit " << batch.collider->GetGameObject().GetName()
+                                             << ", the single ray nothing";
+    }
+    if (batch.collider != single.collider)
+        return ::testing::AssertionFailure() << "batch hit "
+                                             << (batch.collider ? batch.collider->GetGameObject().GetName() : "nothing")
+                                             << ", the single ray " << single.collider->GetGameObject().GetName();
+    if (batch.distance != single.distance || batch.point != single.point || batch.normal != single.normal ||
+        batch.rigidbody != single.rigidbody || batch.gameObject != single.gameObject)
+        return ::testing::AssertionFailure() << "same collider, other hit details";
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(RayFixture, ABatchOfRaysFindsWhatEachRayFindsAlone) {
+    MakeBox("Zone", {0, 0, 4}, {2, 2, 0.2f}, true, 8);
+    MakeBall("Ball", {0.6f, 0, 7}, 0.3f, 1, false);
+    using Q = QueryTriggerInteraction;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Neighbours first (they share one walk), then rays far apart and degenerate ones.
+    const std::vector<RaycastCommand> commands = {
+        {{0, 0, 0}, {0, 0, 1}, 50, Physics::kDefaultRaycastLayers, Q::UseGlobal},  // the trigger
+        {{0, 0, 0}, {0, 0, 1}, 50, Physics::kDefaultRaycastLayers, Q::Ignore},     // the trigger ignored
+        {{0.2f, 0, 0}, {0, 0, 1}, 50, Layers::GetMask("Far"), Q::Ignore},          // a layer mask
+        {{0, 0, 0}, {0, 0, -1}, 50, Physics::kAllLayers, Q::Collide},              // nothing behind
+        {{0, 0, 0}, {0, 0, 1}, 3, Physics::kAllLayers, Q::Collide},                // "Ignore Raycast" seen
+        {{0.6f, 0, 6}, {0, 0, 1}, 2, Physics::kDefaultRaycastLayers, Q::Ignore},   // a ball just ahead
+        {{0.6f, 0, 6}, {0, 0, 1}, 0.5f, Physics::kDefaultRaycastLayers, Q::Ignore}, // short of it
+        {{0, 3, 5}, {0, -1, 0}, 10, Physics::kAllLayers, Q::Ignore},               // down onto Near
+        {{40, 0, 0}, {-1, 0, 0.25f}, 100, Physics::kAllLayers, Q::Collide},        // far off, slanting in
+        {{0, 0, -20}, {0, 0, 1}, 100, Physics::kAllLayers, Q::Ignore},             // a long lone ray
+        {{0, 0, 0}, {0, 0, 1}, 50, 0, Q::Collide},                                 // mask 0
+        {{0, 0, 0}, {0, 0, 0}, 50, Physics::kAllLayers, Q::Collide},               // no direction
+        {{nan, 0, 0}, {0, 0, 1}, 50, Physics::kAllLayers, Q::Collide},             // not a number
+        {{0, 0, 0}, {0, 0, 1}, -1, Physics::kAllLayers, Q::Collide},               // negative length
+    };
+    for (const bool globalTriggers : {true, false}) {
+        Physics::SetQueriesHitTriggers(globalTriggers);
+        std::vector<RaycastHit> hits(commands.size());
+        hits[3].collider = hits[0].collider;  // a miss clears what the list held
+        const size_t found = Physics::RaycastBatch(commands, hits);
+        size_t expected = 0;
+        for (size_t i = 0; i < commands.size(); ++i) {
+            EXPECT_TRUE(SameAsSingleRay(commands[i], hits[i])) << "command " << i << ", triggers " << globalTriggers;
+            expected += hits[i].collider ? 1 : 0;
+        }
+        EXPECT_EQ(found, expected);
+        EXPECT_EQ(hits[0].collider->GetGameObject().GetName(), globalTriggers ? "Zone" : "Near");
+        EXPECT_EQ(hits[1].collider->GetGameObject().GetName(), "Near");
+        EXPECT_EQ(hits[2].collider->GetGameObject().GetName(), "Far");
+        EXPECT_EQ(hits[5].collider->GetGameObject().GetName(), "Ball");
+        EXPECT_EQ(hits[6].collider, nullptr);
+    }
+}
+
+TEST(RaycastBatchTest, ManyShortRaysAmongMovingBodiesMatchSingleRays) {
+    test::TestWorld world;
+    test::MakeGround(200);
+    // Falling and resting balls and boxes on a grid: rays down through them, four close together
+    // at each spot (as a car's wheels), more of them than one batch walk takes.
+    for (int i = 0; i < 30; ++i) {
+        const float x = static_cast<float>(i % 6) * 6 - 15, z = static_cast<float>(i / 6) * 6 - 15;
+        MakeBall("Ball", {x + 0.5f, 1 + static_cast<float>(i % 3), z}, 0.4f);
+        MakeBox("Crate", {x - 0.8f, 0.5f, z + 0.7f}, {1, 1, 1}, false, i % 2 ? 8 : 0);
+    }
+    world.Step(0.3);
+    std::vector<RaycastCommand> commands;
+    for (int i = 0; i < 30; ++i) {
+        const float x = static_cast<float>(i % 6) * 6 - 15, z = static_cast<float>(i / 6) * 6 - 15;
+        for (const glm::vec2 wheel : {glm::vec2(-0.8f, 0.7f), glm::vec2(0.8f, 0.7f), glm::vec2(-0.8f, -0.7f),
+                                      glm::vec2(0.5f, 0.f)})
+            commands.push_back({{x + wheel.x, 3, z + wheel.y}, {0, -1, 0}, 3.5f,
+                                i % 3 ? Physics::kAllLayers : ~(1 << 8), QueryTriggerInteraction::Ignore});
+    }
+    ASSERT_GT(commands.size(), 64u);
+    std::vector<RaycastHit> hits(commands.size());
+    EXPECT_GT(Physics::RaycastBatch(commands, hits), 0u);
+    int ground = 0;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        EXPECT_TRUE(SameAsSingleRay(commands[i], hits[i])) << "command " << i;
+        ground += hits[i].collider && hits[i].collider->GetGameObject().CompareTag("Ground");
+    }
+    // Both what stands on the ground and the ground itself are found.
+    EXPECT_GT(ground, 0);
+    EXPECT_LT(ground, static_cast<int>(commands.size()));
+    // Fewer hits kept than commands: the extra commands are not cast.
+    std::vector<RaycastHit> two(2);
+    EXPECT_EQ(Physics::RaycastBatch(commands, two), static_cast<size_t>((hits[0].collider != nullptr) + (hits[1].collider != nullptr)));
+}
+
 TEST_F(RayFixture, SphereCastFindsWhatAThinRayPassesBy) {
     // The ray along x = 0.8 misses the 1-unit boxes; a sphere of radius 0.5 touches Near.
     RaycastHit hit;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
 
 #include "VehicleTestKit.h"
 #include "engine/foundation/Log.h"
@@ -49,6 +52,19 @@ TEST(CarControllerTest, WheelModelsSitOnTheirSidesAndFollowTheWheels) {
     EXPECT_EQ(car.colliderRR->steerAngle, 0);
     const glm::vec3 frontHeading = wheels[0]->GetRotation() * glm::vec3(0, 0, 1);
     EXPECT_GT(glm::dot(frontHeading, t.GetRight()), 0.15f);
+    // Turning and rolling, the models keep to their wheels' poses, spin and steering included.
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        glm::vec3 pose;
+        glm::quat turn;
+        colliders[i]->GetWorldPose(pose, turn);
+        EXPECT_TRUE(Near(wheels[i]->GetPosition(), pose));
+        const glm::quat start = glm::inverse(turn) * wheels[i]->GetRotation();
+        world.Step(0.1);
+        colliders[i]->GetWorldPose(pose, turn);
+        EXPECT_TRUE(Near(wheels[i]->GetPosition(), pose));
+        EXPECT_GT(std::abs(glm::dot(glm::inverse(turn) * wheels[i]->GetRotation(), start)), 0.9999f);
+    }
     EXPECT_EQ(Log::ErrorCount(), 0);
 }
 
