@@ -63,8 +63,9 @@ AdView::AdView(std::string name, Shape shape, glm::vec2 anchor, glm::vec2 offset
     }
     auto& backing = box.AddComponent<Image>();
     backing.color = shape == Shape::FullScreen ? Color(0.06f, 0.07f, 0.12f, 0.97f) : Color(0.95f, 0.93f, 0.85f, 1);
-    // An ad takes the touches that land on it, as on a phone: nothing beneath it can be clicked.
-    backing.raycastTarget = true;
+    // A full-screen ad or an MREC takes the touches that land on it, as on a phone. The banner
+    // still lets them through until nothing lies beneath it (see above).
+    backing.raycastTarget = shape != Shape::Banner;
     GameObject& label = GameObject::Create("Label", &box.GetTransform());
     Place(label, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, -16});
     label_ = &Label(label, shape == Shape::FullScreen ? 72 : 30,
