@@ -286,7 +286,10 @@ private:
             NoteShown(seen);
             std::vector<LayoutAudit::KeepOut> keepOut;
             const Camera* camera = Camera::GetMain();
-            if (const GameObject* hero = GameObject::FindWithTag("Player"); camera && hero)
+            // The hero is kept clear while he is played; on the pause and level-end screens
+            // (the MREC's) play has stopped.
+            const game::GameManager* gm = game::GameManager::Ins.Get();
+            if (const GameObject* hero = GameObject::FindWithTag("Player"); camera && hero && !(gm && gm->timeStop))
                 if (const std::optional<Rect> figure = camera->GetScreenRect(*hero))
                     keepOut.push_back({"the hero " + hero->GetPath(), *figure});
             for (const std::string& issue : LayoutAudit::Inspect(keepOut))

@@ -47,20 +47,25 @@ AdView::AdView(std::string name, Shape shape, glm::vec2 anchor, glm::vec2 offset
     canvas.sortingOrder = shape == Shape::FullScreen ? kFullScreenOrder : kViewOrder;
     canvas.coversPlay = shape == Shape::FullScreen;
     canvas.safeArea = true;  // banners stay clear of notches; the full-screen backdrop ignores it
-    Place(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}).ignoreSafeArea = true;
+    UIRect& screen = Place(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    screen.ignoreSafeArea = true;
+    // An MREC is a box of its own on the screen: the layout check keeps every button, label and
+    // panel of the game clear of it. The banner is not held to that yet: the upright HUD, the
+    // menu's coin bar and Settings panel and the tutorial's Skip button still lie under it.
+    screen.allowOverlap = shape != Shape::MRec;
 
     GameObject& box = GameObject::Create("Ad", &root.GetTransform());
     if (shape == Shape::FullScreen) {
         Place(box, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}).ignoreSafeArea = true;
     } else {
         const glm::vec2 size = shape == Shape::Banner ? glm::vec2(320, 50) : glm::vec2(300, 250);
-        Place(box, anchor, anchor, anchor, offset, size * kUnitsPerPoint);
+        Place(box, anchor, anchor, anchor, offset, size * kUnitsPerPoint).allowOverlap = shape != Shape::MRec;
     }
     auto& backing = box.AddComponent<Image>();
     backing.color = shape == Shape::FullScreen ? Color(0.06f, 0.07f, 0.12f, 0.97f) : Color(0.95f, 0.93f, 0.85f, 1);
-    // A full-screen ad takes every touch; a banner lets them through to the HUD it lies on, as
-    // clicks on ads are not simulated.
-    backing.raycastTarget = shape == Shape::FullScreen;
+    // A full-screen ad or an MREC takes the touches that land on it, as on a phone. The banner
+    // still lets them through until nothing lies beneath it (see above).
+    backing.raycastTarget = shape != Shape::Banner;
     GameObject& label = GameObject::Create("Label", &box.GetTransform());
     Place(label, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, -16});
     label_ = &Label(label, shape == Shape::FullScreen ? 72 : 30,

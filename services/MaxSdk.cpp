@@ -217,6 +217,8 @@ void MaxSdk::SetViewVisible(Kind kind, const std::string& unit, bool visible) {
     const bool impression = visible && !u.visible && u.ready;
     u.visible = visible;
     u.view->SetVisible(visible);
+    // A view loaded while hidden shows its ad when it comes up.
+    if (visible && u.ready) u.view->SetLabel(kind == Kind::Banner ? "Ad - banner" : "Ad - MREC");
     if (impression) {
         u.sinceImpression = 0;
         CallbacksFor(kind).OnAdRevenuePaidEvent.Raise(unit, InfoFor(kind, unit, {}));

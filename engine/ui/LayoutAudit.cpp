@@ -153,9 +153,10 @@ std::vector<std::string> LayoutAudit::Inspect(const std::vector<KeepOut>& keepOu
         return !e.mayOverlap && (e.text || e.control || (e.image && !IsBackdrop(e.rect, safe)));
     };
     // A window that stops play is drawn over the HUD on purpose: its panel may hide what lies
-    // beneath on other canvases (its own labels and buttons still may not clash with them).
-    const auto windowPanel = [](const Element& e, const Element& other) {
-        return e.canvas != other.canvas && e.canvas->coversPlay && !e.text && !e.control;
+    // beneath on other canvases (its own labels and buttons still may not clash with them). What
+    // is drawn over the panel, such as an ad, still may not hide it.
+    const auto windowPanel = [](const Element& e, const Element& beneath) {
+        return e.canvas != beneath.canvas && e.canvas->coversPlay && !e.text && !e.control;
     };
     std::vector<std::pair<const GameObject*, const GameObject*>> clashes;
     const auto atOrIn = [](const GameObject* named, const GameObject& object) {
@@ -166,7 +167,7 @@ std::vector<std::string> LayoutAudit::Inspect(const std::vector<KeepOut>& keepOu
         if (!counts(a)) continue;
         for (size_t j = i + 1; j < elements.size(); ++j) {
             const Element& b = elements[j];
-            if (!counts(b) || !Overlap(a.rect, b.rect) || windowPanel(a, b) || windowPanel(b, a)) continue;
+            if (!counts(b) || !Overlap(a.rect, b.rect) || windowPanel(b, a)) continue;
             if (IsAncestor(*a.object, *b.object) || IsAncestor(*b.object, *a.object)) continue;
             const bool named = std::any_of(clashes.begin(), clashes.end(), [&](const auto& c) {
                 return (atOrIn(c.first, *a.object) && atOrIn(c.second, *b.object)) ||

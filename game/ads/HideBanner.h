@@ -9,7 +9,7 @@ class BannerView;
 
 namespace sky::game {
 
-/// No banner while this object is active (the boot screen). The AdMob banner shows itself as
+/// No banner while this object is active (the boot and loading bars). The AdMob banner shows itself as
 /// soon as it has loaded, wherever the player is, so each banner view the adapter makes is hidden
 /// while the object is active; once the object goes, the banner is requested again and shows on
 /// the screens after it.

@@ -195,6 +195,8 @@ void GameManager::Home() {
 
 void GameManager::Restart() {
     PlaySFX("ButtonSound");
+    // The MREC outlives the scene, as the ad layer does: left up, it would lie over the new play.
+    SetMrec(false);
     SceneManager::LoadScene(SceneManager::GetActiveScene().GetBuildIndex());
 }
 

@@ -157,6 +157,16 @@ TEST_F(LayoutAuditTest, ShownImagesSuchAsSticksMustNotOverlapControlsUnlessTheyA
     MakeButton("Close", windows, {800, 400}, {80, 80});
     EXPECT_NE(Found().find("HUD/Pause (96 x 96 px at (1712, 892)) overlaps Windows/Close"), std::string::npos)
         << Found();
+    windows.GetGameObject().SetActive(false);
+
+    // What is drawn over such a panel, as an ad's box is, may not hide it.
+    Canvas& over = MakeCanvas("Ad");
+    over.sortingOrder = 900;
+    windows.GetGameObject().SetActive(true);
+    windows.GetGameObject().GetTransform().Find("Close")->GetGameObject().SetActive(false);
+    ring.SetActive(false);
+    Element("Box", over, {300, 300}, {400, 300}).AddComponent<Image>();
+    EXPECT_EQ(Found(), "Windows/Panel (400 x 300 px at (1410, 690)) overlaps Ad/Box (400 x 300 px at (1060, 690))\n");
 }
 
 TEST_F(LayoutAuditTest, EverythingDrawnKeepsToTheSafeAreaAndOffTheKeepOuts) {
