@@ -43,6 +43,24 @@ TEST(ShowInterstitialTest, EachFlagShowsOnItsOwnTriggerAndNeitherShowsNothing) {
     }
 }
 
+TEST(ShowInterstitialTest, AClickThatHidesItsOwnPanelStillShowsTheInterstitial) {
+    AdsWorld w(R"("interstitial": {"latency": 0})");
+    GameObject& panel = w.world.Make("Panel");
+    panel.AddComponent<Canvas>();
+    panel.SetActive(false);
+    auto& button = panel.AddComponent<Button>();
+    // Registered ahead of the placement's handler, as a Continue button closing its window is.
+    button.onClick.AddListener([&panel] { panel.SetActive(false); });
+    panel.AddComponent<ShowInterstitial>().onButton = true;
+    const int before = Shown();
+    for (int round = 0; round < 2; ++round) {
+        panel.SetActive(true);
+        EXPECT_TRUE(button.Click());
+        EXPECT_FALSE(panel.IsActiveSelf());
+    }
+    EXPECT_EQ(Shown() - before, 2);
+}
+
 TEST(ShowInterstitialTest, WithoutAnAdsManagerNothingIsAskedAndNothingBreaks) {
     AdsWorld w;
     Destroy(&w.manager->GetGameObject());
