@@ -155,6 +155,7 @@ void DemoMission::Continue() {
     if (DemoPilot::Click("Windows/SuccessWindow/BtnContinue"))
         timeline_.Say(fmt::format("continue: mission index {}", game::GlobalValue::GetCurrentMission()));
     stageStart_ = Time::GameTime();
+    saidAd_ = false;
     stage_ = Stage::Paid;
 }
 
@@ -247,6 +248,13 @@ DemoMission::Result DemoMission::Update() {
             }
             break;
         case Stage::Paid:
+            // Continue puts the interstitial between levels over the play: the player waits it out.
+            if (DemoPilot::AdOnScreen()) {
+                if (!saidAd_) timeline_.Say("an interstitial plays between levels");
+                saidAd_ = true;
+                stageStart_ = Time::GameTime();
+                break;
+            }
             // After a kill mission the demo has shown the whole loop; after a collect mission the
             // next call comes.
             if (inStage >= kPaidPause) {

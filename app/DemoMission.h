@@ -54,6 +54,7 @@ private:
     double stageStart_ = 0;
     bool killMission_ = false;
     bool inCutscene_ = false;
+    bool saidAd_ = false;
     Ref<GameEvent> cutsceneStart_, cutsceneEnd_;
     ListenerList::Id startListener_ = 0, endListener_ = 0;
     std::optional<DemoTrip> trip_;

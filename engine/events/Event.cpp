@@ -55,6 +55,7 @@ void ListenerList::Remove(Id id) {
         if (e.id != id) continue;
         if (depth_ > 0) {
             e.id = 0;  // dropped after the running Invoke ends
+            e.removedIn = runs_;
             dirty_ = true;
         } else {
             entries_.erase(
@@ -72,19 +73,29 @@ void ListenerList::Clear() {
         entries_.clear();
         return;
     }
-    for (Entry& e : entries_)
+    for (Entry& e : entries_) {
+        if (e.id == 0) continue;
         e.id = 0;
+        e.removedIn = runs_;
+    }
     dirty_ = true;
 }
 
-void ListenerList::Run(const Arg& arg) {
+void ListenerList::Run(const Arg& arg, const std::vector<EventBinding>* bindings) {
     ++depth_;
-    // Listeners added during the run wait for the next Invoke.
-    // Removed entries only lose their id until the run ends, so each handler stays in place
-    // while it runs.
+    const uint64_t run = ++runs_;
+    // Listeners added during the run wait for the next Invoke. Removed entries only lose their
+    // id until the outermost run ends, so each handler stays in place; one removed during this
+    // run (or a nested one) still runs here, one removed before it began does not.
     const size_t n = entries_.size();
+    if (bindings) {
+        // Copied: a binding may change the event's own bindings.
+        const BindingsCopy copy(*bindings);
+        for (const EventBinding& b : copy.Get())
+            b.Call(arg);
+    }
     for (size_t i = 0; i < n; ++i)
-        if (entries_[i].id != 0) entries_[i].fn(arg);
+        if (entries_[i].id != 0 || entries_[i].removedIn >= run) entries_[i].fn(arg);
     if (--depth_ > 0) return;
     if (dirty_) {
         std::erase_if(entries_, [](const Entry& e) { return e.id == 0; });

@@ -22,26 +22,32 @@ struct EventBinding {
     void Call(const Arg& eventArg) const;
 };
 
-/// Handlers run in the order listeners were added; Invoke is safe when a listener adds or
-/// removes listeners (itself included) while the event runs. Running allocates nothing.
+/// Handlers run in the order listeners were added. Each Invoke reaches exactly the listeners
+/// registered when it began: one added while it runs waits for the next Invoke, one removed
+/// while it runs still hears this one (a click that hides its own panel must not silence the
+/// panel's other handlers). Running allocates nothing.
 class ListenerList {
 public:
     using Id = uint32_t;
     Id Add(std::function<void(const Arg&)> fn);
     void Remove(Id id);
     void Clear();
-    void Run(const Arg& arg);
+    /// Calls a copy of `bindings` (when given), then every listener registered when the call began.
+    void Run(const Arg& arg, const std::vector<EventBinding>* bindings = nullptr);
     [[nodiscard]] size_t Count() const;
 
 private:
     struct Entry {
         Id id;
         std::function<void(const Arg&)> fn;
+        // The latest Run begun when the entry was removed: the Runs up to it still call it.
+        uint64_t removedIn = 0;
     };
     std::vector<Entry> entries_;
     // Listeners added while running wait here, so entries_ never moves under a running handler.
     std::vector<Entry> added_;
     Id nextId_ = 1;
+    uint64_t runs_ = 0;
     int depth_ = 0;
     bool dirty_ = false;
 };
@@ -85,14 +91,9 @@ public:
 
     /// Runs the scene bindings, then the run-time listeners.
     void Invoke(A... args) {
-        const Arg arg = MakeArg(args...);
-        // Bindings are copied: a handler may reload the scene that owns this event.
-        if (!bindings.empty()) {
-            const BindingsCopy copy(bindings);
-            for (const EventBinding& b : copy.Get())
-                b.Call(arg);
-        }
-        listeners_.Run(arg);
+        // The bindings run inside the listeners' run: a binding that hides the listeners' owner
+        // (a click closing its own window) does not cut them off from this click.
+        listeners_.Run(MakeArg(args...), bindings.empty() ? nullptr : &bindings);
     }
 
     [[nodiscard]] size_t ListenerCount() const { return listeners_.Count(); }

@@ -15,7 +15,7 @@ TEST(EventTest, ListenersRemovingThemselvesOrOthersDuringInvokeAreSafe) {
     a = e.AddListener([&](int v) {
         calls.push_back("a" + std::to_string(v));
         e.RemoveListener(a);
-        e.RemoveListener(b);  // b is later in the list: it must not run
+        e.RemoveListener(b);  // b was registered when the Invoke began: it still hears this one
     });
     b = e.AddListener([&](int v) { calls.push_back("b" + std::to_string(v)); });
     c = e.AddListener([&](int v) {
@@ -23,7 +23,7 @@ TEST(EventTest, ListenersRemovingThemselvesOrOthersDuringInvokeAreSafe) {
         e.AddListener([&](int w) { calls.push_back("d" + std::to_string(w)); });  // runs from the next Invoke
     });
     e.Invoke(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "c1"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "c1"}));
     calls.clear();
     e.RemoveListener(c);
     e.Invoke(2);
@@ -59,7 +59,7 @@ TEST(EventTest, ListenersAddedDuringInvokeWaitCountAndCanBeRemovedBeforeTheyRun)
     EXPECT_EQ(ran.back(), 40);
 }
 
-TEST(EventTest, RemoveAllDuringInvokeStopsTheRest) {
+TEST(EventTest, RemoveAllDuringInvokeFinishesThisInvokeOnly) {
     Event<> e;
     int ran = 0;
     e.AddListener([&] {
@@ -68,8 +68,33 @@ TEST(EventTest, RemoveAllDuringInvokeStopsTheRest) {
     });
     e.AddListener([&] { ++ran; });
     e.Invoke();
+    EXPECT_EQ(ran, 2);
     e.Invoke();
-    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(ran, 2);
+    EXPECT_EQ(e.ListenerCount(), 0u);
+}
+
+TEST(EventTest, NestedInvokeSkipsListenersRemovedBeforeItBegan) {
+    Event<int> e;
+    std::vector<std::string> calls;
+    Event<int>::ListenerId b = 0, c = 0;
+    e.AddListener([&](int v) {
+        calls.push_back("a" + std::to_string(v));
+        if (v != 1) return;
+        e.RemoveListener(b);
+        e.Invoke(2);  // began after b went: b is not called
+    });
+    b = e.AddListener([&](int v) { calls.push_back("b" + std::to_string(v)); });
+    c = e.AddListener([&](int v) { calls.push_back("c" + std::to_string(v)); });
+    e.AddListener([&](int v) {
+        calls.push_back("d" + std::to_string(v));
+        if (v == 2) e.RemoveListener(c);  // inside the nested run: c still hears the outer one
+    });
+    e.Invoke(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "a2", "c2", "d2", "b1", "c1", "d1"}));
+    calls.clear();
+    e.Invoke(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a3", "d3"}));
 }
 
 TEST(EventTest, GameEventReachesEnabledListenersOnly) {

@@ -43,6 +43,34 @@ TEST(ShowInterstitialTest, EachFlagShowsOnItsOwnTriggerAndNeitherShowsNothing) {
     }
 }
 
+TEST(ShowInterstitialTest, AClickThatHidesItsOwnPanelStillShowsTheInterstitial) {
+    for (const bool byBinding : {true, false}) {
+        AdsWorld w(R"("interstitial": {"latency": 0})");
+        GameObject& panel = w.world.Make("Panel");
+        panel.AddComponent<Canvas>();
+        panel.SetActive(false);
+        auto& button = panel.AddComponent<Button>();
+        // Ahead of the placement's handler, as a Continue button closing its window is.
+        if (byBinding) {
+            EventBinding hide;
+            hide.target = Ref<Object>(&panel);
+            hide.operation = TypeRegistry::Get().Of<GameObject>()->FindOperation("SetActive");
+            hide.constant = Arg(false);
+            button.onClick.bindings.push_back(hide);
+        } else {
+            button.onClick.AddListener([&panel] { panel.SetActive(false); });
+        }
+        panel.AddComponent<ShowInterstitial>().onButton = true;
+        const int before = Shown();
+        for (int round = 0; round < 2; ++round) {
+            panel.SetActive(true);
+            EXPECT_TRUE(button.Click());
+            EXPECT_FALSE(panel.IsActiveSelf()) << byBinding;
+        }
+        EXPECT_EQ(Shown() - before, 2) << byBinding;
+    }
+}
+
 TEST(ShowInterstitialTest, WithoutAnAdsManagerNothingIsAskedAndNothingBreaks) {
     AdsWorld w;
     Destroy(&w.manager->GetGameObject());
