@@ -2,7 +2,10 @@
 // bookkeeping) of a 480 x 480 city with 150 traffic cars on three road loops and 300 pedestrians,
 // while the hero, seated through the full door sequence, drives a car at speed round the inner
 // loop of the city. The pilot steers through the vehicle input manager's touch controls, between
-// frames and outside the clock.
+// frames and outside the clock. As in the Game scene, the traffic manager holds the hero's camera
+// and the vehicle camera, and seating the hero hands the main camera to the vehicle camera chasing
+// the car: the frame measured is the game's, with the pedestrians' animators posed at the rates
+// their distance to that camera and its view give them.
 // Ten cars exploding: the same drive, while the ten traffic cars nearest the hero blow up within
 // one second; the slowest frame from the first blast until the wrecks and their wheels are gone,
 // and the heap allocations per frame after that.
@@ -32,11 +35,16 @@
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Runtime.h"
+#include "game/core/DestroySceneObject.h"
 #include "game/vehicles/DriveVehicleCharacter.h"
 #include "game/vehicles/ExplodeSceneObject.h"
+#include "kits/character/ThirdPersonCamera.h"
 #include "kits/vehicle/AIVehicle.h"
 #include "kits/vehicle/RoadPath.h"
+#include "kits/vehicle/TrafficManager.h"
+#include "kits/vehicle/VehicleCamera.h"
 #include "kits/vehicle/VehicleController.h"
 #include "kits/vehicle/VehicleInputManager.h"
 
@@ -183,6 +191,32 @@ void PlacePedestrians(Template& pedestrian) {
     }
 }
 
+/// The hero's camera and the vehicle camera, set up as the Game scene has them, in the traffic
+/// manager the hero's seating switches them through.
+void PlaceCameras(GameObject& hero) {
+    GameObject& heroCamera = GameObject::Create("HeroCamera");
+    heroCamera.SetTag("MainCamera");
+    heroCamera.GetTransform().SetPosition(hero.GetTransform().GetPosition() + glm::vec3(0, 3, -6));
+    heroCamera.AddComponent<Camera>().fieldOfView = 60;
+    auto& follow = heroCamera.AddComponent<character::ThirdPersonCamera>();
+    follow.target = &hero.GetTransform();
+    follow.distance = 5;
+    GameObject& vehicleCamera = GameObject::Create("VehicleCamera");
+    vehicleCamera.SetTag("MainCamera");
+    vehicleCamera.SetActive(false);
+    vehicleCamera.AddComponent<Camera>().fieldOfView = 65;
+    vehicleCamera.AddComponent<vehicle::VehicleCamera>();
+    auto& traffic = GameObject::Create("Traffic").AddComponent<vehicle::TrafficManager>();
+    traffic.player = &hero.GetTransform();
+    traffic.heroCamera = &heroCamera;
+    traffic.vehicleCamera = &vehicleCamera;
+    // The whole city stays peopled: the game clears traffic far off and unseen, the benchmark
+    // times all 150 cars and 300 pedestrians.
+    for (const char* tag : {"Vehicle", "Human"})
+        for (GameObject* go : GameObject::FindGameObjectsWithTag(tag))
+            if (auto* clear = go->GetComponentInChildren<game::DestroySceneObject>()) clear->clearDistance = 1e6f;
+}
+
 /// The city with its traffic and pedestrians, and the hero seated in a car on the inner loop.
 struct DrivingCity {
     Runtime rt{BenchOptions()};
@@ -212,12 +246,19 @@ struct DrivingCity {
             state.SkipWithError("the hero or the traffic car template did not load");
             return false;
         }
+        PlaceCameras(*hero);
         rt.Frame();
         drive->SetPlayerVehicle(car);
         for (int i = 0; i < 60 * 10 && drive->playerCarStatus != game::vPlayerCarStatus::Sit; ++i)
             rt.Frame();
         if (drive->playerCarStatus != game::vPlayerCarStatus::Sit) {
             state.SkipWithError("the hero did not get into the car");
+            return false;
+        }
+        rt.Frame();  // the first seated frame hands the main camera to the vehicle camera
+        const Camera* main = Camera::GetMain();
+        if (!main || !main->GetGameObject().GetComponent<vehicle::VehicleCamera>()) {
+            state.SkipWithError("the vehicle camera did not take over as the main camera");
             return false;
         }
         return true;
