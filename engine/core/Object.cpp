@@ -13,6 +13,7 @@ struct SlotEntry {
 struct SlotTable {
     std::vector<SlotEntry> entries{SlotEntry{}};  // slot 0 is never used: a default handle reads empty
     std::vector<uint32_t> free;
+    uint64_t turnover = 0;
 };
 
 // Never destroyed: an object may die during static destruction (a runtime held by a static made
@@ -35,6 +36,7 @@ Object::Object() {
     }
     t.entries[slot_].object = this;
     generation_ = t.entries[slot_].generation;
+    ++t.turnover;
 }
 
 Object::~Object() {
@@ -43,7 +45,10 @@ Object::~Object() {
     e.object = nullptr;
     ++e.generation;
     t.free.push_back(slot_);
+    ++t.turnover;
 }
+
+uint64_t Object::Turnover() { return Table().turnover; }
 
 Object* Object::Resolve(uint32_t slot, uint32_t generation) {
     const SlotTable& t = Table();

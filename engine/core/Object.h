@@ -25,6 +25,9 @@ public:
 
     /// Live object in a slot with the given generation, or nullptr once it has died.
     [[nodiscard]] static Object* Resolve(uint32_t slot, uint32_t generation);
+    /// Objects made plus objects destroyed so far in this process: a frame that changes it spawned
+    /// or removed something (for telling steady frames apart in measurements).
+    [[nodiscard]] static uint64_t Turnover();
 
 private:
     uint32_t slot_;
