@@ -4,7 +4,8 @@
 // frame of the game (every scene's components, kits, physics, navigation, animation, particles,
 // audio bookkeeping, the ad and analytics simulators) is timed; the pilot's look and inputs run
 // between frames, outside the clock. Heap allocations are counted per frame, and their figure is
-// given for the steady state of play: the Game scene from 5 s after it starts.
+// given for the steady state of play: the Game scene from 5 s after it starts, and again for the
+// steady frames that make or destroy no object (spawns and removals are events, not the steady state).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "AllocationCounter.h"
 #include "app/DemoSession.h"
 #include "app/DemoTimeline.h"
+#include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/foundation/Log.h"
 #include "engine/runtime/Runtime.h"
@@ -35,6 +37,7 @@ constexpr double kTimeLimit = 900;
 struct Frames {
     std::vector<double> ms;
     std::vector<double> cpuMs;
+    std::vector<double> allocationsEach;
     long long allocations = 0;
     long long allocatingFrames = 0;
     long long mostAllocations = 0;
@@ -62,7 +65,7 @@ void BM_WholeSession(benchmark::State& state) {
     RuntimeOptions options;
     options.dataDir = dir;
     options.seed = 5;
-    Frames all, play;
+    Frames all, play, quiet;
     std::map<std::string, Frames> byPhase;
     DemoSession::Result result = DemoSession::Result::Playing;
     for (auto _ : state) {
@@ -80,16 +83,20 @@ void BM_WholeSession(benchmark::State& state) {
             const std::string phase = session.Phase();
             const auto t0 = std::chrono::steady_clock::now();
             const double cpu0 = ThreadCpuMs();
+            const uint64_t turnover0 = Object::Turnover();
             const long long allocations = bench::CountAllocations([&] { rt.Frame(); });
+            const bool madeOrDestroyed = Object::Turnover() != turnover0;
             const double cpuMs = ThreadCpuMs() - cpu0;
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             if (phase == "game" && gameStart < 0) gameStart = Time::GameTime();
             const bool steady = phase == "game" && Time::GameTime() - gameStart >= kSettle;
-            for (Frames* f : {&all, &byPhase[phase], steady ? &play : nullptr}) {
+            for (Frames* f : {&all, &byPhase[phase], steady ? &play : nullptr,
+                              steady && !madeOrDestroyed ? &quiet : nullptr}) {
                 if (!f) continue;
                 f->ms.push_back(ms);
                 f->cpuMs.push_back(cpuMs);
+                f->allocationsEach.push_back(static_cast<double>(allocations));
                 f->allocations += allocations;
                 f->allocatingFrames += allocations > 0;
                 f->mostAllocations = std::max(f->mostAllocations, allocations);
@@ -115,12 +122,18 @@ void BM_WholeSession(benchmark::State& state) {
             "frame\n",
             phase.c_str(), f.ms.size(), At(f.ms, 0.5), At(f.ms, 0.99), At(f.cpuMs, 0.5), At(f.cpuMs, 0.99),
             static_cast<double>(f.allocations) / static_cast<double>(f.ms.size()));
-    const double perFrame =
-        play.ms.empty() ? 0 : static_cast<double>(play.allocations) / static_cast<double>(play.ms.size());
+    auto perFrameOf = [](const Frames& f) {
+        return f.ms.empty() ? 0 : static_cast<double>(f.allocations) / static_cast<double>(f.ms.size());
+    };
+    const double perFrame = perFrameOf(play);
     std::printf(
-        "steady play (the Game scene from %.0f s in): %zu frames, %.2f allocations a frame (target 0), "
-        "%lld frames allocate, at most %lld in one\n",
-        kSettle, play.ms.size(), perFrame, play.allocatingFrames, play.mostAllocations);
+        "steady play (the Game scene from %.0f s in): %zu frames, %.2f allocations a frame (target 0), median "
+        "%.0f, %lld frames allocate, at most %lld in one\n",
+        kSettle, play.ms.size(), perFrame, At(play.allocationsEach, 0.5), play.allocatingFrames, play.mostAllocations);
+    std::printf(
+        "  of them %zu frames make or destroy no object: %.2f allocations a frame, %lld frames allocate, at "
+        "most %lld in one\n",
+        quiet.ms.size(), perFrameOf(quiet), quiet.allocatingFrames, quiet.mostAllocations);
     state.counters["median_ms"] = median;
     state.counters["p99_ms"] = p99;
     state.counters["cpu_p99_ms"] = At(all.cpuMs, 0.99);

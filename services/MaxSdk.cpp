@@ -11,7 +11,6 @@
 #include "services/AdCallLog.h"
 #include "services/AdSdkSimulation.h"
 #include "services/AdView.h"
-#include "services/SimulationSettings.h"
 
 namespace sky::services {
 namespace {
@@ -58,6 +57,7 @@ struct MaxSdk::Showing {
     std::string unit;
     MaxAdInfo info;
     double elapsed = 0;
+    int labelSeconds = -1;  // the count-down the label shows; it is remade only when that changes
     bool ended = false;
     std::unique_ptr<AdView> view;
 };
@@ -120,16 +120,15 @@ MaxAdCallbacks& MaxSdk::CallbacksFor(Kind kind) {
 }
 
 AdUnitBehaviour& MaxSdk::BehaviourFor(Kind kind, const std::string& unit) {
-    AdSdkSimulation* sim = LoadSimulationSettings<AdSdkSimulation>("MaxSdkSimulation");
-    if (!sim) sim = defaults_.get();
+    AdSdkSimulation& sim = settings_.Get(*defaults_);
     switch (kind) {
-        case Kind::Banner: return sim->For(sim->banner, unit);
-        case Kind::MRec: return sim->For(sim->mrec, unit);
-        case Kind::Interstitial: return sim->For(sim->interstitial, unit);
-        case Kind::Rewarded: return sim->For(sim->rewarded, unit);
-        case Kind::RewardedInterstitial: return sim->For(sim->rewardedInterstitial, unit);
+        case Kind::Banner: return sim.For(sim.banner, unit);
+        case Kind::MRec: return sim.For(sim.mrec, unit);
+        case Kind::Interstitial: return sim.For(sim.interstitial, unit);
+        case Kind::Rewarded: return sim.For(sim.rewarded, unit);
+        case Kind::RewardedInterstitial: return sim.For(sim.rewardedInterstitial, unit);
     }
-    return sim->For(sim->interstitial, unit);
+    return sim.For(sim.interstitial, unit);
 }
 
 MaxAdInfo MaxSdk::InfoFor(Kind kind, const std::string& unit, const std::string& placement) {
@@ -370,7 +369,10 @@ void MaxSdk::AfterUpdate(float) {
                            : s.kind == Kind::Rewarded   ? "Rewarded video"
                                                         : "Rewarded interstitial";
         const int left = static_cast<int>(std::ceil(std::max(0.0, b.showSeconds - s.elapsed)));
-        s.view->SetLabel(left > 0 ? fmt::format("{}\n{}", name, left) : std::string(name));
+        if (left != s.labelSeconds) {
+            s.labelSeconds = left;
+            s.view->SetLabel(left > 0 ? fmt::format("{}\n{}", name, left) : std::string(name));
+        }
         if (s.kind == Kind::Interstitial && s.elapsed >= b.closeAfter && !s.ended)
             s.view->SetCloseButton("Close", [this] { CloseFullScreenAd(); });
         if (!s.ended && s.elapsed >= b.showSeconds) {
@@ -389,8 +391,7 @@ void MaxSdk::AfterUpdate(float) {
     for (auto& [key, unit] : units_) {
         if (!unit->visible || !unit->ready) continue;
         unit->sinceImpression += dt;
-        const AdSdkSimulation* sim = LoadSimulationSettings<AdSdkSimulation>("MaxSdkSimulation");
-        if (unit->sinceImpression >= (sim ? sim->refreshSeconds : defaults_->refreshSeconds)) {
+        if (unit->sinceImpression >= settings_.Get(*defaults_).refreshSeconds) {
             unit->sinceImpression = 0;
             CallbacksFor(key.first).OnAdRevenuePaidEvent.Raise(key.second, InfoFor(key.first, key.second, {}));
         }

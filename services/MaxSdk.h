@@ -13,6 +13,7 @@
 #include "engine/core/ModuleCatalog.h"
 #include "engine/foundation/Color.h"
 #include "services/SdkListeners.h"
+#include "services/SimulationSettings.h"
 
 namespace sky::services {
 
@@ -149,6 +150,7 @@ private:
     void SdkThread();
 
     std::unique_ptr<AdSdkSimulation> defaults_;
+    SimulationSettings<AdSdkSimulation> settings_{"MaxSdkSimulation"};
     std::map<std::pair<Kind, std::string>, std::unique_ptr<Unit>> units_;
     std::vector<Pending> pending_;
     std::unique_ptr<Showing> showing_;

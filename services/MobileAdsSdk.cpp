@@ -11,7 +11,6 @@
 #include "services/AdSdkSimulation.h"
 #include "services/BannerView.h"
 #include "services/FullScreenAd.h"
-#include "services/SimulationSettings.h"
 
 namespace sky::services {
 namespace {
@@ -116,17 +115,15 @@ void MobileAdsSdk::CloseFullScreenAd() {
 void MobileAdsSdk::Post(double delay, std::function<void()> fn) { pending_.push_back({now_ + delay, std::move(fn)}); }
 
 AdUnitBehaviour& MobileAdsSdk::Behaviour(const char* format, const std::string& unit) {
-    AdSdkSimulation* sim = LoadSimulationSettings<AdSdkSimulation>("MobileAdsSimulation");
-    if (!sim) sim = defaults_.get();
-    if (std::strcmp(format, "banner") == 0) return sim->For(sim->banner, unit);
-    if (std::strcmp(format, "mrec") == 0) return sim->For(sim->mrec, unit);
-    if (std::strcmp(format, "rewarded") == 0) return sim->For(sim->rewarded, unit);
-    return sim->For(sim->interstitial, unit);
+    AdSdkSimulation& sim = settings_.Get(*defaults_);
+    if (std::strcmp(format, "banner") == 0) return sim.For(sim.banner, unit);
+    if (std::strcmp(format, "mrec") == 0) return sim.For(sim.mrec, unit);
+    if (std::strcmp(format, "rewarded") == 0) return sim.For(sim.rewarded, unit);
+    return sim.For(sim.interstitial, unit);
 }
 
 float MobileAdsSdk::RefreshSeconds() {
-    const AdSdkSimulation* sim = LoadSimulationSettings<AdSdkSimulation>("MobileAdsSimulation");
-    return sim ? sim->refreshSeconds : defaults_->refreshSeconds;
+    return settings_.Get(*defaults_).refreshSeconds;
 }
 
 bool MobileAdsSdk::NextLoadFills(const char* format, const std::string& unit, AdError& error) {
@@ -148,8 +145,11 @@ void MobileAdsSdk::AfterUpdate(float) {
         ad->Tick(dt);
     }
     std::erase_if(views_, [](const std::weak_ptr<BannerView>& v) { return v.expired(); });
-    for (const auto& weak : std::vector(views_))
+    // A tick may make or drop views: tick a copy, kept for its storage.
+    ticking_.assign(views_.begin(), views_.end());
+    for (const auto& weak : ticking_)
         if (auto view = weak.lock()) view->Tick(dt);
+    ticking_.clear();
     while (true) {
         auto it = std::find_if(pending_.begin(), pending_.end(), [this](const Pending& p) { return p.due <= now_; });
         if (it == pending_.end()) break;

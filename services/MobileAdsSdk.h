@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/ModuleCatalog.h"
+#include "services/SimulationSettings.h"
 
 namespace sky::services {
 
@@ -96,8 +97,10 @@ private:
     };
 
     std::unique_ptr<AdSdkSimulation> defaults_;
+    SimulationSettings<AdSdkSimulation> settings_{"MobileAdsSimulation"};
     std::vector<Pending> pending_;
     std::vector<std::weak_ptr<BannerView>> views_;
+    std::vector<std::weak_ptr<BannerView>> ticking_;
     std::shared_ptr<FullScreenAd> showing_;
     std::mt19937 random_{0xad5};
     double now_ = 0;

@@ -18,4 +18,26 @@ T* LoadSimulationSettings(std::string_view name) {
     return assets->Load<T>(name);
 }
 
+/// A simulator's settings asset, looked up once: simulators read their settings every frame, and
+/// a loaded asset stays loaded (and is changed in place) for the whole run.
+template <class T>
+class SimulationSettings {
+public:
+    explicit SimulationSettings(std::string_view name) : name_(name) {}
+
+    /// The settings asset, or `defaults` when the content has none.
+    [[nodiscard]] T& Get(T& defaults) {
+        if (!lookedUp_ && Assets::TryGet()) {
+            found_ = LoadSimulationSettings<T>(name_);
+            lookedUp_ = true;
+        }
+        return found_ ? *found_ : defaults;
+    }
+
+private:
+    std::string_view name_;
+    T* found_ = nullptr;
+    bool lookedUp_ = false;
+};
+
 }  // namespace sky::services

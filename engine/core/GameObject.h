@@ -59,6 +59,13 @@ public:
     [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    /// Calls `fn(T&)` for each component of type T on this object, in order, without collecting
+    /// them (for per-frame queries); `fn` must not add or remove components.
+    template <class T, class Fn>
+    void ForEachComponent(Fn&& fn) const;
+    /// Like ForEachComponent over this object and its children depth first, as GetComponentsInChildren orders them.
+    template <class T, class Fn>
+    void ForEachComponentInChildren(Fn&& fn, bool includeInactive = false) const;
     /// Searches this object, then its parents.
     template <class T>
     [[nodiscard]] T* GetComponentInParent() const;

@@ -10,6 +10,7 @@ using SlotEntry = detail::ObjectSlot;
 struct SlotTable {
     std::vector<SlotEntry> entries{SlotEntry{}};  // slot 0 is never used: a default handle reads empty
     std::vector<uint32_t> free;
+    uint64_t turnover = 0;
 };
 
 // Never destroyed: an object may die during static destruction (a runtime held by a static made
@@ -34,6 +35,7 @@ Object::Object() {
     }
     t.entries[slot_].object = this;
     generation_ = t.entries[slot_].generation;
+    ++t.turnover;
 }
 
 Object::~Object() {
@@ -42,6 +44,9 @@ Object::~Object() {
     e.object = nullptr;
     ++e.generation;
     t.free.push_back(slot_);
+    ++t.turnover;
 }
+
+uint64_t Object::Turnover() { return Table().turnover; }
 
 }  // namespace sky

@@ -42,6 +42,9 @@ public:
         const detail::ObjectSlot& e = detail::gObjectSlots[slot];
         return e.generation == generation ? e.object : nullptr;
     }
+    /// Objects made plus objects destroyed so far in this process: a frame that changes it spawned
+    /// or removed something (for telling steady frames apart in measurements).
+    [[nodiscard]] static uint64_t Turnover();
 
 private:
     uint32_t slot_;

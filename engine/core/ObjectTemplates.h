@@ -30,14 +30,24 @@ std::vector<T*> GameObject::GetComponents() const {
     return out;
 }
 
-template <class T>
-void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_) return;
+template <class T, class Fn>
+void GameObject::ForEachComponent(Fn&& fn) const {
     for (const auto& c : components_)
         if (!c->destroying_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get())) fn(*t);
+}
+
+template <class T, class Fn>
+void GameObject::ForEachComponentInChildren(Fn&& fn, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    ForEachComponent<T>(fn);
     for (int i = 0; i < transform_->GetChildCount(); ++i)
-        transform_->GetChild(i).GetGameObject().CollectInChildren(out, includeInactive);
+        transform_->GetChild(i).GetGameObject().ForEachComponentInChildren<T>(fn, includeInactive);
+}
+
+template <class T>
+void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    ForEachComponentInChildren<T>([&out](T& t) { out.push_back(&t); }, includeInactive);
 }
 
 template <class T>

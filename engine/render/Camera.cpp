@@ -20,9 +20,9 @@ namespace sky {
 std::optional<Rect> Camera::GetScreenRect(const GameObject& object) const {
     glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
     bool any = false;
-    for (const Renderer* renderer : object.GetComponentsInChildren<Renderer>()) {
-        if (!renderer->IsEnabled()) continue;
-        const Bounds b = renderer->GetBounds();
+    object.ForEachComponentInChildren<Renderer>([&](const Renderer& renderer) {
+        if (!renderer.IsEnabled()) return;
+        const Bounds b = renderer.GetBounds();
         for (int corner = 0; corner < 8; ++corner) {
             const glm::vec3 sign(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
             const glm::vec3 p = WorldToScreenPoint(b.center + sign * b.extents);
@@ -31,7 +31,7 @@ std::optional<Rect> Camera::GetScreenRect(const GameObject& object) const {
             hi = glm::max(hi, glm::vec2(p));
             any = true;
         }
-    }
+    });
     if (!any) return std::nullopt;
     return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }

@@ -37,10 +37,10 @@ Canvas* Canvas::FindRoot(const GameObject& object) {
 }
 
 bool Canvas::AreCanvasesEnabled(const GameObject& object) {
-    for (const Transform* t = &object.GetTransform(); t; t = t->GetParent())
-        for (const Canvas* c : t->GetGameObject().GetComponents<Canvas>())
-            if (!c->IsEnabled()) return false;
-    return true;
+    bool enabled = true;
+    for (const Transform* t = &object.GetTransform(); t && enabled; t = t->GetParent())
+        t->GetGameObject().ForEachComponent<Canvas>([&](const Canvas& c) { enabled = enabled && c.IsEnabled(); });
+    return enabled;
 }
 
 SKY_REGISTER(Canvas, sky::Component) {

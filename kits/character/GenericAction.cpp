@@ -18,9 +18,10 @@ bool GenericAction::IsCharacterBusy(const GameObject& character, const GenericAc
 }
 
 bool GenericAction::LocksMovement(const GameObject& character) {
-    for (const GenericAction* action : character.GetComponents<GenericAction>())
-        if (action->IsPlaying() && action->lockMovement) return true;
-    return false;
+    bool locks = false;
+    character.ForEachComponent<GenericAction>(
+        [&](const GenericAction& action) { locks = locks || (action.IsPlaying() && action.lockMovement); });
+    return locks;
 }
 
 bool GenericAction::Play() {

@@ -94,7 +94,8 @@ void HudNavigator::LateUpdate() {
     const Rect area = GetAreaRect();
     std::optional<Rect> playerOnScreen;
     if (camera && player) playerOnScreen = camera->GetScreenRect(player->GetGameObject());
-    for (HudWaypoint* waypoint : registry->GetWaypoints()) {
+    registry->GetWaypoints(waypoints_);
+    for (HudWaypoint* waypoint : waypoints_) {
         Marker& marker = MarkerFor(*waypoint);
         if (camera)
             Place(marker, *camera, area, scale, playerOnScreen);

@@ -83,6 +83,7 @@ private:
                const std::optional<Rect>& playerOnScreen);
 
     std::vector<Marker> markers_;
+    std::vector<HudWaypoint*> waypoints_;  // this frame's, kept for its storage
 };
 
 }  // namespace sky::hudnav

@@ -11,12 +11,10 @@ namespace {
 const bool kRegistered = ModuleCatalog::Add<WaypointRegistry>(ModuleOrder::kWaypoints);
 }  // namespace
 
-std::vector<HudWaypoint*> WaypointRegistry::GetWaypoints() const {
-    std::vector<HudWaypoint*> out;
-    out.reserve(waypoints_.size());
+void WaypointRegistry::GetWaypoints(std::vector<HudWaypoint*>& out) const {
+    out.clear();
     for (const Ref<HudWaypoint>& ref : waypoints_)
         if (HudWaypoint* waypoint = ref.Get()) out.push_back(waypoint);
-    return out;
 }
 
 bool WaypointRegistry::Contains(const HudWaypoint& waypoint) const {

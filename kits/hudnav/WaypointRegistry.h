@@ -16,8 +16,8 @@ public:
     /// The running module; nullptr without a runtime.
     [[nodiscard]] static WaypointRegistry* TryGet() { return ModuleSlot<WaypointRegistry>::instance; }
 
-    /// The live waypoints.
-    [[nodiscard]] std::vector<HudWaypoint*> GetWaypoints() const;
+    /// The live waypoints, into `out` (cleared first; a caller keeps it to reuse its storage).
+    void GetWaypoints(std::vector<HudWaypoint*>& out) const;
     /// True while the waypoint is live.
     [[nodiscard]] bool Contains(const HudWaypoint& waypoint) const;
 

@@ -4,6 +4,7 @@
 #include "services/BannerView.h"
 #include "services/FullScreenAd.h"
 #include "services/MobileAdsSdk.h"
+#include "support/AllocationCount.h"
 #include "support/ContentFolder.h"
 #include "support/TestWorld.h"
 
@@ -32,6 +33,23 @@ TEST(MobileAdsSdkTest, ALoadedViewShowsItselfButAHiddenOneStaysHidden) {
     banner->Destroy();
     world.Frames(1);
     EXPECT_EQ(GameObject::Find("MobileAdsBanner"), nullptr);
+}
+
+TEST(MobileAdsSdkTest, ShownBannerViewsTickWithoutAllocating) {
+    // Views tick every frame towards their next impression, reading the simulator's settings:
+    // that must not cost the heap.
+    const test::ContentFolder content{
+        {"assets/MobileAdsSimulation.json", R"({"type": "AdSdkSimulation", "refreshSeconds": 20})"}};
+    test::TestWorld world(content.Path());
+    MobileAdsSdk& sdk = MobileAdsSdk::Get();
+    auto banner = sdk.CreateBannerView("B0", AdSize::Banner, AdPosition::Top);
+    auto mrec = sdk.CreateBannerView("M0", AdSize::MediumRectangle, AdPosition::Center);
+    banner->LoadAd({});
+    mrec->LoadAd({});
+    world.Rt().RunRealSeconds(1);
+    ASSERT_TRUE(banner->IsVisible());
+    ASSERT_TRUE(mrec->IsVisible());
+    EXPECT_EQ(test::AllocationsDuring([&] { world.Frames(60); }), 0);
 }
 
 TEST(MobileAdsSdkTest, ARewardedAdRewardsOnlyWhenWatchedToTheEnd) {

@@ -10,6 +10,7 @@
 #include "engine/ui/UIRect.h"
 #include "kits/hudnav/HudNavigator.h"
 #include "kits/hudnav/HudWaypoint.h"
+#include "support/AllocationCount.h"
 #include "support/TestWorld.h"
 
 namespace sky::hudnav {
@@ -160,6 +161,18 @@ TEST_F(HudNavigatorTest, LabelShowsTheDistanceFromThePlayer) {
     world.Frames(1);
     EXPECT_FALSE(Label(w).GetGameObject().IsActiveInHierarchy());
     EXPECT_TRUE(navigator->GetMarker(w)->IsActiveInHierarchy());
+}
+
+TEST_F(HudNavigatorTest, ASteadyFrameAllocatesNothing) {
+    // Markers are placed every frame around the hero's figure: once made, that costs no heap.
+    player->SetPosition({0, 0, 10});
+    world.Make("Body", player).AddComponent<MeshRenderer>();
+    world.Make("Head", &world.Make("Torso", player).GetTransform()).AddComponent<MeshRenderer>();
+    HudWaypoint& onScreen = Waypoint({3, 0, 10});
+    Waypoint({0, 0, -10});  // behind: pinned to an edge
+    world.Frames(5);
+    ASSERT_TRUE(navigator->GetMarker(onScreen)->IsActiveSelf());
+    EXPECT_EQ(test::AllocationsDuring([&] { world.Frames(30); }), 0);
 }
 
 TEST_F(HudNavigatorTest, MarkersHideBeyondRangeAndGoWithTheirWaypoints) {
