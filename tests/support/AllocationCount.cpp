@@ -27,3 +27,9 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// The sanitizers supply their own nothrow form, which would pair with the free above: one of ours.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    sky::test::gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
