@@ -26,23 +26,23 @@ namespace sky::game {
 namespace {
 
 /// One part of the test catalogue.
-struct PartSpec {
+struct PartOffer {
     int price = 0;
     bool video = false;
     bool owned = false;
 };
 
 /// One character of the test catalogue: its price and its categories of parts.
-struct CharacterSpec {
+struct CharacterOffer {
     int price = 0;
-    std::vector<std::vector<PartSpec>> categories;
+    std::vector<std::vector<PartOffer>> categories;
 };
 
 /// The catalogue most tests use: a free character, one for 300 and one for 900, each with a
 /// category of a free part, a cash part and a video part, and one of a cash part, a part owned
 /// from the start (priced all the same) and a video part.
-std::vector<CharacterSpec> Catalogue() {
-    const std::vector<std::vector<PartSpec>> parts{{{0}, {250}, {1, true}},
+std::vector<CharacterOffer> Catalogue() {
+    const std::vector<std::vector<PartOffer>> parts{{{0}, {250}, {1, true}},
                                                    {{50}, {400, false, true}, {1, true}}};
     return {{0, parts}, {300, parts}, {900, parts}};
 }
@@ -52,22 +52,22 @@ std::vector<CharacterSpec> Catalogue() {
 /// requests are kept here to be answered (or not) by the test.
 class ShopFixture {
 public:
-    explicit ShopFixture(std::vector<CharacterSpec> specs, int tabs = 2) : specs_(std::move(specs)) {
+    explicit ShopFixture(std::vector<CharacterOffer> offers, int tabs = 2) : offers_(std::move(offers)) {
         prefab_ = Assets::Get().Load<Template>("ShopItemButton");
         root_ = &GameObject::Create("ShopFixture");
         root_->SetActive(false);
         auto& shop = root_->AddComponent<ShopController>();
-        for (size_t c = 0; c < specs_.size(); ++c) {
+        for (size_t c = 0; c < offers_.size(); ++c) {
             GameObject& character = Child("C" + std::to_string(c));
             auto& custom = character.AddComponent<PlayerCustomization>();
             custom.customization.PrefKey = "C" + std::to_string(c);
-            custom.customization.price = specs_[c].price;
-            for (size_t k = 0; k < specs_[c].categories.size(); ++k) {
+            custom.customization.price = offers_[c].price;
+            for (size_t k = 0; k < offers_[c].categories.size(); ++k) {
                 Category category;
                 category.name = "K" + std::to_string(k);
                 category.btnPrefab = prefab_;
-                for (size_t i = 0; i < specs_[c].categories[k].size(); ++i) {
-                    const PartSpec& p = specs_[c].categories[k][i];
+                for (size_t i = 0; i < offers_[c].categories[k].size(); ++i) {
+                    const PartOffer& p = offers_[c].categories[k][i];
                     Item item;
                     item.PrefKey = category.name + "P" + std::to_string(i);
                     item.price = p.price;
@@ -110,7 +110,7 @@ public:
     ShopFixture& operator=(const ShopFixture&) = delete;
 
     [[nodiscard]] ShopController& Shop() const { return *shop_; }
-    [[nodiscard]] const std::vector<CharacterSpec>& Specs() const { return specs_; }
+    [[nodiscard]] const std::vector<CharacterOffer>& Offers() const { return offers_; }
     /// The part object of character `c`, category `k`, part `i`.
     [[nodiscard]] GameObject& PartObject(int c, int k, int i) const {
         return *shop_->players[static_cast<size_t>(c)]
@@ -130,7 +130,7 @@ public:
 private:
     GameObject& Child(const std::string& name) { return GameObject::Create(name, &root_->GetTransform()); }
 
-    std::vector<CharacterSpec> specs_;
+    std::vector<CharacterOffer> offers_;
     Ref<Template> prefab_;
     GameObject* root_ = nullptr;
     ShopController* shop_ = nullptr;
@@ -386,7 +386,7 @@ TEST_F(ShopControllerTest,
        OverRandomSessionsWithKillsAndOddVideoAnswersTheCoinsAddUpAndNothingIsOwnedUnpaid) {
     ReopenedStore reopened;
     std::mt19937 rng(20261225);
-    const std::vector<CharacterSpec> specs = Catalogue();
+    const std::vector<CharacterOffer> offers = Catalogue();
     struct Request {
         int shop;  // which run of the shop asked
         int id;    // its place among that run's requests
@@ -399,7 +399,7 @@ TEST_F(ShopControllerTest,
         Store::Get().DeleteAll();
         const int start = std::uniform_int_distribution<int>(0, 1400)(rng);
         GlobalValue::SetCurrentAmount(start);
-        auto fixture = std::make_unique<ShopFixture>(specs);
+        auto fixture = std::make_unique<ShopFixture>(offers);
         int run = 0, requests = 0, granted = 0;
         bool latestPaid = false;
         std::set<std::string> unlockedByVideo;
@@ -409,12 +409,12 @@ TEST_F(ShopControllerTest,
         auto check = [&](int step) {
             Store& store = Store::Get();
             int expected = start + granted * 1000;
-            for (size_t c = 0; c < specs.size(); ++c) {
+            for (size_t c = 0; c < offers.size(); ++c) {
                 const std::string ck = "C" + std::to_string(c);
-                if (specs[c].price > 0 && store.GetInt(ck, 0) > 0) expected -= specs[c].price;
-                for (size_t k = 0; k < specs[c].categories.size(); ++k)
-                    for (size_t i = 0; i < specs[c].categories[k].size(); ++i) {
-                        const PartSpec& p = specs[c].categories[k][i];
+                if (offers[c].price > 0 && store.GetInt(ck, 0) > 0) expected -= offers[c].price;
+                for (size_t k = 0; k < offers[c].categories.size(); ++k)
+                    for (size_t i = 0; i < offers[c].categories[k].size(); ++i) {
+                        const PartOffer& p = offers[c].categories[k][i];
                         const std::string key = ck + "_K" + std::to_string(k) + "P" + std::to_string(i);
                         if (p.owned || p.price <= 0 || store.GetInt(key, 0) <= 0) continue;
                         if (p.video)
@@ -491,7 +491,7 @@ TEST_F(ShopControllerTest,
                     // The game is killed and started again on what the store kept.
                     fixture.reset();
                     reopened.Reopen();
-                    fixture = std::make_unique<ShopFixture>(specs);
+                    fixture = std::make_unique<ShopFixture>(offers);
                     ++run;
                     requests = 0;
                     check(step);
