@@ -52,7 +52,7 @@ void QueryTree::Add(btCollisionObject& object, bool trigger, bool moving) {
     btDbvtVolume box = BoxOf(object);
     const btVector3 center = box.Center();
     box.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
-    Append(moving ? moving_ : resting_, {&object, trees_[trigger ? 1 : 0].insert(box, &object), center, trigger},
+    Append(moving ? moving_ : resting_, {&object, TreeOf(trigger, moving).insert(box, &object), center, trigger},
            moving);
 }
 
@@ -60,8 +60,12 @@ void QueryTree::Watch(const btCollisionObject& object) {
     std::vector<Entry>* list = nullptr;
     const Entry* entry = Find(object, list);
     if (!entry || list == &moving_) return;
-    const Entry copy = *entry;
+    Entry copy = *entry;
     Erase(resting_, static_cast<size_t>(entry - resting_.data()), false);
+    // Moving leaves live apart, so the resting ones keep the tight tree they were built into.
+    const btDbvtVolume box = copy.leaf->volume;
+    TreeOf(copy.trigger, false).remove(copy.leaf);
+    copy.leaf = TreeOf(copy.trigger, true).insert(box, copy.object);
     Append(moving_, copy, true);
 }
 
@@ -69,7 +73,7 @@ void QueryTree::Remove(btCollisionObject& object) {
     std::vector<Entry>* list = nullptr;
     const Entry* entry = Find(object, list);
     if (!entry) return;
-    trees_[entry->trigger ? 1 : 0].remove(entry->leaf);
+    TreeOf(entry->trigger, list == &moving_).remove(entry->leaf);
     Erase(*list, static_cast<size_t>(entry - list->data()), list == &moving_);
     object.setUserIndex2(-1);
 }
@@ -82,7 +86,7 @@ void QueryTree::Refresh() {
         for (int i = 0; i < 3; ++i)
             ahead[i] = btClamped(ahead[i], -kFarthestAhead, kFarthestAhead);
         entry.center = center;
-        trees_[entry.trigger ? 1 : 0].update(entry.leaf, box, ahead, kLeafMargin);
+        TreeOf(entry.trigger, true).update(entry.leaf, box, ahead, kLeafMargin);
     }
     for (btDbvt& tree : trees_)
         tree.optimizeIncremental(1);
@@ -102,7 +106,7 @@ void QueryTree::Ray(const btVector3& from, const btVector3& to, bool triggers, V
     }
     const btVector3 zero(0, 0, 0);
     LeafVisit visit(visitor);
-    for (int t = 0; t < (triggers ? 2 : 1) && visit.going; ++t)
+    for (int t = 0; t < (triggers ? 4 : 2) && visit.going; ++t)
         trees_[t].rayTestInternal(trees_[t].m_root, from, to, inverse, signs, length, zero, zero, stack_,
                                   visit);
 }
@@ -174,7 +178,7 @@ void QueryTree::RunNearby(const Segment* segments, int first, int end, const btD
     }
     // The whole run walks down to the leaves its box touches (every leaf lies inside its parents'
     // volumes, so no leaf a segment crosses is missed), and each segment is tried on those.
-    for (int t = 0; t < (triggers ? 2 : 1); ++t) {
+    for (int t = 0; t < (triggers ? 4 : 2); ++t) {
         if (!trees_[t].m_root) continue;
         nearbyStack_.clear();
         nearbyStack_.push_back(trees_[t].m_root);
@@ -192,7 +196,7 @@ void QueryTree::RunNearby(const Segment* segments, int first, int end, const btD
             for (int r = first; r < end; ++r) {
                 const Prepared& p = rays[r - first];
                 btScalar enter = 1;
-                if (p.walks && (t == 0 || segments[r].triggers) &&
+                if (p.walks && (t < 2 || segments[r].triggers) &&
                     btRayAabb2(p.from, p.inverse, p.signs, bounds, enter, 0, p.length))
                     visitor.Visit(object, r);
             }

@@ -8,8 +8,10 @@ class btCollisionObject;
 
 namespace sky {
 
-/// The world's Bullet objects in two bounding-volume trees, solids and triggers, for ray queries:
-/// a ray that leaves triggers out never walks their volumes, however large and many they are.
+/// The world's Bullet objects in bounding-volume trees for ray queries, solids apart from triggers
+/// and resting objects apart from moving ones: a ray that leaves triggers out never walks their
+/// volumes, however large and many they are, and the city's resting buildings keep a tight tree
+/// that moving leaves, put back into their own tree every few steps, do not spoil.
 /// Leaves follow the objects' broadphase boxes, brought up to date by Refresh for the objects that
 /// can move (added as moving, or watched since); a moving leaf reaches ahead along its object's
 /// last move, so it is put back into the tree every few steps rather than every step. Resting and
@@ -85,7 +87,10 @@ private:
     /// Takes the entry at `index` off a list, the last one taking its place.
     static void Erase(std::vector<Entry>& list, size_t index, bool moving);
 
-    btDbvt trees_[2];  // solids, triggers
+    /// The tree of solids or triggers, resting or moving.
+    btDbvt& TreeOf(bool trigger, bool moving) { return trees_[(trigger ? 2 : 0) + (moving ? 1 : 0)]; }
+
+    btDbvt trees_[4];  // resting solids, moving solids, resting triggers, moving triggers
     std::vector<Entry> resting_;
     std::vector<Entry> moving_;
     mutable btAlignedObjectArray<const btDbvtNode*> stack_;
