@@ -5,7 +5,13 @@
 
 namespace sky {
 
+namespace {
+// Room for the jobs started at once before the list grows.
+constexpr size_t kStartedRoom = 16;
+}  // namespace
+
 JobPool::JobPool(unsigned workers) {
+    started_.reserve(kStartedRoom);
     if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency() - 1);
     workers_.reserve(workers);
     for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
@@ -28,16 +34,48 @@ void JobPool::Push(std::function<void()> job) {
     wake_.notify_one();
 }
 
+void JobPool::Start(Job& job) {
+    {
+        std::lock_guard lock(mutex_);
+        job.queued_ = true;
+        started_.push_back(&job);
+    }
+    wake_.notify_one();
+}
+
+void JobPool::Wait(Job& job) {
+    std::unique_lock lock(mutex_);
+    if (job.queued_) {
+        // No worker took it: running it here beats waiting for one to wake.
+        started_.erase(std::find(started_.begin(), started_.end(), &job));
+        job.queued_ = false;
+        lock.unlock();
+        job.Run();
+        return;
+    }
+    ran_.wait(lock, [&job] { return !job.running_; });
+}
+
 void JobPool::Work() {
     for (;;) {
-        std::function<void()> job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) return;
-            job = std::move(queue_.front());
-            queue_.pop_front();
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_ || !queue_.empty() || !started_.empty(); });
+        if (!started_.empty()) {
+            Job& job = *started_.front();
+            started_.erase(started_.begin());
+            job.queued_ = false;
+            job.running_ = true;
+            lock.unlock();
+            job.Run();
+            lock.lock();
+            job.running_ = false;
+            ran_.notify_all();
+            continue;
         }
+        if (queue_.empty()) return;
+        std::function<void()> job = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
         job();
     }
 }

@@ -16,6 +16,20 @@ namespace sky {
 /// (navmesh tiles, background scene parsing), so no subsystem makes threads of its own.
 class JobPool {
 public:
+    /// Work its owner hands to a worker every frame and collects later in the frame: running one
+    /// allocates nothing, unlike Submit.
+    class Job {
+    public:
+        virtual ~Job() = default;
+        /// The work, on a worker (or on the waiting thread when no worker took it yet).
+        virtual void Run() = 0;
+
+    private:
+        friend class JobPool;
+        bool queued_ = false;
+        bool running_ = false;
+    };
+
     /// `workers` 0 takes one fewer than the machine's hardware threads (at least one).
     explicit JobPool(unsigned workers = 0);
     ~JobPool();
@@ -35,6 +49,10 @@ public:
     /// workers (0: all of them); returns when all have run.
     void ParallelFor(size_t count, const std::function<void(size_t)>& body, size_t maxThreads = 0);
     [[nodiscard]] size_t WorkerCount() const { return workers_.size(); }
+    /// Starts `job` on a worker; it must not be started again before Wait returns.
+    void Start(Job& job);
+    /// Returns once `job` has run: at once when it has, here and now when no worker took it yet.
+    void Wait(Job& job);
 
 private:
     void Push(std::function<void()> job);
@@ -42,8 +60,10 @@ private:
 
     std::vector<std::thread> workers_;
     std::deque<std::function<void()>> queue_;
+    std::vector<Job*> started_;  // keeps its room, so starting a job allocates nothing
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable ran_;
     bool stopping_ = false;
 };
 

@@ -60,14 +60,18 @@ inline bool VisibleRemaining(const dtCrowdAgent& ag, float& out) {
 NavCrowd::NavCrowd(const NavigationSettings& settings, NavMeshQueries& queries)
     : settings_(settings), queries_(queries), detour_(std::make_unique<Detour>()) {}
 
-NavCrowd::~NavCrowd() = default;
+NavCrowd::~NavCrowd() {
+    Settle();
+}
 
 void NavCrowd::Start() {
+    Settle();
     Rebuild(settings_.maxAgents);
     PlaceWaitingAgents();
 }
 
 void NavCrowd::Stop() {
+    Settle();
     for (const Ref<NavMeshAgent>& ref : agents_)
         if (NavMeshAgent* agent = ref.Get()) TakeOut(*agent, true);
     Detour& d = *detour_;
@@ -78,6 +82,7 @@ void NavCrowd::Stop() {
 }
 
 void NavCrowd::SetAreaCosts(const NavMeshQueries::AreaCosts& costs) {
+    Settle();
     Detour& d = *detour_;
     if (!d.crowd) return;
     for (int i = 0; i < d.filterCount; ++i) {
@@ -195,6 +200,7 @@ void NavCrowd::TakeOut(NavMeshAgent& agent, bool keepDestination) {
 }
 
 bool NavCrowd::SetDestination(NavMeshAgent& agent, const glm::vec3& target) {
+    Settle();
     Detour& d = *detour_;
     NavMeshQueries::Detour& q = queries_.GetDetour();
     if (!d.crowd || agent.crowdIndex_ < 0 || !WorldLimits::Contains(target)) return false;
@@ -240,6 +246,7 @@ bool NavCrowd::SetDestination(NavMeshAgent& agent, const glm::vec3& target) {
 }
 
 bool NavCrowd::Warp(NavMeshAgent& agent, const glm::vec3& position) {
+    Settle();
     NavMeshQueries::Detour& q = queries_.GetDetour();
     if (!detour_->crowd || !WorldLimits::Contains(position)) return false;
     glm::vec3 onMesh;
@@ -249,6 +256,7 @@ bool NavCrowd::Warp(NavMeshAgent& agent, const glm::vec3& position) {
 }
 
 void NavCrowd::ResetPath(NavMeshAgent& agent) {
+    Settle();
     if (agent.crowdIndex_ >= 0 && detour_->crowd) detour_->crowd->resetMoveTarget(agent.crowdIndex_);
     agent.hasDestination_ = false;
     agent.partial_ = false;
@@ -256,12 +264,14 @@ void NavCrowd::ResetPath(NavMeshAgent& agent) {
 }
 
 bool NavCrowd::HasPath(const NavMeshAgent& agent) const {
+    Settle();
     if (agent.crowdIndex_ < 0 || !detour_->crowd || !agent.hasDestination_) return false;
     const dtCrowdAgent* ag = detour_->crowd->getAgent(agent.crowdIndex_);
     return ag->targetState == DT_CROWDAGENT_TARGET_VALID || ag->targetReplan;
 }
 
 bool NavCrowd::IsPathPending(const NavMeshAgent& agent) const {
+    Settle();
     if (agent.crowdIndex_ < 0 || !detour_->crowd || !agent.hasDestination_) return false;
     const dtCrowdAgent* ag = detour_->crowd->getAgent(agent.crowdIndex_);
     return !ag->targetReplan && ag->targetState >= DT_CROWDAGENT_TARGET_REQUESTING &&
@@ -269,16 +279,19 @@ bool NavCrowd::IsPathPending(const NavMeshAgent& agent) const {
 }
 
 bool NavCrowd::IsOnMesh(const NavMeshAgent& agent) const {
+    Settle();
     if (agent.crowdIndex_ < 0 || !detour_->crowd) return false;
     return detour_->crowd->getAgent(agent.crowdIndex_)->state == DT_CROWDAGENT_STATE_WALKING;
 }
 
 glm::vec3 NavCrowd::Velocity(const NavMeshAgent& agent) const {
+    Settle();
     if (agent.crowdIndex_ < 0 || !detour_->crowd) return glm::vec3(0.0f);
     return GlmVec(detour_->crowd->getAgent(agent.crowdIndex_)->vel);
 }
 
 float NavCrowd::RemainingDistance(const NavMeshAgent& agent) const {
+    Settle();
     if (!HasPath(agent)) return 0.0f;
     NavMeshQueries::Detour& q = queries_.GetDetour();
     dtCrowdAgent* ag = detour_->crowd->getEditableAgent(agent.crowdIndex_);
@@ -304,29 +317,62 @@ int NavCrowd::GetAgentCount() const {
 }
 
 void NavCrowd::Add(NavMeshAgent& agent) {
+    Settle();
     if (std::find(agents_.begin(), agents_.end(), Ref<NavMeshAgent>(agent)) == agents_.end())
         agents_.emplace_back(agent);
     if (agent.crowdIndex_ < 0 && detour_->crowd) PlaceAtTransform(agent);
 }
 
 void NavCrowd::Remove(NavMeshAgent& agent) {
+    Settle();
     TakeOut(agent, false);
     std::erase_if(agents_, [&](const Ref<NavMeshAgent>& r) { return !r || r.Get() == &agent; });
 }
 
-void NavCrowd::Step(float dt) {
+void NavCrowd::Begin(float dt, JobPool* jobs) {
+    Settle();
     Detour& d = *detour_;
     if (!d.crowd) return;
-    for (const Ref<NavMeshAgent>& ref : agents_) {
-        NavMeshAgent* agent = ref.Get();
+    began_.resize(agents_.size());
+    for (size_t i = 0; i < agents_.size(); ++i) {
+        NavMeshAgent* agent = agents_[i].Get();
         if (!agent || agent->crowdIndex_ < 0) continue;
         if (agent->updatePosition) FollowOutsideMove(*agent);
-        if (agent->crowdIndex_ >= 0) SyncParameters(*agent);
+        if (agent->crowdIndex_ < 0) continue;
+        SyncParameters(*agent);
+        const Transform& t = agent->GetTransform();
+        began_[i] = t.GetParent() ? Pose{t.GetPosition(), t.GetRotation()} : Pose{t.GetLocalPosition(), t.GetLocalRotation()};
     }
-    if (dt > 0) d.crowd->update(dt, nullptr);
-    for (const Ref<NavMeshAgent>& ref : agents_) {
-        NavMeshAgent* agent = ref.Get();
-        if (agent && agent->crowdIndex_ >= 0) PlaceTransform(*agent, dt);
+    stepping_ = true;
+    update_.crowd = this;
+    update_.dt = dt;
+    if (dt > 0 && jobs && jobs->WorkerCount() > 0) {
+        worker_ = jobs;
+        jobs->Start(update_);
+    } else if (dt > 0) {
+        update_.Run();
+    }
+}
+
+void NavCrowd::Update::Run() {
+    crowd->detour_->crowd->update(dt, nullptr);
+}
+
+void NavCrowd::Finish() {
+    if (!stepping_) return;
+    if (worker_) worker_->Wait(update_);
+    worker_ = nullptr;
+    stepping_ = false;
+    if (!detour_->crowd) return;
+    for (size_t i = 0; i < agents_.size(); ++i) {
+        NavMeshAgent* agent = agents_[i].Get();
+        if (!agent || agent->crowdIndex_ < 0) continue;
+        const Transform& t = agent->GetTransform();
+        const Pose& began = began_[i];
+        const bool root = t.GetParent() == nullptr;
+        const bool moved = (root ? t.GetLocalPosition() : t.GetPosition()) != began.position;
+        const bool turned = (root ? t.GetLocalRotation() : t.GetRotation()) != began.rotation;
+        PlaceTransform(*agent, update_.dt, !moved, !turned);
     }
 }
 
@@ -389,7 +435,7 @@ void NavCrowd::SyncParameters(NavMeshAgent& agent) {
     d.crowd->updateAgentParameters(agent.crowdIndex_, &params);
 }
 
-void NavCrowd::PlaceTransform(NavMeshAgent& agent, float dt) {
+void NavCrowd::PlaceTransform(NavMeshAgent& agent, float dt, bool placing, bool turning) {
     const dtCrowdAgent& ag = *detour_->crowd->getAgent(agent.crowdIndex_);
     float remaining = 0;
     if (agent.hasDestination_ && !agent.arrived_ && ag.targetState == DT_CROWDAGENT_TARGET_VALID &&
@@ -398,10 +444,12 @@ void NavCrowd::PlaceTransform(NavMeshAgent& agent, float dt) {
     if (!agent.updatePosition) return;
     Transform& transform = agent.GetTransform();
     agent.placed_ = GlmVec(ag.npos) + glm::vec3(0, agent.baseOffset, 0);
-    transform.SetPosition(agent.placed_);
+    // Game code that placed or turned the transform during the step keeps that; the next step
+    // follows it.
+    if (placing) transform.SetPosition(agent.placed_);
 
     const glm::vec2 flat(ag.vel[0], ag.vel[2]);
-    if (!agent.updateRotation || glm::dot(flat, flat) < kTurnSpeed * kTurnSpeed) return;
+    if (!turning || !agent.updateRotation || glm::dot(flat, flat) < kTurnSpeed * kTurnSpeed) return;
     // The heading set last frame, unless game code has turned the object since.
     const glm::quat rotation = transform.GetParent() ? transform.GetRotation() : transform.GetLocalRotation();
     float current = agent.heading_;

@@ -1,9 +1,11 @@
 #pragma once
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include <memory>
 #include <vector>
 
+#include "engine/core/JobPool.h"
 #include "engine/core/Ref.h"
 #include "engine/navigation/NavMeshQueries.h"
 #include "engine/navigation/NavigationSettings.h"
@@ -15,6 +17,8 @@ class NavMeshAgent;
 /// Moves the NavMeshAgents over the navmesh with one DetourCrowd update per frame: game code's
 /// moves of their transforms go in, their fields go to the crowd, and their transforms go where
 /// it moved them. Agents wait off the mesh while there is none, or none near them.
+/// The update may run on a worker while the frame goes on (Begin, then Finish): every operation
+/// on the crowd or an agent finishes a step under way first, so callers always see a whole step.
 class NavCrowd {
 public:
     /// DetourCrowd and its query filters (see NavigationInternals.h).
@@ -40,8 +44,17 @@ public:
     void Remove(NavMeshAgent& agent);
     /// Agents moved by the crowd now.
     [[nodiscard]] int GetAgentCount() const;
-    /// One crowd step: outside moves and fields in, transforms out.
-    void Step(float dt);
+    /// Begins a crowd step: outside moves and fields in, then DetourCrowd's update, on a worker of
+    /// `jobs` while the caller goes on (here and now without them).
+    void Begin(float dt, JobPool* jobs);
+    /// Ends the step under way: waits for the update, then puts the transforms where it moved the
+    /// agents, except those game code placed itself since the step began. Nothing when no step is.
+    void Finish();
+    /// One whole crowd step.
+    void Step(float dt) {
+        Begin(dt, nullptr);
+        Finish();
+    }
 
     /// See NavMeshAgent::SetDestination.
     bool SetDestination(NavMeshAgent& agent, const glm::vec3& target);
@@ -60,10 +73,29 @@ public:
     /// See NavMeshAgent::IsOnNavMesh.
     [[nodiscard]] bool IsOnMesh(const NavMeshAgent& agent) const;
 
-    /// Detour's side, for measurements.
-    [[nodiscard]] Detour& GetDetour() const { return *detour_; }
+    /// Detour's side, for measurements (a step under way is finished first).
+    [[nodiscard]] Detour& GetDetour() const {
+        Settle();
+        return *detour_;
+    }
 
 private:
+    /// DetourCrowd's update of one step, run as a job.
+    struct Update final : JobPool::Job {
+        void Run() override;
+        NavCrowd* crowd = nullptr;
+        float dt = 0;
+    };
+    /// Where an agent's transform stood when the step began.
+    struct Pose {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1, 0, 0, 0};
+    };
+
+    /// Finishes a step under way (a query asked mid-step sees the whole step, as without a worker).
+    void Settle() const {
+        if (stepping_) const_cast<NavCrowd*>(this)->Finish();
+    }
     /// Into the crowd at the mesh point nearest `point`.
     bool Place(NavMeshAgent& agent, const glm::vec3& point);
     /// Out of the crowd; the destination is kept for when the agent is placed again, or dropped.
@@ -82,13 +114,18 @@ private:
     void FollowOutsideMove(NavMeshAgent& agent);
     /// Hands the agent's fields (and its braking speed) to the crowd.
     void SyncParameters(NavMeshAgent& agent);
-    /// Puts the transform where the crowd moved the agent and turns it towards its velocity.
-    void PlaceTransform(NavMeshAgent& agent, float dt);
+    /// Puts the transform where the crowd moved the agent (when `placing`) and turns it towards its
+    /// velocity (when `turning`).
+    void PlaceTransform(NavMeshAgent& agent, float dt, bool placing, bool turning);
 
     const NavigationSettings& settings_;
     NavMeshQueries& queries_;
     std::unique_ptr<Detour> detour_;
     std::vector<Ref<NavMeshAgent>> agents_;
+    Update update_;
+    JobPool* worker_ = nullptr;  // running update_, or nullptr
+    bool stepping_ = false;
+    std::vector<Pose> began_;  // by agents_ index, for the step under way
 };
 
 }  // namespace sky

@@ -115,7 +115,13 @@ void NavigationWorld::RemoveSource(NavMeshSource& source) {
 }
 
 void NavigationWorld::AfterUpdate(float dt) {
-    crowd_.Step(std::min(dt, Time::kMaximumDeltaTime));
+    // The crowd moves the agents on a worker while animation and late update run; their transforms
+    // are placed at the end of the frame, or as soon as anything asks the crowd or an agent.
+    crowd_.Begin(std::min(dt, Time::kMaximumDeltaTime), jobs_);
+}
+
+void NavigationWorld::EndOfFrame() {
+    crowd_.Finish();
 }
 
 void NavigationWorld::SceneLoaded(Scene&) {

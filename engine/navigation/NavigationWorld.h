@@ -59,6 +59,7 @@ public:
     [[nodiscard]] int GetCrowdAgentCount() const { return crowd_.GetAgentCount(); }
 
     void AfterUpdate(float dt) override;
+    void EndOfFrame() override;
     void SceneLoaded(Scene& scene) override;
     void SceneUnloading(Scene& scene) override;
 
