@@ -5,7 +5,8 @@
 // frames and outside the clock. As in the Game scene, the traffic manager holds the hero's camera
 // and the vehicle camera, and seating the hero hands the main camera to the vehicle camera chasing
 // the car: the frame measured is the game's, with the pedestrians' animators posed at the rates
-// their distance to that camera and its view give them.
+// their distance to that camera and its view give them, and the crowd moving the pedestrians on a
+// worker while animation and late update run.
 // Ten cars exploding: the same drive, while the ten traffic cars nearest the hero blow up within
 // one second; the slowest frame from the first blast until the wrecks and their wheels are gone,
 // and the heap allocations per frame after that.
@@ -98,30 +99,34 @@ struct Pilot {
     }
 };
 
-/// Milliseconds of processor time this thread has used: unlike the wall clock, it leaves out the
-/// time other programs on a busy machine take the core away.
-double ThreadMillis() {
+/// Milliseconds of processor time `clock` has counted: unlike the wall clock, it leaves out the
+/// time other programs on a busy machine take the cores away.
+double CpuMillis(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
-/// Frame times, by the wall clock and by the thread's processor time.
+/// Frame times: by the wall clock, by the main thread's processor time, and by the processor
+/// time of all threads (the main thread and the worker moving the crowd beside it).
 struct FrameTimes {
     std::vector<double> wall;
     std::vector<double> cpu;
+    std::vector<double> all;
 };
 
 /// Runs `frames` frames, the pilot steering before each, adding their times to `times`.
 void TimeFrames(Runtime& rt, int frames, Pilot& pilot, FrameTimes& times) {
     for (int i = 0; i < frames; ++i) {
         pilot.Steer();
-        const double c0 = ThreadMillis();
+        const double c0 = CpuMillis(CLOCK_THREAD_CPUTIME_ID);
+        const double a0 = CpuMillis(CLOCK_PROCESS_CPUTIME_ID);
         const auto t0 = std::chrono::steady_clock::now();
         rt.Frame();
         times.wall.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        times.cpu.push_back(ThreadMillis() - c0);
+        times.all.push_back(CpuMillis(CLOCK_PROCESS_CPUTIME_ID) - a0);
+        times.cpu.push_back(CpuMillis(CLOCK_THREAD_CPUTIME_ID) - c0);
     }
 }
 
@@ -267,13 +272,15 @@ struct DrivingCity {
     [[nodiscard]] Pilot MakePilot() { return Pilot{controls, route, &car->GetTransform(), 0}; }
 };
 
-/// Median, 95th percentile and slowest of the frame times, as counters: by the wall clock, and
-/// by processor time ("cpu_"), the figure to read on a machine that other work shares.
+/// Median, 95th percentile and slowest of the frame times, as counters: by the wall clock (the
+/// frame's length, the target's figure on a quiet machine), by the main thread's processor time
+/// ("cpu_", the figure to read on a machine that other work shares) and by all threads' ("all_",
+/// the work done, beside the main thread too).
 void ReportFrames(benchmark::State& state, FrameTimes times) {
-    for (auto* list : {&times.wall, &times.cpu}) {
+    for (auto* list : {&times.wall, &times.cpu, &times.all}) {
         std::vector<double>& ms = *list;
         std::sort(ms.begin(), ms.end());
-        const std::string prefix = list == &times.cpu ? "cpu_" : "";
+        const std::string prefix = list == &times.cpu ? "cpu_" : list == &times.all ? "all_" : "";
         state.counters[prefix + "median_ms"] = ms[ms.size() / 2];
         state.counters[prefix + "p95_ms"] = ms[ms.size() * 95 / 100];
         state.counters[prefix + "max_ms"] = ms.back();
@@ -295,6 +302,7 @@ void BM_HeroDrivingThroughTheCity(benchmark::State& state) {
         glm::vec3 last = car->GetTransform().GetPosition();
         times.wall.reserve(kMeasuredFrames);
         times.cpu.reserve(kMeasuredFrames);
+        times.all.reserve(kMeasuredFrames);
         for (int i = 0; i < kMeasuredFrames; ++i) {
             TimeFrames(rt, 1, pilot, times);
             driven += glm::distance(car->GetTransform().GetPosition(), last);

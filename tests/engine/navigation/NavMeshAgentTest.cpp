@@ -5,7 +5,12 @@
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "NavTestScene.h"
@@ -192,6 +197,56 @@ TEST_F(NavMeshAgentTest, MovingTheTransformMovesTheAgentAlongTheMesh) {
     ASSERT_TRUE(agent.SetDestination({15, 0, -10}));
     world.Step(4);
     EXPECT_NEAR(Flat(agent.GetTransform().GetPosition(), {15, 0, -10}), 0, 0.3f);
+}
+
+/// Game code late in the frame, after the crowd's step has begun: it asks the agent, or places
+/// or turns its transform once.
+class LateProbe : public Component {
+public:
+    void LateUpdate() override {
+        if (!agent) return;
+        if (ask) {
+            velocity = agent->GetVelocity();
+            position = GetTransform().GetPosition();
+        }
+        if (placeAt) GetTransform().SetPosition(*std::exchange(placeAt, std::nullopt));
+        if (turnTo) GetTransform().SetRotation(*std::exchange(turnTo, std::nullopt));
+    }
+    NavMeshAgent* agent = nullptr;
+    bool ask = false;
+    std::optional<glm::vec3> placeAt;
+    std::optional<glm::quat> turnTo;
+    glm::vec3 velocity{0.0f};
+    glm::vec3 position{0.0f};
+};
+
+TEST_F(NavMeshAgentTest, GameCodeLateInTheFrameSeesAndKeepsAWholeStep) {
+    NavMeshAgent& agent = MakeAgent({-10, 0, -15});
+    auto& probe = agent.GetGameObject().AddComponent<LateProbe>();
+    probe.agent = &agent;
+    ASSERT_TRUE(agent.SetDestination({10, 0, -15}));
+    world.Step(1);
+    // Asking mid-frame finishes the step: what it answers is what the frame ends with.
+    probe.ask = true;
+    world.Frames(1);
+    EXPECT_EQ(probe.velocity, agent.GetVelocity());
+    EXPECT_EQ(probe.position, agent.GetTransform().GetPosition());
+    EXPECT_GT(glm::length(probe.velocity), 0.5f);
+    probe.ask = false;
+    // A place set late keeps, and the next step walks on from it.
+    const glm::vec3 moved = agent.GetTransform().GetPosition() + glm::vec3(0, 0, 1);
+    probe.placeAt = moved;
+    world.Frames(1);
+    EXPECT_EQ(agent.GetTransform().GetPosition(), moved);
+    world.Frames(1);
+    EXPECT_LT(Flat(agent.GetTransform().GetPosition(), moved), agent.speed / 30);
+    // A turn set late keeps while the crowd still moves the agent on.
+    const glm::quat back = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
+    const glm::vec3 before = agent.GetTransform().GetPosition();
+    probe.turnTo = back;
+    world.Frames(1);
+    EXPECT_EQ(agent.GetTransform().GetRotation(), back);
+    EXPECT_GT(agent.GetTransform().GetPosition().x, before.x);
 }
 
 TEST_F(NavMeshAgentTest, UnreachableDestinationGivesAPartialPathToTheNearestReachablePoint) {

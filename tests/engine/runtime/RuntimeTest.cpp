@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+#include <vector>
+
 #include <atomic>
 
 #include "engine/assets/Assets.h"
@@ -62,6 +66,46 @@ TEST(JobPoolTest, ParallelForRunsEveryIndexOnceWhateverTheThreadLimit) {
         }
     }
     EXPECT_EQ(pool.Submit([] { return 42; }).get(), 42);
+}
+
+TEST(JobPoolTest, StartedJobsRunOnceAndWaitReturnsAfterThem) {
+    struct Counting final : JobPool::Job {
+        void Run() override {
+            runs.fetch_add(1);
+            ran.store(true);
+            thread = std::this_thread::get_id();
+        }
+        std::atomic<int> runs{0};
+        std::atomic<bool> ran{false};
+        std::thread::id thread;
+    };
+    JobPool pool(2);
+    Counting job;
+    for (int i = 0; i < 200; ++i) {
+        job.ran.store(false);
+        pool.Start(job);
+        pool.Wait(job);
+        ASSERT_TRUE(job.ran.load()) << "run " << i;
+    }
+    EXPECT_EQ(job.runs.load(), 200);
+    // With every worker busy, Wait runs the job itself instead of waiting for one.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<size_t> working{0};
+    std::vector<std::future<void>> busy;
+    for (size_t w = 0; w < pool.WorkerCount(); ++w)
+        busy.push_back(pool.Submit([released, &working] {
+            working.fetch_add(1);
+            released.wait();
+        }));
+    while (working.load() < pool.WorkerCount()) std::this_thread::yield();
+    Counting late;
+    pool.Start(late);
+    pool.Wait(late);
+    EXPECT_EQ(late.runs.load(), 1);
+    EXPECT_EQ(late.thread, std::this_thread::get_id());
+    release.set_value();
+    for (auto& b : busy) b.get();
 }
 
 }  // namespace
