@@ -9,7 +9,6 @@ namespace sky {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
 const std::string& Component::GetName() const { return gameObject_->GetName(); }
 bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
 

@@ -22,7 +22,7 @@ public:
     ~Component() override;
 
     [[nodiscard]] GameObject& GetGameObject() const { return *gameObject_; }
-    [[nodiscard]] Transform& GetTransform() const;
+    [[nodiscard]] Transform& GetTransform() const { return *transform_; }
     [[nodiscard]] const std::string& GetName() const;
     [[nodiscard]] bool CompareTag(std::string_view tag) const;
 
@@ -85,6 +85,7 @@ private:
     enum PhaseBit : uint8_t { kUpdate = 1, kLate = 2, kFixed = 4 };
 
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, kept here so asking for it reads no other object
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

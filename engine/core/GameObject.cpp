@@ -10,6 +10,7 @@ namespace sky {
 GameObject::GameObject(std::string name, Scene& scene) : name_(std::move(name)), scene_(&scene) {
     auto transform = std::make_unique<Transform>();
     transform->gameObject_ = this;
+    transform->transform_ = transform.get();
     transform->awoken_ = true;
     transform->skipPhases_ = Component::kUpdate | Component::kLate | Component::kFixed;
     transform_ = transform.get();
@@ -30,6 +31,7 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
+    c.transform_ = transform_;
     components_.push_back(std::move(component));
     if (activeInHierarchy_ && !destroying_) {
         c.awoken_ = true;
