@@ -34,7 +34,10 @@ const glm::mat4& Transform::GetLocalToWorldMatrix() const {
 
 glm::mat4 Transform::GetWorldToLocalMatrix() const { return glm::inverse(GetLocalToWorldMatrix()); }
 
-glm::vec3 Transform::GetPosition() const { return glm::vec3(GetLocalToWorldMatrix()[3]); }
+glm::vec3 Transform::GetPosition() const {
+    // A root's matrix holds its local position as it is: no need to build the matrix for it.
+    return parent_ ? glm::vec3(GetLocalToWorldMatrix()[3]) : localPosition_;
+}
 
 void Transform::SetPosition(const glm::vec3& p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
