@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 
 namespace sky {
 
 namespace {
 // Room for the jobs started at once before the list grows.
 constexpr size_t kStartedRoom = 16;
+// How long Wait spins for a running job before it blocks.
+constexpr auto kSpin = std::chrono::microseconds(500);
 }  // namespace
 
 JobPool::JobPool(unsigned workers) {
@@ -53,6 +56,14 @@ void JobPool::Wait(Job& job) {
         job.Run();
         return;
     }
+    if (!job.running_) return;
+    // The job is nearly always about to end: a short spin spares the wake-up of a blocked thread,
+    // which can take longer than the rest of the job.
+    lock.unlock();
+    const auto until = std::chrono::steady_clock::now() + kSpin;
+    while (job.busy_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    lock.lock();
     ran_.wait(lock, [&job] { return !job.running_; });
 }
 
@@ -65,8 +76,10 @@ void JobPool::Work() {
             started_.erase(started_.begin());
             job.queued_ = false;
             job.running_ = true;
+            job.busy_.store(true, std::memory_order_relaxed);
             lock.unlock();
             job.Run();
+            job.busy_.store(false, std::memory_order_release);
             lock.lock();
             job.running_ = false;
             ran_.notify_all();

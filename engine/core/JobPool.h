@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -28,6 +29,7 @@ public:
         friend class JobPool;
         bool queued_ = false;
         bool running_ = false;
+        std::atomic<bool> busy_{false};  // running_, for a waiter spinning without the lock
     };
 
     /// `workers` 0 takes one fewer than the machine's hardware threads (at least one).
