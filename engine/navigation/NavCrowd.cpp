@@ -181,6 +181,7 @@ bool NavCrowd::Place(NavMeshAgent& agent, const glm::vec3& point) {
     agent.crowdIndex_ = index;
     agent.partial_ = false;
     agent.arrived_ = false;
+    agent.parked_ = false;
     agent.placed_ = onMesh + glm::vec3(0, agent.baseOffset, 0);
     if (agent.updatePosition) agent.GetTransform().SetPosition(agent.placed_);
     return true;
@@ -192,6 +193,7 @@ void NavCrowd::TakeOut(NavMeshAgent& agent, bool keepDestination) {
     agent.hasDestination_ = agent.hasDestination_ && keepDestination;
     agent.partial_ = false;
     agent.arrived_ = false;
+    agent.parked_ = false;
 }
 
 bool NavCrowd::SetDestination(NavMeshAgent& agent, const glm::vec3& target) {
@@ -236,6 +238,7 @@ bool NavCrowd::SetDestination(NavMeshAgent& agent, const glm::vec3& target) {
     agent.hasDestination_ = true;
     agent.partial_ = ag->partial;
     agent.arrived_ = false;
+    agent.parked_ = false;
     return true;
 }
 
@@ -253,12 +256,13 @@ void NavCrowd::ResetPath(NavMeshAgent& agent) {
     agent.hasDestination_ = false;
     agent.partial_ = false;
     agent.arrived_ = false;
+    agent.parked_ = false;
 }
 
 bool NavCrowd::HasPath(const NavMeshAgent& agent) const {
     if (agent.crowdIndex_ < 0 || !detour_->crowd || !agent.hasDestination_) return false;
     const dtCrowdAgent* ag = detour_->crowd->getAgent(agent.crowdIndex_);
-    return ag->targetState == DT_CROWDAGENT_TARGET_VALID || ag->targetReplan;
+    return agent.parked_ || ag->targetState == DT_CROWDAGENT_TARGET_VALID || ag->targetReplan;
 }
 
 bool NavCrowd::IsPathPending(const NavMeshAgent& agent) const {
@@ -283,6 +287,7 @@ float NavCrowd::RemainingDistance(const NavMeshAgent& agent) const {
     NavMeshQueries::Detour& q = queries_.GetDetour();
     dtCrowdAgent* ag = detour_->crowd->getEditableAgent(agent.crowdIndex_);
     float remaining = 0;
+    // A parked agent keeps the corners it arrived with (the crowd leaves them alone).
     if (VisibleRemaining(*ag, remaining)) return remaining;
     const int count = ag->corridor.findCorners(q.corners.data(), q.cornerFlags.data(), q.cornerRefs.data(),
                                                NavMeshQueries::Detour::kMaxCorners, q.query.get(),
@@ -390,11 +395,18 @@ void NavCrowd::SyncParameters(NavMeshAgent& agent) {
 }
 
 void NavCrowd::PlaceTransform(NavMeshAgent& agent, float dt) {
-    const dtCrowdAgent& ag = *detour_->crowd->getAgent(agent.crowdIndex_);
+    dtCrowd& crowd = *detour_->crowd;
+    const dtCrowdAgent& ag = *crowd.getAgent(agent.crowdIndex_);
     float remaining = 0;
     if (agent.hasDestination_ && !agent.arrived_ && ag.targetState == DT_CROWDAGENT_TARGET_VALID &&
         VisibleRemaining(ag, remaining) && remaining <= agent.stoppingDistance + kArrivalSlack)
         agent.arrived_ = true;
+    // Arrived and braked to a halt (the crowd zeroes a velocity this small): with a speed of 0 it
+    // would only ever be pushed by others, which the crowd still does without a move request.
+    if (agent.arrived_ && !agent.parked_ && dtVlenSqr(ag.vel) == 0) {
+        crowd.resetMoveTarget(agent.crowdIndex_);
+        agent.parked_ = true;
+    }
     if (!agent.updatePosition) return;
     Transform& transform = agent.GetTransform();
     agent.placed_ = GlmVec(ag.npos) + glm::vec3(0, agent.baseOffset, 0);

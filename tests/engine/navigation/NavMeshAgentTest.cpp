@@ -11,6 +11,7 @@
 #include "NavTestScene.h"
 #include "engine/foundation/Log.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavigationInternals.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "support/Near.h"
 #include "support/TestWorld.h"
@@ -157,6 +158,80 @@ TEST_F(NavMeshAgentTest, StoppedAgentBrakesKeepsItsPathAndResumes) {
     world.Step(8);
     EXPECT_NEAR(Flat(agent.GetTransform().GetPosition(), {10, 0, -15}), 0, 0.3f);
 
+    agent.ResetPath();
+    EXPECT_FALSE(agent.HasPath());
+    EXPECT_EQ(agent.GetRemainingDistance(), 0);
+}
+
+/// What game code reads of an agent.
+struct Answers {
+    bool hasPath, pathPending, onMesh;
+    float remaining;
+    glm::vec3 velocity, destination, position;
+    bool operator==(const Answers&) const = default;
+};
+
+Answers Read(const NavMeshAgent& agent) {
+    return {agent.HasPath(),          agent.IsPathPending(),  agent.IsOnNavMesh(),
+            agent.GetRemainingDistance(), agent.GetVelocity(), agent.GetDestination(),
+            agent.GetTransform().GetPosition()};
+}
+
+/// True while the crowd still works on the agent's move request.
+bool HasMoveRequest(const NavMeshAgent& agent) {
+    dtCrowd* crowd = DetourCrowd(NavigationWorld::Get());
+    for (int i = 0; i < crowd->getAgentCount(); ++i) {
+        const dtCrowdAgent* ag = crowd->getAgent(i);
+        if (ag->active && Flat(GlmVec(ag->npos), agent.GetTransform().GetPosition()) < 1e-3f)
+            return ag->targetState != DT_CROWDAGENT_TARGET_NONE;
+    }
+    ADD_FAILURE() << "the agent is not in the crowd";
+    return false;
+}
+
+TEST_F(NavMeshAgentTest, ArrivedAgentLeavesTheCrowdsRequestStillStandsInTheWayAndWalksAgain) {
+    NavMeshAgent& agent = MakeAgent({-10, 0, -15});
+    agent.stoppingDistance = 1;
+    ASSERT_TRUE(agent.SetDestination({-4, 0, -15}));
+    int frames = 0;
+    while (HasMoveRequest(agent) && frames < 60 * 6) {
+        world.Frames(1);
+        ++frames;
+    }
+    ASSERT_FALSE(HasMoveRequest(agent)) << "still on its move request after arriving";
+    const Answers arrived = Read(agent);
+    EXPECT_TRUE(arrived.hasPath);
+    EXPECT_FALSE(arrived.pathPending);
+    EXPECT_TRUE(arrived.onMesh);
+    EXPECT_NEAR(arrived.remaining, 1, 0.1f);
+    EXPECT_EQ(arrived.velocity, glm::vec3(0));
+    EXPECT_NEAR(Flat(arrived.destination, {-4, 0, -15}), 0, 0.3f);
+    world.Step(1);
+    EXPECT_EQ(Read(agent), arrived);
+
+    // Another agent walking through the spot goes round it (or pushes it): it is still a body.
+    NavMeshAgent& walker = MakeAgent({-9, 0, -15});
+    ASSERT_TRUE(walker.SetDestination({-1, 0, -15}));
+    float closest = 1e9f;
+    for (int frame = 0; frame < 60 * 5; ++frame) {
+        world.Frames(1);
+        closest = std::min(closest, Flat(agent.GetTransform().GetPosition(), walker.GetTransform().GetPosition()));
+    }
+    EXPECT_GT(closest, agent.radius + walker.radius - 0.15f);
+    EXPECT_TRUE(agent.HasPath());
+    EXPECT_EQ(agent.GetVelocity(), glm::vec3(0));
+
+    // A new destination puts it back on a request, stopped or not.
+    agent.isStopped = true;
+    ASSERT_TRUE(agent.SetDestination({-10, 0, -5}));
+    EXPECT_TRUE(HasMoveRequest(agent));
+    world.Step(1);
+    EXPECT_LT(Flat(agent.GetTransform().GetPosition(), {-4, 0, -15}), 2.0f);
+    agent.isStopped = false;
+    world.Step(8);
+    EXPECT_NEAR(Flat(agent.GetTransform().GetPosition(), {-10, 0, -5}), agent.stoppingDistance, 0.3f);
+    EXPECT_FALSE(HasMoveRequest(agent));
+    EXPECT_TRUE(agent.HasPath());
     agent.ResetPath();
     EXPECT_FALSE(agent.HasPath());
     EXPECT_EQ(agent.GetRemainingDistance(), 0);
