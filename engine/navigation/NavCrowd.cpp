@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -322,11 +323,16 @@ void NavCrowd::Remove(NavMeshAgent& agent) {
 void NavCrowd::Step(float dt) {
     Detour& d = *detour_;
     if (!d.crowd) return;
+    // Far from the player's eye nobody sees agents weave round each other: separation suffices.
+    glm::vec3 eye(0.0f);
+    const float far = settings_.farAvoidanceDistance;
+    const float farSquared =
+        far > 0 && viewPoint_ && viewPoint_(eye) ? far * far : std::numeric_limits<float>::infinity();
     for (const Ref<NavMeshAgent>& ref : agents_) {
         NavMeshAgent* agent = ref.Get();
         if (!agent || agent->crowdIndex_ < 0) continue;
         if (agent->updatePosition) FollowOutsideMove(*agent);
-        if (agent->crowdIndex_ >= 0) SyncParameters(*agent);
+        if (agent->crowdIndex_ >= 0) SyncParameters(*agent, eye, farSquared);
     }
     if (dt > 0) d.crowd->update(dt, nullptr);
     for (const Ref<NavMeshAgent>& ref : agents_) {
@@ -359,7 +365,7 @@ void NavCrowd::FollowOutsideMove(NavMeshAgent& agent) {
     if (Place(agent, onMesh)) ResumeDestination(agent);
 }
 
-void NavCrowd::SyncParameters(NavMeshAgent& agent) {
+void NavCrowd::SyncParameters(NavMeshAgent& agent, const glm::vec3& eye, float farSquared) {
     Detour& d = *detour_;
     const dtCrowdAgent& ag = *d.crowd->getAgent(agent.crowdIndex_);
     float maxSpeed = Sanitized(agent.speed, 0);
@@ -385,7 +391,8 @@ void NavCrowd::SyncParameters(NavMeshAgent& agent) {
     const float desiredSpeed = ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY ? dtVlen(ag.targetPos)
                                : ag.targetState == DT_CROWDAGENT_TARGET_NONE   ? ag.desiredSpeed
                                                                                : maxSpeed;
-    if (agent.obstacleAvoidance != NavAvoidance::None && desiredSpeed > 0) {
+    const bool far = dtVdistSqr(ag.npos, DetourVec(eye)) > farSquared;
+    if (agent.obstacleAvoidance != NavAvoidance::None && desiredSpeed > 0 && !far) {
         params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         params.obstacleAvoidanceType =
             static_cast<unsigned char>(std::clamp(static_cast<int>(agent.obstacleAvoidance) - 1, 0, 3));

@@ -19,6 +19,8 @@ class NavCrowd {
 public:
     /// DetourCrowd and its query filters (see NavigationInternals.h).
     struct Detour;
+    /// Where the player looks from into `eye`; false when nobody looks (no main camera).
+    using ViewPoint = bool (*)(glm::vec3& eye);
 
     /// A crowd walking the mesh of `queries`, set up by `settings` (both the world's, outliving this).
     NavCrowd(const NavigationSettings& settings, NavMeshQueries& queries);
@@ -33,6 +35,9 @@ public:
     void Stop();
     /// Costs the agents' filters walk by.
     void SetAreaCosts(const NavMeshQueries::AreaCosts& costs);
+    /// Agents farther than the settings' farAvoidanceDistance from this point steer by separation
+    /// alone; nullptr (the default) leaves every agent its own avoidance. Set by the render module.
+    void SetViewPoint(ViewPoint viewPoint) { viewPoint_ = viewPoint; }
 
     /// Registers an agent and puts it on the mesh when there is one.
     void Add(NavMeshAgent& agent);
@@ -80,8 +85,9 @@ private:
     int FilterSlot(int mask);
     /// Follows game code that moved the agent's transform: slides it along the mesh, or warps it.
     void FollowOutsideMove(NavMeshAgent& agent);
-    /// Hands the agent's fields (and its braking speed) to the crowd.
-    void SyncParameters(NavMeshAgent& agent);
+    /// Hands the agent's fields (and its braking speed) to the crowd; no avoidance sampling when it
+    /// is farther than sqrt(`farSquared`) from `eye`.
+    void SyncParameters(NavMeshAgent& agent, const glm::vec3& eye, float farSquared);
     /// Puts the transform where the crowd moved the agent and turns it towards its velocity.
     void PlaceTransform(NavMeshAgent& agent, float dt);
 
@@ -89,6 +95,7 @@ private:
     NavMeshQueries& queries_;
     std::unique_ptr<Detour> detour_;
     std::vector<Ref<NavMeshAgent>> agents_;
+    ViewPoint viewPoint_ = nullptr;
 };
 
 }  // namespace sky

@@ -13,6 +13,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavigationInternals.h"
 #include "engine/navigation/NavigationWorld.h"
+#include "engine/render/Camera.h"
 #include "support/Near.h"
 #include "support/TestWorld.h"
 
@@ -177,16 +178,27 @@ Answers Read(const NavMeshAgent& agent) {
             agent.GetTransform().GetPosition()};
 }
 
-/// True while the crowd still works on the agent's move request.
-bool HasMoveRequest(const NavMeshAgent& agent) {
+/// The crowd's record of the agent (found where the agent stands).
+const dtCrowdAgent* CrowdAgentOf(const NavMeshAgent& agent) {
     dtCrowd* crowd = DetourCrowd(NavigationWorld::Get());
     for (int i = 0; i < crowd->getAgentCount(); ++i) {
         const dtCrowdAgent* ag = crowd->getAgent(i);
-        if (ag->active && Flat(GlmVec(ag->npos), agent.GetTransform().GetPosition()) < 1e-3f)
-            return ag->targetState != DT_CROWDAGENT_TARGET_NONE;
+        if (ag->active && Flat(GlmVec(ag->npos), agent.GetTransform().GetPosition()) < 1e-3f) return ag;
     }
     ADD_FAILURE() << "the agent is not in the crowd";
-    return false;
+    return nullptr;
+}
+
+/// True while the crowd still works on the agent's move request.
+bool HasMoveRequest(const NavMeshAgent& agent) {
+    const dtCrowdAgent* ag = CrowdAgentOf(agent);
+    return ag && ag->targetState != DT_CROWDAGENT_TARGET_NONE;
+}
+
+/// True when the crowd samples velocities round the agent's neighbours.
+bool SamplesAvoidance(const NavMeshAgent& agent) {
+    const dtCrowdAgent* ag = CrowdAgentOf(agent);
+    return ag && (ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0;
 }
 
 TEST_F(NavMeshAgentTest, ArrivedAgentLeavesTheCrowdsRequestStillStandsInTheWayAndWalksAgain) {
@@ -235,6 +247,42 @@ TEST_F(NavMeshAgentTest, ArrivedAgentLeavesTheCrowdsRequestStillStandsInTheWayAn
     agent.ResetPath();
     EXPECT_FALSE(agent.HasPath());
     EXPECT_EQ(agent.GetRemainingDistance(), 0);
+}
+
+TEST_F(NavMeshAgentTest, AgentsFarFromTheMainCameraSteerBySeparationAlone) {
+    NavigationSettings settings = NavigationWorld::Get().GetSettings();
+    settings.farAvoidanceDistance = 20;
+    ASSERT_TRUE(NavigationWorld::Get().SetSettings(settings));
+    NavMeshAgent& near = MakeAgent({-10, 0, -15});
+    NavMeshAgent& far = MakeAgent({10, 0, 15});
+    near.obstacleAvoidance = NavAvoidance::High;
+    ASSERT_TRUE(near.SetDestination({-10, 0, 15}));
+    ASSERT_TRUE(far.SetDestination({10, 0, -15}));
+    GameObject& eye = world.Make("Eye");
+    eye.SetActive(false);
+    eye.GetTransform().SetPosition({-15, 2, -15});
+    eye.AddComponent<Camera>();
+    world.Frames(1);
+    EXPECT_TRUE(SamplesAvoidance(near));
+    EXPECT_TRUE(SamplesAvoidance(far)) << "no camera: nothing changes";
+
+    eye.SetActive(true);  // a camera that is not the main one
+    world.Frames(1);
+    EXPECT_TRUE(SamplesAvoidance(far));
+    eye.SetTag("MainCamera");
+    world.Frames(1);
+    EXPECT_TRUE(SamplesAvoidance(near));
+    EXPECT_FALSE(SamplesAvoidance(far));
+    // The camera moves to the other side: the two swap.
+    eye.GetTransform().SetPosition({15, 2, 15});
+    world.Frames(1);
+    EXPECT_FALSE(SamplesAvoidance(near));
+    EXPECT_TRUE(SamplesAvoidance(far));
+    settings.farAvoidanceDistance = 0;
+    ASSERT_TRUE(NavigationWorld::Get().SetSettings(settings));
+    world.Frames(1);
+    EXPECT_TRUE(SamplesAvoidance(near));
+    EXPECT_TRUE(SamplesAvoidance(far));
 }
 
 TEST_F(NavMeshAgentTest, TurnsTowardsItsVelocityOnlyWhenAsked) {
