@@ -367,7 +367,7 @@ void NavCrowd::FollowOutsideMove(NavMeshAgent& agent) {
 
 void NavCrowd::SyncParameters(NavMeshAgent& agent, const glm::vec3& eye, float farSquared) {
     Detour& d = *detour_;
-    const dtCrowdAgent& ag = *d.crowd->getAgent(agent.crowdIndex_);
+    dtCrowdAgent& ag = *d.crowd->getEditableAgent(agent.crowdIndex_);
     float maxSpeed = Sanitized(agent.speed, 0);
     float remaining = 0;
     if (agent.isStopped || agent.arrived_) {
@@ -377,7 +377,9 @@ void NavCrowd::SyncParameters(NavMeshAgent& agent, const glm::vec3& eye, float f
         maxSpeed =
             std::min(maxSpeed, std::sqrt(2 * kBrakingShare * Sanitized(agent.acceleration, 0) * braking));
     }
-    dtCrowdAgentParams params = ag.params;
+    // Written in place: the crowd's updateAgentParameters is a copy of the whole block, and the
+    // block went through a copy of its own here before that.
+    dtCrowdAgentParams& params = ag.params;
     params.radius = Sanitized(agent.radius, 0.01f);
     params.height = Sanitized(agent.height, 0.01f);
     params.maxAcceleration = Sanitized(agent.acceleration, 0);
@@ -398,7 +400,6 @@ void NavCrowd::SyncParameters(NavMeshAgent& agent, const glm::vec3& eye, float f
             static_cast<unsigned char>(std::clamp(static_cast<int>(agent.obstacleAvoidance) - 1, 0, 3));
     }
     params.queryFilterType = static_cast<unsigned char>(FilterSlot(agent.areaMask));
-    d.crowd->updateAgentParameters(agent.crowdIndex_, &params);
 }
 
 void NavCrowd::PlaceTransform(NavMeshAgent& agent, float dt) {
@@ -416,8 +417,12 @@ void NavCrowd::PlaceTransform(NavMeshAgent& agent, float dt) {
     }
     if (!agent.updatePosition) return;
     Transform& transform = agent.GetTransform();
-    agent.placed_ = GlmVec(ag.npos) + glm::vec3(0, agent.baseOffset, 0);
-    transform.SetPosition(agent.placed_);
+    const glm::vec3 placed = GlmVec(ag.npos) + glm::vec3(0, agent.baseOffset, 0);
+    // A root already standing there (an agent at rest nobody pushed) is left alone: writing the
+    // same position would still mark every transform of its figure as moved.
+    if (transform.GetParent() || placed != agent.placed_ || transform.GetLocalPosition() != placed)
+        transform.SetPosition(placed);
+    agent.placed_ = placed;
 
     const glm::vec2 flat(ag.vel[0], ag.vel[2]);
     if (!agent.updateRotation || glm::dot(flat, flat) < kTurnSpeed * kTurnSpeed) return;
