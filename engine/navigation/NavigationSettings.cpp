@@ -32,8 +32,9 @@ void NavigationSettings::Validate(LoadContext& ctx) const {
         !NotNegative(ctx, "detailSampleDistance", detailSampleDistance) ||
         !NotNegative(ctx, "detailSampleMaxError", detailSampleMaxError) ||
         !Positive(ctx, "maxAgentRadius", maxAgentRadius) ||
-        !NotNegative(ctx, "farAvoidanceDistance", farAvoidanceDistance) || !Positive(ctx, "queryExtents", queryExtents.x) ||
-        !Positive(ctx, "queryExtents", queryExtents.y) || !Positive(ctx, "queryExtents", queryExtents.z))
+        !NotNegative(ctx, "farAvoidanceDistance", farAvoidanceDistance) ||
+        !Positive(ctx, "queryExtents", queryExtents.x) || !Positive(ctx, "queryExtents", queryExtents.y) ||
+        !Positive(ctx, "queryExtents", queryExtents.z))
         return;
     if (cellSize < kSmallestCell)
         ctx.FailAt("cellSize", fmt::format("{} must be {} or more", cellSize, kSmallestCell));

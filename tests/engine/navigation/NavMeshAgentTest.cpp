@@ -173,8 +173,12 @@ struct Answers {
 };
 
 Answers Read(const NavMeshAgent& agent) {
-    return {agent.HasPath(),          agent.IsPathPending(),  agent.IsOnNavMesh(),
-            agent.GetRemainingDistance(), agent.GetVelocity(), agent.GetDestination(),
+    return {agent.HasPath(),
+            agent.IsPathPending(),
+            agent.IsOnNavMesh(),
+            agent.GetRemainingDistance(),
+            agent.GetVelocity(),
+            agent.GetDestination(),
             agent.GetTransform().GetPosition()};
 }
 
@@ -227,7 +231,8 @@ TEST_F(NavMeshAgentTest, ArrivedAgentLeavesTheCrowdsRequestStillStandsInTheWayAn
     float closest = 1e9f;
     for (int frame = 0; frame < 60 * 5; ++frame) {
         world.Frames(1);
-        closest = std::min(closest, Flat(agent.GetTransform().GetPosition(), walker.GetTransform().GetPosition()));
+        closest =
+            std::min(closest, Flat(agent.GetTransform().GetPosition(), walker.GetTransform().GetPosition()));
     }
     EXPECT_GT(closest, agent.radius + walker.radius - 0.15f);
     EXPECT_TRUE(agent.HasPath());
