@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -186,6 +187,7 @@ bool NavCrowd::Place(NavMeshAgent& agent, const glm::vec3& point) {
     agent.crowdIndex_ = index;
     agent.partial_ = false;
     agent.arrived_ = false;
+    agent.parked_ = false;
     agent.placed_ = onMesh + glm::vec3(0, agent.baseOffset, 0);
     if (agent.updatePosition) agent.GetTransform().SetPosition(agent.placed_);
     return true;
@@ -197,6 +199,7 @@ void NavCrowd::TakeOut(NavMeshAgent& agent, bool keepDestination) {
     agent.hasDestination_ = agent.hasDestination_ && keepDestination;
     agent.partial_ = false;
     agent.arrived_ = false;
+    agent.parked_ = false;
 }
 
 bool NavCrowd::SetDestination(NavMeshAgent& agent, const glm::vec3& target) {
@@ -242,6 +245,7 @@ bool NavCrowd::SetDestination(NavMeshAgent& agent, const glm::vec3& target) {
     agent.hasDestination_ = true;
     agent.partial_ = ag->partial;
     agent.arrived_ = false;
+    agent.parked_ = false;
     return true;
 }
 
@@ -261,13 +265,14 @@ void NavCrowd::ResetPath(NavMeshAgent& agent) {
     agent.hasDestination_ = false;
     agent.partial_ = false;
     agent.arrived_ = false;
+    agent.parked_ = false;
 }
 
 bool NavCrowd::HasPath(const NavMeshAgent& agent) const {
     Settle();
     if (agent.crowdIndex_ < 0 || !detour_->crowd || !agent.hasDestination_) return false;
     const dtCrowdAgent* ag = detour_->crowd->getAgent(agent.crowdIndex_);
-    return ag->targetState == DT_CROWDAGENT_TARGET_VALID || ag->targetReplan;
+    return agent.parked_ || ag->targetState == DT_CROWDAGENT_TARGET_VALID || ag->targetReplan;
 }
 
 bool NavCrowd::IsPathPending(const NavMeshAgent& agent) const {
@@ -296,6 +301,7 @@ float NavCrowd::RemainingDistance(const NavMeshAgent& agent) const {
     NavMeshQueries::Detour& q = queries_.GetDetour();
     dtCrowdAgent* ag = detour_->crowd->getEditableAgent(agent.crowdIndex_);
     float remaining = 0;
+    // A parked agent keeps the corners it arrived with (the crowd leaves them alone).
     if (VisibleRemaining(*ag, remaining)) return remaining;
     const int count = ag->corridor.findCorners(q.corners.data(), q.cornerFlags.data(), q.cornerRefs.data(),
                                                NavMeshQueries::Detour::kMaxCorners, q.query.get(),
@@ -333,15 +339,21 @@ void NavCrowd::Begin(float dt, JobPool* jobs) {
     Settle();
     Detour& d = *detour_;
     if (!d.crowd) return;
+    // Far from the player's eye nobody sees agents weave round each other: separation suffices.
+    glm::vec3 eye(0.0f);
+    const float far = settings_.farAvoidanceDistance;
+    const float farSquared =
+        far > 0 && viewPoint_ && viewPoint_(eye) ? far * far : std::numeric_limits<float>::infinity();
     began_.resize(agents_.size());
     for (size_t i = 0; i < agents_.size(); ++i) {
         NavMeshAgent* agent = agents_[i].Get();
         if (!agent || agent->crowdIndex_ < 0) continue;
         if (agent->updatePosition) FollowOutsideMove(*agent);
         if (agent->crowdIndex_ < 0) continue;
-        SyncParameters(*agent);
+        SyncParameters(*agent, eye, farSquared);
         const Transform& t = agent->GetTransform();
-        began_[i] = t.GetParent() ? Pose{t.GetPosition(), t.GetRotation()} : Pose{t.GetLocalPosition(), t.GetLocalRotation()};
+        began_[i] = t.GetParent() ? Pose{t.GetPosition(), t.GetRotation()}
+                                  : Pose{t.GetLocalPosition(), t.GetLocalRotation()};
     }
     stepping_ = true;
     update_.crowd = this;
@@ -400,9 +412,9 @@ void NavCrowd::FollowOutsideMove(NavMeshAgent& agent) {
     if (Place(agent, onMesh)) ResumeDestination(agent);
 }
 
-void NavCrowd::SyncParameters(NavMeshAgent& agent) {
+void NavCrowd::SyncParameters(NavMeshAgent& agent, const glm::vec3& eye, float farSquared) {
     Detour& d = *detour_;
-    const dtCrowdAgent& ag = *d.crowd->getAgent(agent.crowdIndex_);
+    dtCrowdAgent& ag = *d.crowd->getEditableAgent(agent.crowdIndex_);
     float maxSpeed = Sanitized(agent.speed, 0);
     float remaining = 0;
     if (agent.isStopped || agent.arrived_) {
@@ -412,7 +424,9 @@ void NavCrowd::SyncParameters(NavMeshAgent& agent) {
         maxSpeed =
             std::min(maxSpeed, std::sqrt(2 * kBrakingShare * Sanitized(agent.acceleration, 0) * braking));
     }
-    dtCrowdAgentParams params = ag.params;
+    // Written in place: the crowd's updateAgentParameters is a copy of the whole block, and the
+    // block went through a copy of its own here before that.
+    dtCrowdAgentParams& params = ag.params;
     params.radius = Sanitized(agent.radius, 0.01f);
     params.height = Sanitized(agent.height, 0.01f);
     params.maxAcceleration = Sanitized(agent.acceleration, 0);
@@ -426,27 +440,38 @@ void NavCrowd::SyncParameters(NavMeshAgent& agent) {
     const float desiredSpeed = ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY ? dtVlen(ag.targetPos)
                                : ag.targetState == DT_CROWDAGENT_TARGET_NONE   ? ag.desiredSpeed
                                                                                : maxSpeed;
-    if (agent.obstacleAvoidance != NavAvoidance::None && desiredSpeed > 0) {
+    const bool far = dtVdistSqr(ag.npos, DetourVec(eye)) > farSquared;
+    if (agent.obstacleAvoidance != NavAvoidance::None && desiredSpeed > 0 && !far) {
         params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         params.obstacleAvoidanceType =
             static_cast<unsigned char>(std::clamp(static_cast<int>(agent.obstacleAvoidance) - 1, 0, 3));
     }
     params.queryFilterType = static_cast<unsigned char>(FilterSlot(agent.areaMask));
-    d.crowd->updateAgentParameters(agent.crowdIndex_, &params);
 }
 
 void NavCrowd::PlaceTransform(NavMeshAgent& agent, float dt, bool placing, bool turning) {
-    const dtCrowdAgent& ag = *detour_->crowd->getAgent(agent.crowdIndex_);
+    dtCrowd& crowd = *detour_->crowd;
+    const dtCrowdAgent& ag = *crowd.getAgent(agent.crowdIndex_);
     float remaining = 0;
     if (agent.hasDestination_ && !agent.arrived_ && ag.targetState == DT_CROWDAGENT_TARGET_VALID &&
         VisibleRemaining(ag, remaining) && remaining <= agent.stoppingDistance + kArrivalSlack)
         agent.arrived_ = true;
+    // Arrived and braked to a halt (the crowd zeroes a velocity this small): with a speed of 0 it
+    // would only ever be pushed by others, which the crowd still does without a move request.
+    if (agent.arrived_ && !agent.parked_ && dtVlenSqr(ag.vel) == 0) {
+        crowd.resetMoveTarget(agent.crowdIndex_);
+        agent.parked_ = true;
+    }
     if (!agent.updatePosition) return;
     Transform& transform = agent.GetTransform();
-    agent.placed_ = GlmVec(ag.npos) + glm::vec3(0, agent.baseOffset, 0);
-    // Game code that placed or turned the transform during the step keeps that; the next step
-    // follows it.
-    if (placing) transform.SetPosition(agent.placed_);
+    const glm::vec3 placed = GlmVec(ag.npos) + glm::vec3(0, agent.baseOffset, 0);
+    // Game code that placed the transform during the step keeps that place (the next step follows
+    // it). A root already standing there (an agent at rest nobody pushed) is left alone: writing
+    // the same position would still mark every transform of its figure as moved.
+    if (placing &&
+        (transform.GetParent() || placed != agent.placed_ || transform.GetLocalPosition() != placed))
+        transform.SetPosition(placed);
+    agent.placed_ = placed;
 
     const glm::vec2 flat(ag.vel[0], ag.vel[2]);
     if (!turning || !agent.updateRotation || glm::dot(flat, flat) < kTurnSpeed * kTurnSpeed) return;

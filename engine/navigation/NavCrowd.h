@@ -23,6 +23,8 @@ class NavCrowd {
 public:
     /// DetourCrowd and its query filters (see NavigationInternals.h).
     struct Detour;
+    /// Where the player looks from into `eye`; false when nobody looks (no main camera).
+    using ViewPoint = bool (*)(glm::vec3& eye);
 
     /// A crowd walking the mesh of `queries`, set up by `settings` (both the world's, outliving this).
     NavCrowd(const NavigationSettings& settings, NavMeshQueries& queries);
@@ -37,6 +39,9 @@ public:
     void Stop();
     /// Costs the agents' filters walk by.
     void SetAreaCosts(const NavMeshQueries::AreaCosts& costs);
+    /// Agents farther than the settings' farAvoidanceDistance from this point steer by separation
+    /// alone; nullptr (the default) leaves every agent its own avoidance. Set by the render module.
+    void SetViewPoint(ViewPoint viewPoint) { viewPoint_ = viewPoint; }
 
     /// Registers an agent and puts it on the mesh when there is one.
     void Add(NavMeshAgent& agent);
@@ -112,8 +117,9 @@ private:
     int FilterSlot(int mask);
     /// Follows game code that moved the agent's transform: slides it along the mesh, or warps it.
     void FollowOutsideMove(NavMeshAgent& agent);
-    /// Hands the agent's fields (and its braking speed) to the crowd.
-    void SyncParameters(NavMeshAgent& agent);
+    /// Hands the agent's fields (and its braking speed) to the crowd; no avoidance sampling when it
+    /// is farther than sqrt(`farSquared`) from `eye`.
+    void SyncParameters(NavMeshAgent& agent, const glm::vec3& eye, float farSquared);
     /// Puts the transform where the crowd moved the agent (when `placing`) and turns it towards its
     /// velocity (when `turning`).
     void PlaceTransform(NavMeshAgent& agent, float dt, bool placing, bool turning);
@@ -126,6 +132,7 @@ private:
     JobPool* worker_ = nullptr;  // running update_, or nullptr
     bool stepping_ = false;
     std::vector<Pose> began_;  // by agents_ index, for the step under way
+    ViewPoint viewPoint_ = nullptr;
 };
 
 }  // namespace sky

@@ -83,6 +83,9 @@ private:
     bool hasDestination_ = false;
     bool partial_ = false;
     bool arrived_ = false;
+    /// Arrived and at rest: off the crowd's move request (which costs every step), still counted
+    /// as on its path.
+    bool parked_ = false;
 };
 
 }  // namespace sky

@@ -31,8 +31,10 @@ void NavigationSettings::Validate(LoadContext& ctx) const {
         !NotNegative(ctx, "maxEdgeLength", maxEdgeLength) || !Positive(ctx, "maxEdgeError", maxEdgeError) ||
         !NotNegative(ctx, "detailSampleDistance", detailSampleDistance) ||
         !NotNegative(ctx, "detailSampleMaxError", detailSampleMaxError) ||
-        !Positive(ctx, "maxAgentRadius", maxAgentRadius) || !Positive(ctx, "queryExtents", queryExtents.x) ||
-        !Positive(ctx, "queryExtents", queryExtents.y) || !Positive(ctx, "queryExtents", queryExtents.z))
+        !Positive(ctx, "maxAgentRadius", maxAgentRadius) ||
+        !NotNegative(ctx, "farAvoidanceDistance", farAvoidanceDistance) ||
+        !Positive(ctx, "queryExtents", queryExtents.x) || !Positive(ctx, "queryExtents", queryExtents.y) ||
+        !Positive(ctx, "queryExtents", queryExtents.z))
         return;
     if (cellSize < kSmallestCell)
         ctx.FailAt("cellSize", fmt::format("{} must be {} or more", cellSize, kSmallestCell));
@@ -98,6 +100,7 @@ SKY_RECORD(NavigationSettings) {
         .Field("queryExtents", &NavigationSettings::queryExtents)
         .Field("maxAgents", &NavigationSettings::maxAgents)
         .Field("maxAgentRadius", &NavigationSettings::maxAgentRadius)
+        .Field("farAvoidanceDistance", &NavigationSettings::farAvoidanceDistance)
         .Field("areaNames", &NavigationSettings::areaNames)
         .Field("areaCosts", &NavigationSettings::areaCosts);
 }

@@ -60,6 +60,9 @@ struct NavigationSettings {
     int maxAgents = 256;
     /// Radius the crowd plans its neighbour grid for.
     float maxAgentRadius = 2.0f;
+    /// Agents farther than this from the main camera steer by separation alone, without sampling
+    /// velocities round each other; 0 keeps every agent's own avoidance everywhere.
+    float farAvoidanceDistance = 60.0f;
     /// Names of areas 0, 1, 2 ... in order; areas past the list have none.
     std::vector<std::string> areaNames{"Walkable", "Not Walkable", "Jump"};
     /// Path cost per unit length of areas 0, 1, 2 ... in order; areas past the list cost 1.

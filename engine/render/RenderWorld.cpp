@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/navigation/NavigationWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
@@ -11,7 +13,23 @@
 namespace sky {
 namespace {
 const bool kRegistered = ModuleCatalog::Add<RenderWorld>(ModuleOrder::kRenderWorld);
+
+bool MainCameraPosition(glm::vec3& eye) {
+    const Camera* camera = Camera::GetMain();
+    if (!camera) return false;
+    eye = camera->GetTransform().GetPosition();
+    return true;
+}
 }  // namespace
+
+RenderWorld::RenderWorld() {
+    if (NavigationWorld* navigation = NavigationWorld::TryGet())
+        navigation->GetCrowd().SetViewPoint(&MainCameraPosition);
+}
+
+RenderWorld::~RenderWorld() {
+    if (NavigationWorld* navigation = NavigationWorld::TryGet()) navigation->GetCrowd().SetViewPoint(nullptr);
+}
 
 void RenderWorld::Add(Renderer& renderer) {
     if (renderer.worldIndex_ >= 0) return;

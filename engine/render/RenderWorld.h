@@ -19,6 +19,12 @@ public:
     /// The running module; nullptr without a runtime.
     [[nodiscard]] static RenderWorld* TryGet() { return ModuleSlot<RenderWorld>::instance; }
 
+    /// Shows the navigation crowd where the main camera is, for its avoidance by distance.
+    RenderWorld();
+    ~RenderWorld() override;
+    RenderWorld(const RenderWorld&) = delete;
+    RenderWorld& operator=(const RenderWorld&) = delete;
+
     /// Enabled renderers, in no particular order.
     [[nodiscard]] const std::vector<Renderer*>& GetRenderers() const { return renderers_; }
     /// Enabled cameras, in the order they were enabled.

@@ -16,7 +16,9 @@
 #include "NavTestScene.h"
 #include "engine/foundation/Log.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavigationInternals.h"
 #include "engine/navigation/NavigationWorld.h"
+#include "engine/render/Camera.h"
 #include "support/Near.h"
 #include "support/TestWorld.h"
 
@@ -165,6 +167,132 @@ TEST_F(NavMeshAgentTest, StoppedAgentBrakesKeepsItsPathAndResumes) {
     agent.ResetPath();
     EXPECT_FALSE(agent.HasPath());
     EXPECT_EQ(agent.GetRemainingDistance(), 0);
+}
+
+/// What game code reads of an agent.
+struct Answers {
+    bool hasPath, pathPending, onMesh;
+    float remaining;
+    glm::vec3 velocity, destination, position;
+    bool operator==(const Answers&) const = default;
+};
+
+Answers Read(const NavMeshAgent& agent) {
+    return {agent.HasPath(),
+            agent.IsPathPending(),
+            agent.IsOnNavMesh(),
+            agent.GetRemainingDistance(),
+            agent.GetVelocity(),
+            agent.GetDestination(),
+            agent.GetTransform().GetPosition()};
+}
+
+/// The crowd's record of the agent (found where the agent stands).
+const dtCrowdAgent* CrowdAgentOf(const NavMeshAgent& agent) {
+    dtCrowd* crowd = DetourCrowd(NavigationWorld::Get());
+    for (int i = 0; i < crowd->getAgentCount(); ++i) {
+        const dtCrowdAgent* ag = crowd->getAgent(i);
+        if (ag->active && Flat(GlmVec(ag->npos), agent.GetTransform().GetPosition()) < 1e-3f) return ag;
+    }
+    ADD_FAILURE() << "the agent is not in the crowd";
+    return nullptr;
+}
+
+/// True while the crowd still works on the agent's move request.
+bool HasMoveRequest(const NavMeshAgent& agent) {
+    const dtCrowdAgent* ag = CrowdAgentOf(agent);
+    return ag && ag->targetState != DT_CROWDAGENT_TARGET_NONE;
+}
+
+/// True when the crowd samples velocities round the agent's neighbours.
+bool SamplesAvoidance(const NavMeshAgent& agent) {
+    const dtCrowdAgent* ag = CrowdAgentOf(agent);
+    return ag && (ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0;
+}
+
+TEST_F(NavMeshAgentTest, ArrivedAgentLeavesTheCrowdsRequestStillStandsInTheWayAndWalksAgain) {
+    NavMeshAgent& agent = MakeAgent({-10, 0, -15});
+    agent.stoppingDistance = 1;
+    ASSERT_TRUE(agent.SetDestination({-4, 0, -15}));
+    int frames = 0;
+    while (HasMoveRequest(agent) && frames < 60 * 6) {
+        world.Frames(1);
+        ++frames;
+    }
+    ASSERT_FALSE(HasMoveRequest(agent)) << "still on its move request after arriving";
+    const Answers arrived = Read(agent);
+    EXPECT_TRUE(arrived.hasPath);
+    EXPECT_FALSE(arrived.pathPending);
+    EXPECT_TRUE(arrived.onMesh);
+    EXPECT_NEAR(arrived.remaining, 1, 0.1f);
+    EXPECT_EQ(arrived.velocity, glm::vec3(0));
+    EXPECT_NEAR(Flat(arrived.destination, {-4, 0, -15}), 0, 0.3f);
+    world.Step(1);
+    EXPECT_EQ(Read(agent), arrived);
+
+    // Another agent walking through the spot goes round it (or pushes it): it is still a body.
+    NavMeshAgent& walker = MakeAgent({-9, 0, -15});
+    ASSERT_TRUE(walker.SetDestination({-1, 0, -15}));
+    float closest = 1e9f;
+    for (int frame = 0; frame < 60 * 5; ++frame) {
+        world.Frames(1);
+        closest =
+            std::min(closest, Flat(agent.GetTransform().GetPosition(), walker.GetTransform().GetPosition()));
+    }
+    EXPECT_GT(closest, agent.radius + walker.radius - 0.15f);
+    EXPECT_TRUE(agent.HasPath());
+    EXPECT_EQ(agent.GetVelocity(), glm::vec3(0));
+
+    // A new destination puts it back on a request, stopped or not.
+    agent.isStopped = true;
+    ASSERT_TRUE(agent.SetDestination({-10, 0, -5}));
+    EXPECT_TRUE(HasMoveRequest(agent));
+    world.Step(1);
+    EXPECT_LT(Flat(agent.GetTransform().GetPosition(), {-4, 0, -15}), 2.0f);
+    agent.isStopped = false;
+    world.Step(8);
+    EXPECT_NEAR(Flat(agent.GetTransform().GetPosition(), {-10, 0, -5}), agent.stoppingDistance, 0.3f);
+    EXPECT_FALSE(HasMoveRequest(agent));
+    EXPECT_TRUE(agent.HasPath());
+    agent.ResetPath();
+    EXPECT_FALSE(agent.HasPath());
+    EXPECT_EQ(agent.GetRemainingDistance(), 0);
+}
+
+TEST_F(NavMeshAgentTest, AgentsFarFromTheMainCameraSteerBySeparationAlone) {
+    NavigationSettings settings = NavigationWorld::Get().GetSettings();
+    settings.farAvoidanceDistance = 20;
+    ASSERT_TRUE(NavigationWorld::Get().SetSettings(settings));
+    NavMeshAgent& near = MakeAgent({-10, 0, -15});
+    NavMeshAgent& far = MakeAgent({10, 0, 15});
+    near.obstacleAvoidance = NavAvoidance::High;
+    ASSERT_TRUE(near.SetDestination({-10, 0, 15}));
+    ASSERT_TRUE(far.SetDestination({10, 0, -15}));
+    GameObject& eye = world.Make("Eye");
+    eye.SetActive(false);
+    eye.GetTransform().SetPosition({-15, 2, -15});
+    eye.AddComponent<Camera>();
+    world.Frames(1);
+    EXPECT_TRUE(SamplesAvoidance(near));
+    EXPECT_TRUE(SamplesAvoidance(far)) << "no camera: nothing changes";
+
+    eye.SetActive(true);  // a camera that is not the main one
+    world.Frames(1);
+    EXPECT_TRUE(SamplesAvoidance(far));
+    eye.SetTag("MainCamera");
+    world.Frames(1);
+    EXPECT_TRUE(SamplesAvoidance(near));
+    EXPECT_FALSE(SamplesAvoidance(far));
+    // The camera moves to the other side: the two swap.
+    eye.GetTransform().SetPosition({15, 2, 15});
+    world.Frames(1);
+    EXPECT_FALSE(SamplesAvoidance(near));
+    EXPECT_TRUE(SamplesAvoidance(far));
+    settings.farAvoidanceDistance = 0;
+    ASSERT_TRUE(NavigationWorld::Get().SetSettings(settings));
+    world.Frames(1);
+    EXPECT_TRUE(SamplesAvoidance(near));
+    EXPECT_TRUE(SamplesAvoidance(far));
 }
 
 TEST_F(NavMeshAgentTest, TurnsTowardsItsVelocityOnlyWhenAsked) {

@@ -324,6 +324,8 @@ TEST_F(NavigationSceneTest, MalformedSettingsFileGivesOneErrorAndKeepsTheDefault
         {"steep slope", R"({"agentMaxSlope": 95})", "at /agentMaxSlope"},
         {"unknown partition", R"({"partition": 2})", "at /partition: 2 is not a NavPartition value (0 to 1)"},
         {"cheap area", R"({"areaCosts": [1, 0.5]})", "at /areaCosts/1: cost 0.5 must be 1 or more"},
+        {"negative avoidance distance", R"({"farAvoidanceDistance": -1})",
+         "at /farAvoidanceDistance: -1 must be 0 or more"},
     };
     for (const SettingsCase& c : cases) {
         SCOPED_TRACE(c.name);
