@@ -236,6 +236,12 @@ private:
         std::vector<Ref<Transform>> bones;
         std::vector<uint32_t> branchOf;
         std::vector<Ref<GameObject>> branches;
+        /// Per bone: the key its last sample used, where the next one starts looking.
+        std::vector<uint32_t> cursors;
+        /// Per branch: shown at the last sample; and the bones under the shown ones, in clip order.
+        std::vector<char> branchShown;
+        std::vector<uint32_t> shownBones;
+        bool listed = false;
     };
     struct IKGoal {
         glm::vec3 position{0};
@@ -300,7 +306,7 @@ private:
     /// its unturned pose.
     static void Mix(std::vector<BonePose>& into, const std::vector<BonePose>& to, float weight);
     /// The bones a clip names, looked up once per clip (null where a bone is missing).
-    const ClipBones& BonesOf(const AnimationClip& clip);
+    ClipBones& BonesOf(const AnimationClip& clip);
     /// Moves the rig's bones to the goals gathered by this update's IK pass.
     void ApplyIK();
     /// The rig's limb for a goal.
@@ -321,7 +327,6 @@ private:
     std::vector<BonePose> pose_;
     std::vector<BonePose> fadingPose_;
     std::vector<BonePose> motionPose_;
-    std::vector<char> branchShown_;
     std::array<RestPose, 4> limbRest_;
     RestPose headRest_;
     bool reportedRig_ = false;

@@ -2,10 +2,13 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "AnimationWorld.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/LoadContext.h"
 #include "engine/core/Transform.h"
 
 namespace sky {
@@ -165,6 +168,48 @@ TEST(AnimationClip, BadBlendedMotionsFailWithTheirPlace) {
         ASSERT_FALSE(Log::Captured().empty()) << c.place;
         const std::string& line = Log::Captured().back().text;
         EXPECT_NE(line.find(c.place), std::string::npos) << line;
+    }
+}
+
+/// The plain way to sample a bone: the keys searched from the first, glm's slerp between them.
+glm::quat PlainSample(const ClipBone& bone, float t) {
+    const auto& keys = bone.keys;
+    const auto& rot = bone.rotations;
+    if (t <= keys.front().time) return rot.front();
+    for (size_t k = 1; k < keys.size(); ++k) {
+        if (t > keys[k].time) continue;
+        const float span = keys[k].time - keys[k - 1].time;
+        return glm::slerp(rot[k - 1], rot[k], span > 0 ? (t - keys[k - 1].time) / span : 1.f);
+    }
+    return rot.back();
+}
+
+TEST(AnimationClip, SamplesFromAKeptCursorMatchThePlainSlerpToTheBit) {
+    // Keys that take the short way round (a turn past 180 degrees), nearly meet (mixed linearly),
+    // share a time, hold still, and stop before the end of the clip.
+    AnimationClip clip;
+    clip.bones.push_back({"Arm",
+                          {{0.1f, {0, 0, 0}},
+                           {0.3f, {200, 10, 0}},
+                           {0.3f, {30, 0, 0}},
+                           {0.35f, {30.001f, 0, 0}},
+                           {0.6f, {30.001f, 0, 0}},
+                           {0.9f, {-45, 90, 10}}},
+                          {}, {}});
+    clip.bones.push_back({"Still", {{0, {10, 20, 30}}}, {}, {}});
+    LoadContext ctx("test clip");
+    ASSERT_TRUE(clip.Prepare(ctx));
+    std::vector<float> times;
+    for (int i = -5; i <= 105; ++i) times.push_back(static_cast<float>(i) / 100);  // forward, past both ends
+    for (int i = 0; i < 200; ++i) times.push_back(static_cast<float>((i * 37) % 101) / 100);  // jumping about
+    times.push_back(std::nanf(""));
+    for (const ClipBone& bone : clip.bones) {
+        uint32_t cursor = 0;
+        for (const float t : times) {
+            const glm::quat expected = PlainSample(bone, t);
+            const glm::quat got = AnimationClip::Sample(bone, t, cursor);
+            EXPECT_EQ(std::memcmp(&expected, &got, sizeof got), 0) << bone.bone << " at " << t;
+        }
     }
 }
 
