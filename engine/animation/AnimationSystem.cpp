@@ -17,9 +17,27 @@ void AnimationSystem::Animate(float dt) {
     ++frame_;
     for (size_t i = 0; i < count; ++i) {
         Animator* a = animators_[i];
-        // Figures posed less often take turns, so their cost spreads over the frames.
-        if (a && (a->poseInterval <= 1 || (frame_ + i) % static_cast<uint64_t>(a->poseInterval) == 0))
+        if (!a) continue;
+        if (a->unseen_) {
+            a->poseOwed_ = true;
+            continue;
+        }
+        // Figures posed less often take turns, so their cost spreads over the frames; one coming
+        // back into sight is posed at once.
+        if (a->poseOwed_ || a->poseInterval <= 1 || (frame_ + i) % static_cast<uint64_t>(a->poseInterval) == 0)
             a->RunIKPass();
+    }
+    if (removed_ > 0) Compact();
+}
+
+void AnimationSystem::Render() {
+    if (!viewTest_) return;
+    const size_t count = animators_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Animator* a = animators_[i];
+        if (!a || !a->unseen_ || !a->poseOwed_ || !viewTest_(*a)) continue;
+        a->unseen_ = false;
+        a->RunIKPass();
     }
     if (removed_ > 0) Compact();
 }

@@ -546,6 +546,7 @@ void Animator::TakeTransition(size_t layer, const AnimatorTransition& t) {
 // --- IK ----------------------------------------------------------------------------------------
 
 void Animator::RunIKPass() {
+    poseOwed_ = false;
     ikSets_.clear();
     const AnimatorController* c = Sync();
     if (!c) return;

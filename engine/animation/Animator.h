@@ -104,6 +104,14 @@ public:
     /// figure the player sees only from afar; time, events and transitions still run every frame.
     int poseInterval = 1;
 
+    /// Marks the figure as out of sight (off the view and too far for its shadow to fall in it),
+    /// set each frame by whoever knows the view: while unseen its bones are not posed at all;
+    /// once seen again they are posed at the next animation step, or before that frame is drawn
+    /// when the system's view test (AnimationSystem::SetViewTest) finds it in sight by then.
+    void SetUnseen(bool unseen) { unseen_ = unseen; }
+    /// True while marked out of sight.
+    [[nodiscard]] bool IsUnseen() const { return unseen_; }
+
     /// "No normalized time given" for Play and CrossFade.
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
 
@@ -330,6 +338,9 @@ private:
     std::array<RestPose, 4> limbRest_;
     RestPose headRest_;
     bool reportedRig_ = false;
+    bool unseen_ = false;
+    /// A pose was skipped while unseen: the next chance poses the bones.
+    bool poseOwed_ = false;
     int32_t systemIndex_ = -1;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Register.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/foundation/Bounds.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "kits/vehicle/TrafficManager.h"
 
 namespace sky::vehicle {
@@ -48,6 +50,8 @@ void PedestrianCharacter::Start() {
     if (hasSpeed_) speed_ = animator_->GetFloat(speedId_);
     last_ = GetTransform().GetPosition();
     Show(false);
+    // Only a drawn picture can catch a figure the camera turned to after the animation step.
+    if (RenderSystem::TryGet()) AnimationSystem::Get().SetViewTest(&PedestrianCharacter::AnimatorInSight);
 }
 
 void PedestrianCharacter::Update() {
@@ -56,7 +60,7 @@ void PedestrianCharacter::Update() {
     const float dx = now.x - last_.x;
     const float dz = now.z - last_.z;
     last_ = now;
-    if (animator_) animator_->poseInterval = PoseInterval();
+    if (animator_) PlacePosing();
     if (dt <= 0) return;
     const float moved2 = dx * dx + dz * dz;
     const bool moving = moved2 > walkThreshold * walkThreshold * dt * dt;
@@ -69,16 +73,44 @@ void PedestrianCharacter::Update() {
     }
 }
 
-int PedestrianCharacter::PoseInterval() const {
+void PedestrianCharacter::OnDisable() {
+    // Nothing marks the figure seen again once this stops: it goes back to being posed.
+    if (animator_) animator_->SetUnseen(false);
+}
+
+void PedestrianCharacter::PlacePosing() {
     const Camera* camera = nullptr;
     const Transform* viewer = Viewer(camera);
-    if (!viewer) return 1;
+    int interval = 1;
+    bool unseen = false;
+    if (viewer) {
+        const glm::vec3 d = GetTransform().GetPosition() - viewer->GetPosition();
+        const float distance2 = glm::dot(d, d);
+        if (camera && !InSight(*camera)) {
+            interval = 4;
+            unseen = distance2 > shadowDistance * shadowDistance;
+        } else if (distance2 > farDistance * farDistance) {
+            interval = 4;
+        } else if (distance2 > nearDistance * nearDistance) {
+            interval = 2;
+        }
+    }
+    animator_->poseInterval = interval;
+    animator_->SetUnseen(unseen);
+}
+
+bool PedestrianCharacter::InSight(const Camera& camera) const {
     const glm::vec3 at = GetTransform().GetPosition();
-    if (camera && !camera->GetFrustum().Intersects(Bounds{at + kFigureCentre, kFigureExtents})) return 4;
-    const glm::vec3 d = at - viewer->GetPosition();
-    const float distance2 = glm::dot(d, d);
-    if (distance2 > farDistance * farDistance) return 4;
-    return distance2 > nearDistance * nearDistance ? 2 : 1;
+    return camera.GetFrustum().Intersects(Bounds{at + kFigureCentre, kFigureExtents});
+}
+
+bool PedestrianCharacter::AnimatorInSight(const Animator& animator) {
+    const auto* figure = animator.GetComponent<PedestrianCharacter>();
+    const Camera* camera = Camera::GetMain();
+    if (!figure || !camera) return true;
+    if (figure->InSight(*camera)) return true;
+    const glm::vec3 d = figure->GetTransform().GetPosition() - camera->GetTransform().GetPosition();
+    return glm::dot(d, d) <= figure->shadowDistance * figure->shadowDistance;
 }
 
 void PedestrianCharacter::Show(bool moving) {
@@ -95,6 +127,7 @@ SKY_REGISTER(PedestrianCharacter, sky::Component) {
         .Field("walkThreshold", &PedestrianCharacter::walkThreshold)
         .Field("nearDistance", &PedestrianCharacter::nearDistance)
         .Field("farDistance", &PedestrianCharacter::farDistance)
+        .Field("shadowDistance", &PedestrianCharacter::shadowDistance)
         .ReadOnly("isMoving", &PedestrianCharacter::IsMoving);
 }
 

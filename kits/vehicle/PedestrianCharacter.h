@@ -7,6 +7,7 @@
 
 namespace sky {
 class Animator;
+class Camera;
 }
 
 namespace sky::vehicle {
@@ -28,6 +29,10 @@ public:
     /// posed every 2nd and every 4th frame; off the camera's view it is posed every 4th frame.
     float nearDistance = 30;
     float farDistance = 70;
+    /// Distance from the camera within which a figure off its view may still throw a shadow into
+    /// it (shadows are drawn 70 m out, plus a figure's shadow under a low sun); beyond it a figure
+    /// off the view is not posed at all until it can be seen.
+    float shadowDistance = 85;
 
     /// The figure moved faster than the threshold in the last frame.
     [[nodiscard]] bool IsMoving() const { return moving_; }
@@ -36,11 +41,16 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
     void Show(bool moving);
-    /// How often the animator poses the figure, from where the player looks.
-    [[nodiscard]] int PoseInterval() const;
+    /// Tells the animator how often to pose the figure, or not at all, from where the player looks.
+    void PlacePosing();
+    /// The figure's box touches the camera's view.
+    [[nodiscard]] bool InSight(const Camera& camera) const;
+    /// The animation system's view test just before drawing.
+    static bool AnimatorInSight(const Animator& animator);
 
     Ref<Animator> animator_;
     glm::vec3 last_{0};

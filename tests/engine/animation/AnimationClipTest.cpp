@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "AnimationWorld.h"
 #include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Transform.h"
@@ -79,6 +81,46 @@ TEST(AnimationClip, AFigurePosedEveryFewFramesKeepsItsTimeRunningEveryFrame) {
         last = arm.GetLocalRotation();
     }
     EXPECT_EQ(posed, 10);
+}
+
+bool gInSight = false;
+
+TEST(AnimationClip, AnUnseenFigureIsNotPosedAndIsPosedTheFrameItIsSeenAgain) {
+    json swing = test::State("Swing", 1);
+    swing["clip"] = "SwingClip";
+    AnimationWorld w({{"SwingClip", Clip({Key(0, {0, 0, 0}), Key(0.5f, {90, 0, 0}), Key(1, {0, 0, 0})})},
+                      {"Pose", test::OneLayer(json::array(), {swing})}});
+    Animator& a = w.MakeAnimator("Figure", "Pose");
+    Transform& arm = w.World().Make("Arm", &a.GetGameObject().GetTransform()).GetTransform();
+    const auto swung = [&a] {
+        const float t = a.GetCurrentStateInfo(0).normalizedTime;
+        const float f = t - std::floor(t);
+        return X(180 * std::min(f, 1 - f));
+    };
+    a.poseInterval = 4;
+    // Seen again on each turn of the every-4th-frame round.
+    for (int turn = 0; turn < 4; ++turn) {
+        SCOPED_TRACE(turn);
+        a.SetUnseen(true);
+        w.Frames(1);
+        const glm::quat held = arm.GetLocalRotation();
+        w.Frames(5 + turn);
+        EXPECT_EQ(arm.GetLocalRotation(), held) << "not posed while unseen";
+        a.SetUnseen(false);
+        w.Frames(1);
+        EXPECT_TRUE(Same(arm.GetLocalRotation(), swung())) << "posed at once, at the current time";
+    }
+    // Found in sight only by the view test, after the animation step has passed it over.
+    AnimationSystem::Get().SetViewTest([](const Animator&) { return gInSight; });
+    a.SetUnseen(true);
+    w.Frames(6);
+    const glm::quat held = arm.GetLocalRotation();
+    gInSight = true;
+    w.Frames(1);
+    EXPECT_FALSE(a.IsUnseen());
+    EXPECT_NE(arm.GetLocalRotation(), held);
+    EXPECT_TRUE(Same(arm.GetLocalRotation(), swung()));
+    AnimationSystem::Get().SetViewTest(nullptr);
 }
 
 /// A walk and a run held still: the arm at 20 and 80 degrees, a lean only the run names.
