@@ -1,5 +1,6 @@
 #include "kits/vehicle/PedestrianCharacter.h"
 
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/core/LoadContext.h"
 #include "engine/core/Register.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -73,6 +75,12 @@ void PedestrianCharacter::Update() {
     }
 }
 
+void PedestrianCharacter::Validate(LoadContext& ctx) {
+    // A negative reach would leave figures in plain view unposed.
+    if (!(shadowDistance >= 0)) ctx.FailAt("shadowDistance", fmt::format("{} is below 0", shadowDistance));
+    if (!(shadowLength >= 0)) ctx.FailAt("shadowLength", fmt::format("{} is below 0", shadowLength));
+}
+
 void PedestrianCharacter::OnDisable() {
     // Nothing marks the figure seen again once this stops: it goes back to being posed.
     if (animator_) animator_->SetUnseen(false);
@@ -86,9 +94,9 @@ void PedestrianCharacter::PlacePosing() {
     if (viewer) {
         const glm::vec3 d = GetTransform().GetPosition() - viewer->GetPosition();
         const float distance2 = glm::dot(d, d);
-        if (camera && !InSight(*camera)) {
+        if (camera && !InView(*camera, 0)) {
             interval = 4;
-            unseen = distance2 > shadowDistance * shadowDistance;
+            unseen = ShadowOutOfView(*camera, distance2);
         } else if (distance2 > farDistance * farDistance) {
             interval = 4;
         } else if (distance2 > nearDistance * nearDistance) {
@@ -99,18 +107,21 @@ void PedestrianCharacter::PlacePosing() {
     animator_->SetUnseen(unseen);
 }
 
-bool PedestrianCharacter::InSight(const Camera& camera) const {
+bool PedestrianCharacter::InView(const Camera& camera, float reach) const {
     const glm::vec3 at = GetTransform().GetPosition();
-    return camera.GetFrustum().Intersects(Bounds{at + kFigureCentre, kFigureExtents});
+    return camera.GetFrustum().Intersects(Bounds{at + kFigureCentre, kFigureExtents + glm::vec3(reach, 0, reach)});
+}
+
+bool PedestrianCharacter::ShadowOutOfView(const Camera& camera, float distance2) const {
+    return distance2 > shadowDistance * shadowDistance || !InView(camera, shadowLength);
 }
 
 bool PedestrianCharacter::AnimatorInSight(const Animator& animator) {
     const auto* figure = animator.GetComponent<PedestrianCharacter>();
     const Camera* camera = Camera::GetMain();
-    if (!figure || !camera) return true;
-    if (figure->InSight(*camera)) return true;
+    if (!figure || !camera || figure->InView(*camera, 0)) return true;
     const glm::vec3 d = figure->GetTransform().GetPosition() - camera->GetTransform().GetPosition();
-    return glm::dot(d, d) <= figure->shadowDistance * figure->shadowDistance;
+    return !figure->ShadowOutOfView(*camera, glm::dot(d, d));
 }
 
 void PedestrianCharacter::Show(bool moving) {
@@ -128,6 +139,7 @@ SKY_REGISTER(PedestrianCharacter, sky::Component) {
         .Field("nearDistance", &PedestrianCharacter::nearDistance)
         .Field("farDistance", &PedestrianCharacter::farDistance)
         .Field("shadowDistance", &PedestrianCharacter::shadowDistance)
+        .Field("shadowLength", &PedestrianCharacter::shadowLength)
         .ReadOnly("isMoving", &PedestrianCharacter::IsMoving);
 }
 

@@ -29,13 +29,18 @@ public:
     /// posed every 2nd and every 4th frame; off the camera's view it is posed every 4th frame.
     float nearDistance = 30;
     float farDistance = 70;
-    /// Distance from the camera within which a figure off its view may still throw a shadow into
-    /// it (shadows are drawn 70 m out, plus a figure's shadow under a low sun); beyond it a figure
-    /// off the view is not posed at all until it can be seen.
+    /// A figure off the camera's view is not posed at all (until it can be seen) when its shadow
+    /// cannot fall in the view either: when it stands farther than `shadowDistance` from the
+    /// camera (shadows are drawn 70 m out, plus a figure's shadow under a low sun), or when its
+    /// box grown by `shadowLength` sideways (as long as its shadow gets) misses the view.
     float shadowDistance = 85;
+    float shadowLength = 8;
 
     /// The figure moved faster than the threshold in the last frame.
     [[nodiscard]] bool IsMoving() const { return moving_; }
+
+    /// Checks the shadow reach read from a file: neither below 0.
+    void Validate(LoadContext& ctx) override;
 
 protected:
     void Awake() override;
@@ -47,8 +52,10 @@ private:
     void Show(bool moving);
     /// Tells the animator how often to pose the figure, or not at all, from where the player looks.
     void PlacePosing();
-    /// The figure's box touches the camera's view.
-    [[nodiscard]] bool InSight(const Camera& camera) const;
+    /// The figure's box, grown sideways by `reach`, touches the camera's view.
+    [[nodiscard]] bool InView(const Camera& camera, float reach) const;
+    /// The figure's shadow cannot fall in the camera's view; `distance2` is its squared distance.
+    [[nodiscard]] bool ShadowOutOfView(const Camera& camera, float distance2) const;
     /// The animation system's view test just before drawing.
     static bool AnimatorInSight(const Animator& animator);
 

@@ -63,9 +63,9 @@ TEST_F(PedestrianCharacterTest, FiguresNeitherInViewNorNearEnoughToThrowAShadowI
     } cases[] = {
         {{0, 2, -10}, 0, 1, false},    // near, in view
         {{0, 2, -100}, 0, 4, false},   // far, in view
-        {{0, 2, -10}, 180, 4, false},  // behind the camera, but its shadow may fall in view
-        {{0, 2, -80}, 180, 4, false},  // as far as a shadow in view can be thrown from
-        {{0, 2, -100}, 180, 4, true},  // behind and far
+        {{0, 2, -10}, 60, 4, false},   // just off the view: its shadow may fall in it
+        {{0, 2, -10}, 180, 4, true},   // behind the camera
+        {{0, 2, -100}, 60, 4, true},   // off the view, and too far for a shadow to show
         {{90, 2, 0}, 0, 4, true},      // off to the side and far
     };
     for (const auto& c : cases) {
