@@ -9,7 +9,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/foundation/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Runtime.h"
 #include "support/ContentFolder.h"
@@ -42,6 +44,8 @@ protected:
     sky::test::ContentFolder content{
         {"assets/Swing.json", R"({"type": "AnimationClip", "bones": [{"bone": "Arm", "keys": [
             {"time": 0, "rotation": [0, 0, 0]}, {"time": 0.5, "rotation": [90, 0, 0]}, {"time": 1, "rotation": [0, 0, 0]}]}]})"},
+        {"templates/Blind.json", R"({"name": "Blind",
+            "components": [{"type": "PedestrianCharacter", "shadowLength": -2}]})"},
         {"assets/Swinger.json", R"({"type": "AnimatorController", "layers": [{"name": "Base",
             "states": [{"name": "Swing", "length": 1, "loop": true, "clip": "Swing"}]}]})"}};
     sky::test::TestWorld world{content.Path()};
@@ -92,6 +96,12 @@ TEST_F(PedestrianCharacterTest, AFigureComingIntoViewIsPosedOnThatFrame) {
         world.Frames(1);
         EXPECT_NEAR(ArmAngle(), SwingNow(), 0.5f) << "posed at once, far as it is";
     }
+}
+
+TEST_F(PedestrianCharacterTest, ANegativeShadowReachIsRefusedWithItsPlace) {
+    Log::ClearCaptured();
+    EXPECT_EQ(world.Rt().GetAssets().Load<Template>("Blind"), nullptr);
+    EXPECT_TRUE(Log::Contains("/components/0/shadowLength: -2 is below 0"));
 }
 
 }  // namespace
