@@ -97,6 +97,8 @@ void PedestrianCharacter::PlacePosing() {
         if (camera && !InView(*camera, 0)) {
             interval = 4;
             unseen = ShadowOutOfView(*camera, distance2);
+        } else if (distance2 > distantDistance * distantDistance) {
+            interval = 8;
         } else if (distance2 > farDistance * farDistance) {
             interval = 4;
         } else if (distance2 > nearDistance * nearDistance) {
@@ -138,6 +140,7 @@ SKY_REGISTER(PedestrianCharacter, sky::Component) {
         .Field("walkThreshold", &PedestrianCharacter::walkThreshold)
         .Field("nearDistance", &PedestrianCharacter::nearDistance)
         .Field("farDistance", &PedestrianCharacter::farDistance)
+        .Field("distantDistance", &PedestrianCharacter::distantDistance)
         .Field("shadowDistance", &PedestrianCharacter::shadowDistance)
         .Field("shadowLength", &PedestrianCharacter::shadowLength)
         .ReadOnly("isMoving", &PedestrianCharacter::IsMoving);

@@ -26,9 +26,11 @@ public:
     /// Flat speed (units per second) above which the figure walks.
     float walkThreshold = 0.2f;
     /// Distances from the view (the main camera, else the traffic's player) beyond which the figure is
-    /// posed every 2nd and every 4th frame; off the camera's view it is posed every 4th frame.
+    /// posed every 2nd, every 4th and every 8th frame (a few pixels tall by then); off the camera's
+    /// view it is posed every 4th frame.
     float nearDistance = 30;
     float farDistance = 70;
+    float distantDistance = 120;
     /// A figure off the camera's view is not posed at all (until it can be seen) when its shadow
     /// cannot fall in the view either: when it stands farther than `shadowDistance` from the
     /// camera (shadows are drawn 70 m out, plus a figure's shadow under a low sun), or when its

@@ -67,6 +67,7 @@ TEST_F(PedestrianCharacterTest, FiguresNeitherInViewNorNearEnoughToThrowAShadowI
     } cases[] = {
         {{0, 2, -10}, 0, 1, false},    // near, in view
         {{0, 2, -100}, 0, 4, false},   // far, in view
+        {{0, 2, -150}, 0, 8, false},   // a few pixels tall
         {{0, 2, -10}, 60, 4, false},   // just off the view: its shadow may fall in it
         {{0, 2, -10}, 180, 4, true},   // behind the camera
         {{0, 2, -100}, 60, 4, true},   // off the view, and too far for a shadow to show
