@@ -6,14 +6,34 @@
 namespace sky {
 namespace {
 const bool kRegistered = ModuleCatalog::Add<AnimationSystem>(ModuleOrder::kAnimation);
+/// How many animators ahead of the one advancing its playback is fetched (its object twice as far).
+constexpr size_t kFetchAhead = 4;
 }  // namespace
+
+void AnimationSystem::FetchObject(const Animator* a) {
+    if (!a) return;
+    // The controller field, and the binding and playback fields further on.
+    __builtin_prefetch(&a->controller);
+    __builtin_prefetch(&a->bound_);
+    __builtin_prefetch(&a->bindCount_);
+}
+
+void AnimationSystem::FetchPlayback(const Animator* a) {
+    if (!a) return;
+    __builtin_prefetch(a->layers_.data());
+    __builtin_prefetch(a->values_.data());
+}
 
 void AnimationSystem::Animate(float dt) {
     // Events and IK callbacks may enable or disable animators: the ones enabled meanwhile wait
     // for the next frame, disabled ones leave an empty slot until the end.
     const size_t count = animators_.size();
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count; ++i) {
+        // The figures lie all over memory: asking for the next ones early hides most of the wait.
+        if (i + 2 * kFetchAhead < count) FetchObject(animators_[i + 2 * kFetchAhead]);
+        if (i + kFetchAhead < count) FetchPlayback(animators_[i + kFetchAhead]);
         if (Animator* a = animators_[i]) a->Advance(dt);
+    }
     ++frame_;
     for (size_t i = 0; i < count; ++i) {
         Animator* a = animators_[i];

@@ -42,6 +42,9 @@ public:
 
 private:
     void Compact();
+    /// Starts loading what an animator's update reads first: its object, then its playback.
+    static void FetchObject(const Animator* a);
+    static void FetchPlayback(const Animator* a);
 
     std::vector<Animator*> animators_;
     size_t removed_ = 0;  // empty slots, dropped after the next update
