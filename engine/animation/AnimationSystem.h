@@ -11,7 +11,8 @@ namespace sky {
 class Animator;
 
 /// Runs every enabled animator once per frame on scaled time: state times, animation events and
-/// transitions first, then the posing and IK pass of each animator (every `poseInterval` frames).
+/// transitions first, then the posing and IK pass of each animator (every `poseInterval` frames,
+/// never while it is marked unseen, and at once when it is seen again).
 class AnimationSystem final : public RuntimeModule {
 public:
     /// The running module (made by the runtime at start-up).
