@@ -1,6 +1,7 @@
 #include "engine/animation/AnimationSystem.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorSight.h"
 #include "engine/core/World.h"
 
 namespace sky {
@@ -38,7 +39,7 @@ void AnimationSystem::Animate(float dt) {
     for (size_t i = 0; i < count; ++i) {
         Animator* a = animators_[i];
         if (!a) continue;
-        if (a->unseen_) {
+        if (a->sight_) {
             a->poseOwed_ = true;
             continue;
         }
@@ -51,12 +52,12 @@ void AnimationSystem::Animate(float dt) {
 }
 
 void AnimationSystem::Render() {
-    if (!viewTest_) return;
+    if (!drawn_) return;
     const size_t count = animators_.size();
     for (size_t i = 0; i < count; ++i) {
         Animator* a = animators_[i];
-        if (!a || !a->unseen_ || !a->poseOwed_ || !viewTest_(*a)) continue;
-        a->unseen_ = false;
+        if (!a || !a->sight_ || !a->poseOwed_ || !a->sight_->InSight()) continue;
+        a->sight_ = nullptr;
         a->RunIKPass();
     }
     if (removed_ > 0) Compact();

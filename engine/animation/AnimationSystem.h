@@ -22,14 +22,12 @@ public:
 
     /// Advances every animator by the frame's scaled time, then runs their IK passes.
     void Animate(float dt) override;
-    /// Just before drawing: poses the figures left unposed as unseen that the view test now finds
-    /// in sight (the camera moves after the animation step).
+    /// Just before drawing: poses the figures left unposed as unseen whose sight now finds them in
+    /// view (the camera moves after the animation step).
     void Render() override;
-
-    /// Whether an animator marked unseen has come into sight; set by the part that knows the view
-    /// (nullptr for none: unseen figures then wait for the next animation step).
-    using ViewTest = bool (*)(const Animator& animator);
-    void SetViewTest(ViewTest test) { viewTest_ = test; }
+    /// Whether frames are drawn (set by the drawing module); only then are unseen figures checked
+    /// again before drawing.
+    void SetDrawn(bool drawn) { drawn_ = drawn; }
 
     /// Animators join while enabled (OnEnable / OnDisable); one enabled during Animate waits for
     /// the next frame.
@@ -50,7 +48,7 @@ private:
     std::vector<Animator*> animators_;
     size_t removed_ = 0;  // empty slots, dropped after the next update
     uint64_t frame_ = 0;
-    ViewTest viewTest_ = nullptr;
+    bool drawn_ = false;
     std::unordered_set<std::string> reported_;
 };
 

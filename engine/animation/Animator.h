@@ -16,6 +16,7 @@
 namespace sky {
 
 class AnimatorController;
+class AnimatorSight;
 struct AnimationEvent;
 struct AnimatorState;
 struct AnimatorTransition;
@@ -104,13 +105,13 @@ public:
     /// figure the player sees only from afar; time, events and transitions still run every frame.
     int poseInterval = 1;
 
-    /// Marks the figure as out of sight (off the view and too far for its shadow to fall in it),
-    /// set each frame by whoever knows the view: while unseen its bones are not posed at all;
-    /// once seen again they are posed at the next animation step, or before that frame is drawn
-    /// when the system's view test (AnimationSystem::SetViewTest) finds it in sight by then.
-    void SetUnseen(bool unseen) { unseen_ = unseen; }
+    /// Marks the figure as out of sight (off the view and too far for its shadow to fall in it)
+    /// for `sight`, set each frame by whoever knows the view; nullptr marks it seen. While unseen
+    /// its bones are not posed at all; once seen again they are posed at the next animation step,
+    /// or just before that frame is drawn when `sight` finds it in sight by then.
+    void SetUnseen(const AnimatorSight* sight) { sight_ = sight; }
     /// True while marked out of sight.
-    [[nodiscard]] bool IsUnseen() const { return unseen_; }
+    [[nodiscard]] bool IsUnseen() const { return sight_ != nullptr; }
 
     /// "No normalized time given" for Play and CrossFade.
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
@@ -338,7 +339,7 @@ private:
     std::array<RestPose, 4> limbRest_;
     RestPose headRest_;
     bool reportedRig_ = false;
-    bool unseen_ = false;
+    const AnimatorSight* sight_ = nullptr;
     /// A pose was skipped while unseen: the next chance poses the bones.
     bool poseOwed_ = false;
     int32_t systemIndex_ = -1;

@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 
-#include "engine/core/ModuleCatalog.h"
 #include "engine/core/RuntimeModule.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/Pixmap.h"
@@ -24,9 +23,6 @@ public:
     /// Draws into `window`, which must outlive the module (and its context stay current).
     explicit RenderSystem(RenderSurface& surface);
     ~RenderSystem() override;
-
-    /// The drawing module; nullptr when headless.
-    [[nodiscard]] static RenderSystem* TryGet() { return ModuleSlot<RenderSystem>::instance; }
 
     /// False when a shader or the HUD backend failed to start (already logged).
     [[nodiscard]] bool IsReady() const;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/LoadContext.h"
@@ -15,7 +14,6 @@
 #include "engine/core/Transform.h"
 #include "engine/foundation/Bounds.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderSystem.h"
 #include "kits/vehicle/TrafficManager.h"
 
 namespace sky::vehicle {
@@ -52,8 +50,6 @@ void PedestrianCharacter::Start() {
     if (hasSpeed_) speed_ = animator_->GetFloat(speedId_);
     last_ = GetTransform().GetPosition();
     Show(false);
-    // Only a drawn picture can catch a figure the camera turned to after the animation step.
-    if (RenderSystem::TryGet()) AnimationSystem::Get().SetViewTest(&PedestrianCharacter::AnimatorInSight);
 }
 
 void PedestrianCharacter::Update() {
@@ -83,7 +79,7 @@ void PedestrianCharacter::Validate(LoadContext& ctx) {
 
 void PedestrianCharacter::OnDisable() {
     // Nothing marks the figure seen again once this stops: it goes back to being posed.
-    if (animator_) animator_->SetUnseen(false);
+    if (animator_) animator_->SetUnseen(nullptr);
 }
 
 void PedestrianCharacter::PlacePosing() {
@@ -106,7 +102,7 @@ void PedestrianCharacter::PlacePosing() {
         }
     }
     animator_->poseInterval = interval;
-    animator_->SetUnseen(unseen);
+    animator_->SetUnseen(unseen ? this : nullptr);
 }
 
 bool PedestrianCharacter::InView(const Camera& camera, float reach) const {
@@ -118,12 +114,11 @@ bool PedestrianCharacter::ShadowOutOfView(const Camera& camera, float distance2)
     return distance2 > shadowDistance * shadowDistance || !InView(camera, shadowLength);
 }
 
-bool PedestrianCharacter::AnimatorInSight(const Animator& animator) {
-    const auto* figure = animator.GetComponent<PedestrianCharacter>();
+bool PedestrianCharacter::InSight() const {
     const Camera* camera = Camera::GetMain();
-    if (!figure || !camera || figure->InView(*camera, 0)) return true;
-    const glm::vec3 d = figure->GetTransform().GetPosition() - camera->GetTransform().GetPosition();
-    return !figure->ShadowOutOfView(*camera, glm::dot(d, d));
+    if (!camera || InView(*camera, 0)) return true;
+    const glm::vec3 d = GetTransform().GetPosition() - camera->GetTransform().GetPosition();
+    return !ShadowOutOfView(*camera, glm::dot(d, d));
 }
 
 void PedestrianCharacter::Show(bool moving) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/animation/AnimatorSight.h"
 #include "engine/core/Component.h"
 
 namespace sky {
@@ -15,7 +16,7 @@ namespace sky::vehicle {
 /// A pedestrian's body: shows its motion on the animator on the same object, through the bools
 /// named `walkParameter` and `idleParameter` and the float `speedParameter` (its flat speed, so a
 /// walk cycle can keep pace with the feet) when its controller has them.
-class PedestrianCharacter final : public Component {
+class PedestrianCharacter final : public Component, public AnimatorSight {
 public:
     /// Animator bool that is true while the figure walks.
     std::string walkParameter = "Walk";
@@ -43,6 +44,8 @@ public:
 
     /// Checks the shadow reach read from a file: neither below 0.
     void Validate(LoadContext& ctx) override;
+    /// The figure or its shadow may show in the main camera's picture (true without a camera).
+    [[nodiscard]] bool InSight() const override;
 
 protected:
     void Awake() override;
@@ -58,8 +61,6 @@ private:
     [[nodiscard]] bool InView(const Camera& camera, float reach) const;
     /// The figure's shadow cannot fall in the camera's view; `distance2` is its squared distance.
     [[nodiscard]] bool ShadowOutOfView(const Camera& camera, float distance2) const;
-    /// The animation system's view test just before drawing.
-    static bool AnimatorInSight(const Animator& animator);
 
     Ref<Animator> animator_;
     glm::vec3 last_{0};

@@ -10,6 +10,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorSight.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Transform.h"
 
@@ -83,7 +84,11 @@ TEST(AnimationClip, AFigurePosedEveryFewFramesKeepsItsTimeRunningEveryFrame) {
     EXPECT_EQ(posed, 10);
 }
 
-bool gInSight = false;
+/// Whether the figure has come into sight, as the part marking it unseen would tell.
+struct Sight : AnimatorSight {
+    bool seen = false;
+    [[nodiscard]] bool InSight() const override { return seen; }
+};
 
 TEST(AnimationClip, AnUnseenFigureIsNotPosedAndIsPosedTheFrameItIsSeenAgain) {
     json swing = test::State("Swing", 1);
@@ -98,29 +103,34 @@ TEST(AnimationClip, AnUnseenFigureIsNotPosedAndIsPosedTheFrameItIsSeenAgain) {
         return X(180 * std::min(f, 1 - f));
     };
     a.poseInterval = 4;
+    Sight sight;
     // Seen again on each turn of the every-4th-frame round.
     for (int turn = 0; turn < 4; ++turn) {
         SCOPED_TRACE(turn);
-        a.SetUnseen(true);
+        a.SetUnseen(&sight);
         w.Frames(1);
         const glm::quat held = arm.GetLocalRotation();
         w.Frames(5 + turn);
         EXPECT_EQ(arm.GetLocalRotation(), held) << "not posed while unseen";
-        a.SetUnseen(false);
+        a.SetUnseen(nullptr);
         w.Frames(1);
         EXPECT_TRUE(Same(arm.GetLocalRotation(), swung())) << "posed at once, at the current time";
     }
-    // Found in sight only by the view test, after the animation step has passed it over.
-    AnimationSystem::Get().SetViewTest([](const Animator&) { return gInSight; });
-    a.SetUnseen(true);
+    // Found in sight only just before drawing, after the animation step has passed it over.
+    a.SetUnseen(&sight);
+    sight.seen = true;
+    w.Frames(2);
+    EXPECT_TRUE(a.IsUnseen()) << "no frame is drawn: nothing asks";
+    AnimationSystem::Get().SetDrawn(true);
+    sight.seen = false;
     w.Frames(6);
     const glm::quat held = arm.GetLocalRotation();
-    gInSight = true;
+    sight.seen = true;
     w.Frames(1);
     EXPECT_FALSE(a.IsUnseen());
     EXPECT_NE(arm.GetLocalRotation(), held);
     EXPECT_TRUE(Same(arm.GetLocalRotation(), swung()));
-    AnimationSystem::Get().SetViewTest(nullptr);
+    AnimationSystem::Get().SetDrawn(false);
 }
 
 /// A walk and a run held still: the arm at 20 and 80 degrees, a lean only the run names.
