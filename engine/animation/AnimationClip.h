@@ -2,6 +2,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,16 @@ struct ClipKey {
     glm::vec3 rotation{0};
 };
 
+/// The slerp from one key to the next, worked out once: the far end turned onto the near one's
+/// side of the sphere, and the angle between them with its sine.
+struct ClipSegment {
+    glm::quat to{1, 0, 0, 0};
+    float angle = 0;
+    float sinAngle = 0;
+    /// The ends lie so close that the rotation is mixed linearly.
+    bool linear = true;
+};
+
 /// The keys of one bone, named by its path under the animated object ("ShoulderR/ElbowR").
 struct ClipBone {
     /// Path of the bone below the animator's object.
@@ -26,6 +37,8 @@ struct ClipBone {
 
     /// Filled on load: the keys' rotations as quaternions.
     std::vector<glm::quat> rotations;
+    /// Filled on load: segment k runs from key k to key k + 1.
+    std::vector<ClipSegment> segments;
 };
 
 /// A keyframe clip an animator state plays, a data asset under content/assets/:
@@ -42,8 +55,10 @@ public:
     bool Prepare(LoadContext& ctx);
     /// The loader's check: Prepare.
     void Validate(LoadContext& ctx) override { Prepare(ctx); }
-    /// A bone's rotation at normalized time `t` (0..1).
-    [[nodiscard]] glm::quat Sample(const ClipBone& bone, float t) const;
+    /// A bone's rotation at normalized time `t` (0..1). The keys are looked for from `cursor`, a
+    /// key index the caller keeps per bone (successive samples mostly move on a key or none),
+    /// which is left at the keys used.
+    [[nodiscard]] static glm::quat Sample(const ClipBone& bone, float t, uint32_t& cursor);
 };
 
 }  // namespace sky

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "engine/animation/AnimationSystem.h"
@@ -545,6 +546,7 @@ void Animator::TakeTransition(size_t layer, const AnimatorTransition& t) {
 // --- IK ----------------------------------------------------------------------------------------
 
 void Animator::RunIKPass() {
+    poseOwed_ = false;
     ikSets_.clear();
     const AnimatorController* c = Sync();
     if (!c) return;
@@ -623,7 +625,7 @@ void Animator::UndoIK() {
     }
 }
 
-const Animator::ClipBones& Animator::BonesOf(const AnimationClip& clip) {
+Animator::ClipBones& Animator::BonesOf(const AnimationClip& clip) {
     for (ClipBones& c : clipBones_)
         if (c.clip == &clip && c.generation == clip.Generation() && c.bones.size() == clip.bones.size())
             return c;
@@ -631,7 +633,10 @@ const Animator::ClipBones& Animator::BonesOf(const AnimationClip& clip) {
     for (ClipBones& c : clipBones_)
         if (c.clip == &clip) entry = &c;  // reloaded: looked up again
     if (!entry) entry = &clipBones_.emplace_back();
-    *entry = ClipBones{&clip, clip.Generation(), {}, {}, {}};
+    *entry = ClipBones{};
+    entry->clip = &clip;
+    entry->generation = clip.Generation();
+    entry->cursors.assign(clip.bones.size(), 0);
     const Transform& root = GetGameObject().GetTransform();
     for (const ClipBone& bone : clip.bones) {
         Transform* found = root.Find(bone.bone);
@@ -656,18 +661,29 @@ const Animator::ClipBones& Animator::BonesOf(const AnimationClip& clip) {
 }
 
 void Animator::SampleClip(std::vector<BonePose>& out, const AnimationClip& clip, float t) {
-    const ClipBones& bound = BonesOf(clip);
-    // A figure's unused looks (skins switched off) are not posed until they show.
-    branchShown_.resize(bound.branches.size());
+    ClipBones& bound = BonesOf(clip);
+    // A figure's unused looks (skins switched off) are not posed until they show; the bones to
+    // pose are listed again only when a look is switched.
+    bool changed = !bound.listed;
+    bound.branchShown.resize(bound.branches.size());
     for (size_t b = 0; b < bound.branches.size(); ++b) {
         const GameObject* go = bound.branches[b].Get();
-        branchShown_[b] = go && go->IsActiveInHierarchy();
+        const char shown = go && go->IsActiveInHierarchy() ? 1 : 0;
+        if (bound.branchShown[b] != shown) {
+            bound.branchShown[b] = shown;
+            changed = true;
+        }
     }
-    for (size_t i = 0; i < clip.bones.size(); ++i) {
-        if (bound.branches.empty() || !branchShown_[bound.branchOf[i]]) continue;
+    if (changed) {
+        bound.listed = true;
+        bound.shownBones.clear();
+        for (size_t i = 0; i < clip.bones.size(); ++i)
+            if (!bound.branches.empty() && bound.branchShown[bound.branchOf[i]])
+                bound.shownBones.push_back(static_cast<uint32_t>(i));
+    }
+    for (const uint32_t i : bound.shownBones)
         if (Transform* bone = bound.bones[i].Get())
-            out.push_back({bone, clip.Sample(clip.bones[i], t), true});
-    }
+            out.push_back({bone, AnimationClip::Sample(clip.bones[i], t, bound.cursors[i]), true});
 }
 
 void Animator::Mix(std::vector<BonePose>& into, const std::vector<BonePose>& to, float weight) {
@@ -726,9 +742,11 @@ void Animator::ApplyClips() {
                 pose = &fadingPose_;
             }
         }
-        for (const BonePose& p : *pose)
-            p.bone->SetLocalRotation(
-                weight >= 1 ? p.rotation : glm::slerp(p.bone->GetLocalRotation(), p.rotation, weight));
+        for (const BonePose& p : *pose) {
+            const glm::quat q = weight >= 1 ? p.rotation : glm::slerp(p.bone->GetLocalRotation(), p.rotation, weight);
+            // A bone held still keeps its transform (and those below it) clean.
+            if (std::memcmp(&q, &p.bone->GetLocalRotation(), sizeof q) != 0) p.bone->SetLocalRotation(q);
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 namespace sky {
 
 class AnimatorController;
+class AnimatorSight;
 struct AnimationEvent;
 struct AnimatorState;
 struct AnimatorTransition;
@@ -103,6 +104,14 @@ public:
     /// The bones are posed (clips and IK) every this many frames, 1 or less for every frame, for a
     /// figure the player sees only from afar; time, events and transitions still run every frame.
     int poseInterval = 1;
+
+    /// Marks the figure as out of sight (off the view and too far for its shadow to fall in it)
+    /// for `sight`, set each frame by whoever knows the view; nullptr marks it seen. While unseen
+    /// its bones are not posed at all; once seen again they are posed at the next animation step,
+    /// or just before that frame is drawn when `sight` finds it in sight by then.
+    void SetUnseen(const AnimatorSight* sight) { sight_ = sight; }
+    /// True while marked out of sight.
+    [[nodiscard]] bool IsUnseen() const { return sight_ != nullptr; }
 
     /// "No normalized time given" for Play and CrossFade.
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
@@ -236,6 +245,12 @@ private:
         std::vector<Ref<Transform>> bones;
         std::vector<uint32_t> branchOf;
         std::vector<Ref<GameObject>> branches;
+        /// Per bone: the key its last sample used, where the next one starts looking.
+        std::vector<uint32_t> cursors;
+        /// Per branch: shown at the last sample; and the bones under the shown ones, in clip order.
+        std::vector<char> branchShown;
+        std::vector<uint32_t> shownBones;
+        bool listed = false;
     };
     struct IKGoal {
         glm::vec3 position{0};
@@ -300,7 +315,7 @@ private:
     /// its unturned pose.
     static void Mix(std::vector<BonePose>& into, const std::vector<BonePose>& to, float weight);
     /// The bones a clip names, looked up once per clip (null where a bone is missing).
-    const ClipBones& BonesOf(const AnimationClip& clip);
+    ClipBones& BonesOf(const AnimationClip& clip);
     /// Moves the rig's bones to the goals gathered by this update's IK pass.
     void ApplyIK();
     /// The rig's limb for a goal.
@@ -321,10 +336,12 @@ private:
     std::vector<BonePose> pose_;
     std::vector<BonePose> fadingPose_;
     std::vector<BonePose> motionPose_;
-    std::vector<char> branchShown_;
     std::array<RestPose, 4> limbRest_;
     RestPose headRest_;
     bool reportedRig_ = false;
+    const AnimatorSight* sight_ = nullptr;
+    /// A pose was skipped while unseen: the next chance poses the bones.
+    bool poseOwed_ = false;
     int32_t systemIndex_ = -1;
 };
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/animation/AnimationSystem.h"
 #include "engine/core/SystemInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSurface.h"
@@ -16,9 +17,12 @@ namespace sky {
 RenderSystem::RenderSystem(RenderSurface& surface)
     : surface_(surface), world_(std::make_unique<WorldRenderer>()), ui_(std::make_unique<UiRenderer>(surface)) {
     SystemInfo::SetGraphicsMemorySize(GlMemory::DedicatedMegabytes());
+    if (AnimationSystem* animation = AnimationSystem::TryGet()) animation->SetDrawn(true);
 }
 
-RenderSystem::~RenderSystem() = default;
+RenderSystem::~RenderSystem() {
+    if (AnimationSystem* animation = AnimationSystem::TryGet()) animation->SetDrawn(false);
+}
 
 bool RenderSystem::IsReady() const {
     return world_->IsReady() && ui_->IsReady();

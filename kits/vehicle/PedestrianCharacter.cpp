@@ -1,5 +1,6 @@
 #include "kits/vehicle/PedestrianCharacter.h"
 
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/core/LoadContext.h"
 #include "engine/core/Register.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -56,7 +58,7 @@ void PedestrianCharacter::Update() {
     const float dx = now.x - last_.x;
     const float dz = now.z - last_.z;
     last_ = now;
-    if (animator_) animator_->poseInterval = PoseInterval();
+    if (animator_) PlacePosing();
     if (dt <= 0) return;
     const float moved2 = dx * dx + dz * dz;
     const bool moving = moved2 > walkThreshold * walkThreshold * dt * dt;
@@ -69,16 +71,54 @@ void PedestrianCharacter::Update() {
     }
 }
 
-int PedestrianCharacter::PoseInterval() const {
+void PedestrianCharacter::Validate(LoadContext& ctx) {
+    // A negative reach would leave figures in plain view unposed.
+    if (!(shadowDistance >= 0)) ctx.FailAt("shadowDistance", fmt::format("{} is below 0", shadowDistance));
+    if (!(shadowLength >= 0)) ctx.FailAt("shadowLength", fmt::format("{} is below 0", shadowLength));
+}
+
+void PedestrianCharacter::OnDisable() {
+    // Nothing marks the figure seen again once this stops: it goes back to being posed.
+    if (animator_) animator_->SetUnseen(nullptr);
+}
+
+void PedestrianCharacter::PlacePosing() {
     const Camera* camera = nullptr;
     const Transform* viewer = Viewer(camera);
-    if (!viewer) return 1;
+    int interval = 1;
+    bool unseen = false;
+    if (viewer) {
+        const glm::vec3 d = GetTransform().GetPosition() - viewer->GetPosition();
+        const float distance2 = glm::dot(d, d);
+        if (camera && !InView(*camera, 0)) {
+            interval = 4;
+            unseen = ShadowOutOfView(*camera, distance2);
+        } else if (distance2 > distantDistance * distantDistance) {
+            interval = 8;
+        } else if (distance2 > farDistance * farDistance) {
+            interval = 4;
+        } else if (distance2 > nearDistance * nearDistance) {
+            interval = 2;
+        }
+    }
+    animator_->poseInterval = interval;
+    animator_->SetUnseen(unseen ? this : nullptr);
+}
+
+bool PedestrianCharacter::InView(const Camera& camera, float reach) const {
     const glm::vec3 at = GetTransform().GetPosition();
-    if (camera && !camera->GetFrustum().Intersects(Bounds{at + kFigureCentre, kFigureExtents})) return 4;
-    const glm::vec3 d = at - viewer->GetPosition();
-    const float distance2 = glm::dot(d, d);
-    if (distance2 > farDistance * farDistance) return 4;
-    return distance2 > nearDistance * nearDistance ? 2 : 1;
+    return camera.GetFrustum().Intersects(Bounds{at + kFigureCentre, kFigureExtents + glm::vec3(reach, 0, reach)});
+}
+
+bool PedestrianCharacter::ShadowOutOfView(const Camera& camera, float distance2) const {
+    return distance2 > shadowDistance * shadowDistance || !InView(camera, shadowLength);
+}
+
+bool PedestrianCharacter::InSight() const {
+    const Camera* camera = Camera::GetMain();
+    if (!camera || InView(*camera, 0)) return true;
+    const glm::vec3 d = GetTransform().GetPosition() - camera->GetTransform().GetPosition();
+    return !ShadowOutOfView(*camera, glm::dot(d, d));
 }
 
 void PedestrianCharacter::Show(bool moving) {
@@ -95,6 +135,9 @@ SKY_REGISTER(PedestrianCharacter, sky::Component) {
         .Field("walkThreshold", &PedestrianCharacter::walkThreshold)
         .Field("nearDistance", &PedestrianCharacter::nearDistance)
         .Field("farDistance", &PedestrianCharacter::farDistance)
+        .Field("distantDistance", &PedestrianCharacter::distantDistance)
+        .Field("shadowDistance", &PedestrianCharacter::shadowDistance)
+        .Field("shadowLength", &PedestrianCharacter::shadowLength)
         .ReadOnly("isMoving", &PedestrianCharacter::IsMoving);
 }
 

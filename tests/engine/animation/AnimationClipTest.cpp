@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "AnimationWorld.h"
 #include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorSight.h"
+#include "engine/core/LoadContext.h"
 #include "engine/core/Transform.h"
 
 namespace sky {
@@ -76,6 +82,55 @@ TEST(AnimationClip, AFigurePosedEveryFewFramesKeepsItsTimeRunningEveryFrame) {
         last = arm.GetLocalRotation();
     }
     EXPECT_EQ(posed, 10);
+}
+
+/// Whether the figure has come into sight, as the part marking it unseen would tell.
+struct Sight : AnimatorSight {
+    bool seen = false;
+    [[nodiscard]] bool InSight() const override { return seen; }
+};
+
+TEST(AnimationClip, AnUnseenFigureIsNotPosedAndIsPosedTheFrameItIsSeenAgain) {
+    json swing = test::State("Swing", 1);
+    swing["clip"] = "SwingClip";
+    AnimationWorld w({{"SwingClip", Clip({Key(0, {0, 0, 0}), Key(0.5f, {90, 0, 0}), Key(1, {0, 0, 0})})},
+                      {"Pose", test::OneLayer(json::array(), {swing})}});
+    Animator& a = w.MakeAnimator("Figure", "Pose");
+    Transform& arm = w.World().Make("Arm", &a.GetGameObject().GetTransform()).GetTransform();
+    const auto swung = [&a] {
+        const float t = a.GetCurrentStateInfo(0).normalizedTime;
+        const float f = t - std::floor(t);
+        return X(180 * std::min(f, 1 - f));
+    };
+    a.poseInterval = 4;
+    Sight sight;
+    // Seen again on each turn of the every-4th-frame round.
+    for (int turn = 0; turn < 4; ++turn) {
+        SCOPED_TRACE(turn);
+        a.SetUnseen(&sight);
+        w.Frames(1);
+        const glm::quat held = arm.GetLocalRotation();
+        w.Frames(5 + turn);
+        EXPECT_EQ(arm.GetLocalRotation(), held) << "not posed while unseen";
+        a.SetUnseen(nullptr);
+        w.Frames(1);
+        EXPECT_TRUE(Same(arm.GetLocalRotation(), swung())) << "posed at once, at the current time";
+    }
+    // Found in sight only just before drawing, after the animation step has passed it over.
+    a.SetUnseen(&sight);
+    sight.seen = true;
+    w.Frames(2);
+    EXPECT_TRUE(a.IsUnseen()) << "no frame is drawn: nothing asks";
+    AnimationSystem::Get().SetDrawn(true);
+    sight.seen = false;
+    w.Frames(6);
+    const glm::quat held = arm.GetLocalRotation();
+    sight.seen = true;
+    w.Frames(1);
+    EXPECT_FALSE(a.IsUnseen());
+    EXPECT_NE(arm.GetLocalRotation(), held);
+    EXPECT_TRUE(Same(arm.GetLocalRotation(), swung()));
+    AnimationSystem::Get().SetDrawn(false);
 }
 
 /// A walk and a run held still: the arm at 20 and 80 degrees, a lean only the run names.
@@ -165,6 +220,48 @@ TEST(AnimationClip, BadBlendedMotionsFailWithTheirPlace) {
         ASSERT_FALSE(Log::Captured().empty()) << c.place;
         const std::string& line = Log::Captured().back().text;
         EXPECT_NE(line.find(c.place), std::string::npos) << line;
+    }
+}
+
+/// The plain way to sample a bone: the keys searched from the first, glm's slerp between them.
+glm::quat PlainSample(const ClipBone& bone, float t) {
+    const auto& keys = bone.keys;
+    const auto& rot = bone.rotations;
+    if (t <= keys.front().time) return rot.front();
+    for (size_t k = 1; k < keys.size(); ++k) {
+        if (t > keys[k].time) continue;
+        const float span = keys[k].time - keys[k - 1].time;
+        return glm::slerp(rot[k - 1], rot[k], span > 0 ? (t - keys[k - 1].time) / span : 1.f);
+    }
+    return rot.back();
+}
+
+TEST(AnimationClip, SamplesFromAKeptCursorMatchThePlainSlerpToTheBit) {
+    // Keys that take the short way round (a turn past 180 degrees), nearly meet (mixed linearly),
+    // share a time, hold still, and stop before the end of the clip.
+    AnimationClip clip;
+    clip.bones.push_back({"Arm",
+                          {{0.1f, {0, 0, 0}},
+                           {0.3f, {200, 10, 0}},
+                           {0.3f, {30, 0, 0}},
+                           {0.35f, {30.001f, 0, 0}},
+                           {0.6f, {30.001f, 0, 0}},
+                           {0.9f, {-45, 90, 10}}},
+                          {}, {}});
+    clip.bones.push_back({"Still", {{0, {10, 20, 30}}}, {}, {}});
+    LoadContext ctx("test clip");
+    ASSERT_TRUE(clip.Prepare(ctx));
+    std::vector<float> times;
+    for (int i = -5; i <= 105; ++i) times.push_back(static_cast<float>(i) / 100);  // forward, past both ends
+    for (int i = 0; i < 200; ++i) times.push_back(static_cast<float>((i * 37) % 101) / 100);  // jumping about
+    times.push_back(std::nanf(""));
+    for (const ClipBone& bone : clip.bones) {
+        uint32_t cursor = 0;
+        for (const float t : times) {
+            const glm::quat expected = PlainSample(bone, t);
+            const glm::quat got = AnimationClip::Sample(bone, t, cursor);
+            EXPECT_EQ(std::memcmp(&expected, &got, sizeof got), 0) << bone.bone << " at " << t;
+        }
     }
 }
 
