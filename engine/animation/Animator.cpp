@@ -111,6 +111,28 @@ const AnimatorController* Animator::Sync() const {
 
 void Animator::OnEnable() {
     AnimationSystem::Get().Register(*this);
+    PrepareClips();
+}
+
+void Animator::PrepareClips() {
+    const AnimatorController* c = Sync();
+    if (!c) return;
+    size_t bones = 0;  // every clip's bones: room for any pose the clips mix
+    auto prepare = [this, &bones](const AnimationClip* clip) {
+        if (!clip) return;
+        ClipBones& bound = BonesOf(*clip);
+        bound.branchShown.reserve(bound.branches.size());
+        bound.shownBones.reserve(clip->bones.size());
+        bones += clip->bones.size();
+    };
+    for (const AnimatorLayer& layer : c->layers)
+        for (const AnimatorState& state : layer.states) {
+            prepare(state.clip.Get());
+            for (const AnimatorMotion& motion : state.motions)
+                prepare(motion.clip.Get());
+        }
+    for (std::vector<BonePose>* pose : {&pose_, &fadingPose_, &motionPose_})
+        pose->reserve(bones);
 }
 
 void Animator::OnDisable() {

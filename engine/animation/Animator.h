@@ -316,6 +316,9 @@ private:
     static void Mix(std::vector<BonePose>& into, const std::vector<BonePose>& to, float weight);
     /// The bones a clip names, looked up once per clip (null where a bone is missing).
     ClipBones& BonesOf(const AnimationClip& clip);
+    /// Binds every clip of the controller now, with room for its lists: a figure first posed when
+    /// it comes into view then allocates nothing in that frame.
+    void PrepareClips();
     /// Moves the rig's bones to the goals gathered by this update's IK pass.
     void ApplyIK();
     /// The rig's limb for a goal.

@@ -36,12 +36,13 @@ Rigidbody& LooseBody::Release(GameObject& figure, const glm::vec3& push) {
         else
             animator->SetEnabled(false);
     }
+    // Visited in place, not listed: a figure run over mid-drive allocates as little as it can.
     const Collider* solid = nullptr;
-    for (const Collider* c : figure.GetComponents<Collider>())
-        if (!c->isTrigger && !solid) solid = c;
+    figure.ForEachComponent<Collider>([&solid](const Collider& c) {
+        if (!c.isTrigger && !solid) solid = &c;
+    });
     bool anySolid = solid != nullptr;
-    for (const Collider* c : figure.GetComponentsInChildren<Collider>())
-        anySolid = anySolid || !c->isTrigger;
+    figure.ForEachComponentInChildren<Collider>([&anySolid](const Collider& c) { anySolid = anySolid || !c.isTrigger; });
     if (!anySolid) {
         auto& capsule = figure.AddComponent<CapsuleCollider>();
         capsule.SetRadius(kFigureRadius);
@@ -49,11 +50,13 @@ Rigidbody& LooseBody::Release(GameObject& figure, const glm::vec3& push) {
         capsule.SetCenter(glm::vec3(0, kFigureHeight / 2, 0));
         solid = &capsule;
     }
-    for (Rigidbody* part : figure.GetComponentsInChildren<Rigidbody>(true)) {
-        part->isKinematic = false;
-        part->useGravity = true;
-        part->constraints = RigidbodyConstraints::None;
-    }
+    figure.ForEachComponentInChildren<Rigidbody>(
+        [](Rigidbody& part) {
+            part.isKinematic = false;
+            part.useGravity = true;
+            part.constraints = RigidbodyConstraints::None;
+        },
+        true);
     auto* body = figure.GetComponent<Rigidbody>();
     if (!body) body = &figure.AddComponent<Rigidbody>();
     body->isKinematic = false;
