@@ -161,10 +161,12 @@ bool VehicleController::BeginDummy() {
     d.tilt = glm::inverse(GroundFrame(normal, d.yaw)) * t.GetRotation();
     wokeAt_ = -1;
     body->isKinematic = true;
-    // The resting wheels neither spin up nor hold on.
-    for (const WheelLink& link : links_) {
+    // The wheels rest out of the physics world, keeping their last pose for their models.
+    for (WheelLink& link : links_) {
         link.wheel->motorTorque = 0;
         link.wheel->brakeTorque = 0;
+        link.rested = link.wheel->IsEnabled();
+        link.wheel->SetEnabled(false);
     }
     return true;
 }
@@ -173,6 +175,10 @@ void VehicleController::EndDummy() {
     if (!dummy_.on) return;
     dummy_.on = false;
     wokeAt_ = Time::GameTime();
+    for (WheelLink& link : links_) {
+        if (link.wheel && link.rested) link.wheel->SetEnabled(true);
+        link.rested = false;
+    }
     Rigidbody* body = body_.Get();
     if (!body) return;
     body->isKinematic = false;

@@ -89,6 +89,8 @@ private:
         Ref<WheelCollider> wheel;
         Ref<Transform> visual;
         glm::quat offset{1, 0, 0, 0};
+        /// Switched off for a dummy, to be switched on again when it turns full.
+        bool rested = false;
     };
 
     /// How a dummy moves: along a ground plane at a height, turned from that plane's frame.
