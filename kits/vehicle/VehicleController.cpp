@@ -33,6 +33,8 @@ constexpr double kWakeWait = 0.25;
 
 /// The turn whose up axis is `normal` and whose forward lies over the heading `yaw`.
 glm::quat GroundFrame(const glm::vec3& normal, float yaw) {
+    // Level ground (most roads) is a plain turn about the vertical.
+    if (normal == glm::vec3(0, 1, 0)) return glm::angleAxis(yaw, normal);
     const glm::vec3 heading(std::sin(yaw), 0, std::cos(yaw));
     glm::vec3 forward = heading - normal * glm::dot(heading, normal);
     const float length = glm::length(forward);

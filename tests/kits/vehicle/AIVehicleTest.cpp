@@ -216,6 +216,47 @@ TEST_F(TrafficDetailTest, ADummyTurnsFullAtOnceWhenThePlayerComesNearWithoutAJum
         EXPECT_TRUE(wheel->IsGrounded());
 }
 
+TEST_F(TrafficDetailTest, UpASlopeADummyKeepsToTheRoadAndTurnsFullWithoutAJump) {
+    // A ramp rising 8 degrees toward +Z, high above the level ground.
+    GameObject& ramp = GameObject::Create("Ramp");
+    ramp.GetTransform().SetPositionAndRotation({0, 60, 0}, glm::angleAxis(glm::radians(-8.f), glm::vec3(1, 0, 0)));
+    ramp.AddComponent<BoxCollider>().SetSize({40, 1, 400});
+    const glm::vec3 normal = ramp.GetTransform().GetUp();
+    const glm::vec3 top = ramp.GetTransform().GetPosition() + normal * 0.5f;
+    const auto overRamp = [&](const Transform& t) { return glm::dot(t.GetPosition() - top, normal); };
+    auto& road = GameObject::Create("Road").AddComponent<RoadPath>();
+    road.points = {{0, 0, -100}, {0, 0, 150}};
+    road.loop = false;
+    const float startZ = -100;
+    CarController& car = test::MakeCar("Car", {0, top.y + (startZ - top.z) * std::tan(glm::radians(8.f)) + 0.3f, startZ});
+    AIVehicle& driver = *car.GetComponent<AIVehicle>();
+    driver.SetPath(&road, 1);
+    MoveViewer({150, 0, -100});
+    ASSERT_TRUE(UntilDummy(driver));
+    const Transform& t = car.GetTransform();
+    const float height = overRamp(t);
+    float worstHeight = 0;
+    for (int frame = 0; frame < 60 * 6; ++frame) {
+        world.Frames(1);
+        worstHeight = std::max(worstHeight, std::abs(overRamp(t) - height));
+    }
+    ASSERT_TRUE(driver.IsDummy());
+    EXPECT_GT(t.GetPosition().z, startZ + 40);
+    EXPECT_LT(worstHeight, 0.01f);
+    EXPECT_GT(glm::dot(t.GetUp(), normal), 0.999f);
+
+    MoveViewer(t.GetPosition() + glm::vec3(30, 0, 0));
+    world.Frames(1);
+    ASSERT_FALSE(driver.IsDummy());
+    for (int frame = 0; frame < 60; ++frame) {
+        world.Frames(1);
+        worstHeight = std::max(worstHeight, std::abs(overRamp(t) - height));
+    }
+    EXPECT_LT(worstHeight, 0.03f);
+    EXPECT_GT(glm::dot(t.GetUp(), normal), 0.999f);
+    EXPECT_GT(car.GetSpeed(), 0.8f * driver.cruiseSpeed);
+}
+
 TEST_F(TrafficDetailTest, OnlyPlainTrafficFarFromBothThePlayerAndTheCameraIsADummy) {
     CarController& car = test::MakeCar("Car", {0, 0.3f, 0});
     AIVehicle& driver = *car.GetComponent<AIVehicle>();
