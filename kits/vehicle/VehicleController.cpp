@@ -170,6 +170,12 @@ bool VehicleController::BeginDummy() {
         link.rested = link.wheel->IsEnabled();
         link.wheel->SetEnabled(false);
     }
+    // So do its trigger volumes (the door's handle): nobody is near enough to step into them.
+    for (Collider* c : GetGameObject().GetComponentsInChildren<Collider>(false)) {
+        if (!c->isTrigger || !c->IsEnabled()) continue;
+        c->SetEnabled(false);
+        restedTriggers_.emplace_back(c);
+    }
     return true;
 }
 
@@ -181,6 +187,9 @@ void VehicleController::EndDummy() {
         if (link.wheel && link.rested) link.wheel->SetEnabled(true);
         link.rested = false;
     }
+    for (const Ref<Collider>& trigger : restedTriggers_)
+        if (trigger) trigger->SetEnabled(true);
+    restedTriggers_.clear();
     Rigidbody* body = body_.Get();
     if (!body) return;
     body->isKinematic = false;

@@ -10,6 +10,7 @@
 
 namespace sky {
 class AudioSource;
+class Collider;
 class Rigidbody;
 class WheelCollider;
 }  // namespace sky
@@ -19,8 +20,9 @@ namespace sky::vehicle {
 /// Base of the kit's drivable vehicles: a rigidbody on the same object pushed by wheel colliders.
 /// Drivers (AI or player) call Move every frame; the engine sound follows the speed, and each
 /// wheel's model follows its wheel collider's pose after the physics steps. Far from anyone who
-/// could see it, a vehicle may drive as a dummy instead: its body kinematic, its wheels resting
-/// and their models left where they were, moved by MoveDummy along the ground it stood on.
+/// could see it, a vehicle may drive as a dummy instead: its body kinematic, its wheels and
+/// trigger volumes resting, its wheel models left where they were, moved by MoveDummy along the
+/// ground it stood on.
 class VehicleController : public Component {
 public:
     /// Top forward speed, units per second; the motor stops pushing beyond it.
@@ -120,6 +122,8 @@ private:
     /// ground again (below 0: not waiting).
     double wokeAt_ = -1;
     std::vector<RaycastHit> probeHits_;
+    /// Trigger volumes of the vehicle switched off while it drives as a dummy.
+    std::vector<Ref<Collider>> restedTriggers_;
 };
 
 }  // namespace sky::vehicle

@@ -6,6 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
@@ -172,6 +173,20 @@ TEST_F(FarTrafficTest, ADummyBlownUpIsThrownUpAndRemovedAsAFullCarIs) {
     world.Step(5.5);
     EXPECT_FALSE(ref);
     EXPECT_EQ(traffic->currentVehicles, 0);
+}
+
+TEST_F(FarTrafficTest, TheDoorHandleRestsWhileFarAndIsBackOnceTheHeroComesNear) {
+    ASSERT_TRUE(driver && driver->IsDummy());
+    const Ref<Transform> handle = car->GetComponent<CarComponents>()->handleTrigger;
+    ASSERT_TRUE(handle);
+    auto* trigger = handle->GetGameObject().GetComponent<Collider>();
+    ASSERT_TRUE(trigger && trigger->IsTrigger());
+    EXPECT_FALSE(trigger->IsEnabled());
+    hero->GetTransform().SetPosition({0, 0, 100});
+    world.Frames(1);
+    EXPECT_FALSE(driver->IsDummy());
+    EXPECT_TRUE(trigger->IsEnabled());
+    EXPECT_TRUE(trigger->IsInWorld());
 }
 
 TEST_F(FarTrafficTest, AFarDummyLeftBehindIsClearedAndCountedOnce) {
