@@ -79,9 +79,7 @@ bool AIVehicle::IsDummy() const {
 }
 
 void AIVehicle::MakeFull() {
-    if (!IsDummy()) return;
-    controller_->EndDummy();
-    fullFor_ = 0;
+    if (IsDummy()) controller_->EndDummy();
 }
 
 void AIVehicle::OnDisable() {
@@ -97,9 +95,11 @@ void AIVehicle::ChooseDetail(VehicleController& controller) {
         return;
     }
     const glm::vec3 at = GetTransform().GetPosition();
-    const auto flatSquared = [&at](const glm::vec3& p) { return (p.x - at.x) * (p.x - at.x) + (p.z - at.z) * (p.z - at.z); };
-    const float nearest =
-        std::min(flatSquared(traffic->player->GetPosition()), flatSquared(camera->GetTransform().GetPosition()));
+    const auto flatSquared = [&at](const glm::vec3& p) {
+        return (p.x - at.x) * (p.x - at.x) + (p.z - at.z) * (p.z - at.z);
+    };
+    const float nearest = std::min(flatSquared(traffic->player->GetPosition()),
+                                   flatSquared(camera->GetTransform().GetPosition()));
     if (dummy) {
         if (nearest < traffic->fullDistance * traffic->fullDistance) MakeFull();
         return;
@@ -111,7 +111,8 @@ void AIVehicle::ChooseDetail(VehicleController& controller) {
     fullFor_ = 0;
     // Cars that turn dummies together look ahead in different frames: the frame is picked by
     // where the car is, which a run repeats exactly.
-    lookAheadSlot_ = static_cast<int>(std::fmod(std::abs(at.x) + std::abs(at.z), 1.f * kDummyLookAheadFrames));
+    lookAheadSlot_ =
+        static_cast<int>(std::fmod(std::abs(at.x) + std::abs(at.z), 1.f * kDummyLookAheadFrames));
 }
 
 void AIVehicle::Update() {

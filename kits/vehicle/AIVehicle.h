@@ -58,7 +58,8 @@ public:
     [[nodiscard]] VehicleStatus GetStatus() const { return status; }
     /// Follows `road` from waypoint `nextWaypoint` on (-1: the nearest one ahead).
     void SetPath(RoadPath* road, int nextWaypoint);
-    /// Distance to what the forward ray saw in the last AI frame; infinity for nothing.
+    /// Distance to what the forward ray saw in the last AI frame (a dummy, between its looks: that
+    /// distance less the way driven since); infinity for nothing.
     [[nodiscard]] float GetObstacleGap() const { return obstacleGap_; }
     /// The car or bike controller driven, or nullptr.
     [[nodiscard]] VehicleController* GetController() const;

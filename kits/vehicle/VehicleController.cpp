@@ -140,7 +140,8 @@ bool VehicleController::BeginDummy() {
     for (const WheelLink& link : links_) {
         WheelHit hit;
         // On a moving body the dummy would be left behind: only static ground will do.
-        if (!link.wheel || !link.wheel->GetGroundHit(hit) || !hit.collider || hit.collider->GetAttachedRigidbody())
+        if (!link.wheel || !link.wheel->GetGroundHit(hit) || !hit.collider ||
+            hit.collider->GetAttachedRigidbody())
             return false;
         point += hit.point;
         normal += hit.normal;
@@ -213,8 +214,10 @@ void VehicleController::MoveDummy(float steer, float wantedSpeed, float dt, bool
     glm::vec3 position = t.GetPosition() + GroundFrame(d.groundNormal, d.yaw) * glm::vec3(0, 0, d.speed * dt);
     if (probeGround) {
         RaycastHit ground;
-        const glm::vec3 under = position - d.groundNormal * (glm::dot(position - d.groundPoint, d.groundNormal));
-        if (!FindGround(under + d.groundNormal * kProbeLift, -d.groundNormal, kProbeLift + kProbeReach, ground)) {
+        const glm::vec3 under =
+            position - d.groundNormal * (glm::dot(position - d.groundPoint, d.groundNormal));
+        if (!FindGround(under + d.groundNormal * kProbeLift, -d.groundNormal, kProbeLift + kProbeReach,
+                        ground)) {
             // Off the edge of its ground: the physics takes the car from here.
             EndDummy();
             return;
@@ -228,7 +231,8 @@ void VehicleController::MoveDummy(float steer, float wantedSpeed, float dt, bool
     t.SetPositionAndRotation(position, GroundFrame(d.groundNormal, d.yaw) * d.tilt);
 }
 
-bool VehicleController::FindGround(const glm::vec3& origin, const glm::vec3& down, float reach, RaycastHit& ground) {
+bool VehicleController::FindGround(const glm::vec3& origin, const glm::vec3& down, float reach,
+                                   RaycastHit& ground) {
     const Transform& self = GetTransform().GetRoot();
     // Static, facing up, not this vehicle; a hit that is none of these leaves `ground` empty.
     auto usable = [&self](const RaycastHit& hit) {
@@ -259,19 +263,20 @@ float VehicleController::WheelRadius() const {
     return std::max(wheel ? wheel->radius : 0.5f, 0.01f);
 }
 
+float VehicleController::TyreGrip() const {
+    const WheelCollider* wheel = links_.empty() ? nullptr : links_.front().wheel.Get();
+    return std::max(wheel ? wheel->forwardFriction : 1.f, 0.f) * glm::length(Physics::GetGravity());
+}
+
 float VehicleController::GetDriveAcceleration() const {
     const float mass = body_ && body_->mass > 0 ? body_->mass : 1.f;
-    const float grip = (links_.empty() || !links_.front().wheel ? 1.f : links_.front().wheel->forwardFriction) *
-                       glm::length(Physics::GetGravity());
-    return std::min(std::abs(motorTorque) / (WheelRadius() * mass), std::max(grip, 0.f) * kDrivenShare);
+    return std::min(std::abs(motorTorque) / (WheelRadius() * mass), TyreGrip() * kDrivenShare);
 }
 
 float VehicleController::GetBrakeDeceleration() const {
     const float mass = body_ && body_->mass > 0 ? body_->mass : 1.f;
-    const float grip = (links_.empty() || !links_.front().wheel ? 1.f : links_.front().wheel->forwardFriction) *
-                       glm::length(Physics::GetGravity());
     const float brakes = std::abs(brakeTorque) * static_cast<float>(links_.size()) / (WheelRadius() * mass);
-    return std::min(brakes, std::max(grip, 0.f));
+    return std::min(brakes, TyreGrip());
 }
 
 void VehicleController::PlaceWheelModels() {
@@ -283,7 +288,8 @@ void VehicleController::PlaceWheelModels() {
         // A model beside its wheel under an unscaled parent (a car's root) is placed in that
         // parent's space, without the trip through the world and back.
         const Transform* parent = visual.GetParent();
-        if (parent && parent == link.wheel->GetTransform().GetParent() && parent->GetLossyScale() == glm::vec3(1)) {
+        if (parent && parent == link.wheel->GetTransform().GetParent() &&
+            parent->GetLossyScale() == glm::vec3(1)) {
             link.wheel->GetParentPose(position, rotation);
             visual.SetLocalPosition(position);
             visual.SetLocalRotation(glm::normalize(rotation * link.offset));

@@ -99,9 +99,9 @@ private:
     struct Dummy {
         bool on = false;
         float speed = 0;
-        float yaw = 0;       // heading about the world's up axis, radians
-        float yawRate = 0;   // radians per second
-        float height = 0;    // of the object's origin over the ground plane
+        float yaw = 0;      // heading about the world's up axis, radians
+        float yawRate = 0;  // radians per second
+        float height = 0;   // of the object's origin over the ground plane
         float wheelbase = 1;
         glm::vec3 groundPoint{0};
         glm::vec3 groundNormal{0, 1, 0};
@@ -111,8 +111,11 @@ private:
     void PlaceWheelModels();
     /// Casts for the ground a dummy drives on: false when nothing is there; `ground` is left
     /// without a collider when what is there is no usable ground (a body, a wall, this vehicle).
-    [[nodiscard]] bool FindGround(const glm::vec3& origin, const glm::vec3& down, float reach, RaycastHit& ground);
+    [[nodiscard]] bool FindGround(const glm::vec3& origin, const glm::vec3& down, float reach,
+                                  RaycastHit& ground);
     [[nodiscard]] float WheelRadius() const;
+    /// Most the tyres push along the road per unit of mass on level ground (friction times gravity).
+    [[nodiscard]] float TyreGrip() const;
 
     Ref<Rigidbody> body_;
     std::vector<WheelLink> links_;

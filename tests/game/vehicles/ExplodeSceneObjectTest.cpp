@@ -194,8 +194,8 @@ TEST_F(FarTrafficTest, AFarDummyLeftBehindIsClearedAndCountedOnce) {
     Ref<GameObject> ref(*car);
     // The hero and the camera go the other way, out of sight.
     hero->GetTransform().SetPosition({0, 0, -100});
-    GameObject::FindWithTag("MainCamera")->GetTransform().SetPositionAndRotation(
-        {0, 3, -106}, glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
+    Transform& eye = GameObject::FindWithTag("MainCamera")->GetTransform();
+    eye.SetPositionAndRotation({0, 3, -106}, glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
     world.Frames(2);
     EXPECT_FALSE(ref);
     EXPECT_EQ(traffic->currentVehicles, 0);

@@ -219,7 +219,8 @@ TEST_F(TrafficDetailTest, ADummyTurnsFullAtOnceWhenThePlayerComesNearWithoutAJum
 TEST_F(TrafficDetailTest, UpASlopeADummyKeepsToTheRoadAndTurnsFullWithoutAJump) {
     // A ramp rising 8 degrees toward +Z, high above the level ground.
     GameObject& ramp = GameObject::Create("Ramp");
-    ramp.GetTransform().SetPositionAndRotation({0, 60, 0}, glm::angleAxis(glm::radians(-8.f), glm::vec3(1, 0, 0)));
+    ramp.GetTransform().SetPositionAndRotation({0, 60, 0},
+                                               glm::angleAxis(glm::radians(-8.f), glm::vec3(1, 0, 0)));
     ramp.AddComponent<BoxCollider>().SetSize({40, 1, 400});
     const glm::vec3 normal = ramp.GetTransform().GetUp();
     const glm::vec3 top = ramp.GetTransform().GetPosition() + normal * 0.5f;
@@ -228,7 +229,8 @@ TEST_F(TrafficDetailTest, UpASlopeADummyKeepsToTheRoadAndTurnsFullWithoutAJump) 
     road.points = {{0, 0, -100}, {0, 0, 150}};
     road.loop = false;
     const float startZ = -100;
-    CarController& car = test::MakeCar("Car", {0, top.y + (startZ - top.z) * std::tan(glm::radians(8.f)) + 0.3f, startZ});
+    CarController& car =
+        test::MakeCar("Car", {0, top.y + (startZ - top.z) * std::tan(glm::radians(8.f)) + 0.3f, startZ});
     AIVehicle& driver = *car.GetComponent<AIVehicle>();
     driver.SetPath(&road, 1);
     MoveViewer({150, 0, -100});
