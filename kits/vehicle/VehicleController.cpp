@@ -157,6 +157,8 @@ bool VehicleController::BeginDummy() {
     d.groundNormal = normal;
     d.height = glm::dot(t.GetPosition() - d.groundPoint, normal);
     d.wheelbase = std::max(front - back, 0.5f);
+    d.acceleration = GetDriveAcceleration();
+    d.deceleration = GetBrakeDeceleration();
     d.speed = glm::dot(velocity, t.GetForward());
     const glm::vec3 forward = t.GetForward();
     d.yaw = std::atan2(forward.x, forward.z);
@@ -203,9 +205,9 @@ void VehicleController::MoveDummy(float steer, float wantedSpeed, float dt, bool
     if (!d.on || !(dt > 0)) return;
     wantedSpeed = std::clamp(wantedSpeed, -maxReverseSpeed, maxSpeed);
     if (d.speed < wantedSpeed)
-        d.speed = std::min(wantedSpeed, d.speed + GetDriveAcceleration() * dt);
+        d.speed = std::min(wantedSpeed, d.speed + d.acceleration * dt);
     else
-        d.speed = std::max(wantedSpeed, d.speed - GetBrakeDeceleration() * dt);
+        d.speed = std::max(wantedSpeed, d.speed - d.deceleration * dt);
     // A bicycle's turn: the heading follows the front wheels' angle over the wheelbase.
     const float angle = glm::radians(std::clamp(steer, -1.f, 1.f) * maxSteerAngle);
     d.yawRate = d.speed * std::tan(angle) / d.wheelbase;

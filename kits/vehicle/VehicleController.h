@@ -103,6 +103,8 @@ private:
         float yawRate = 0;  // radians per second
         float height = 0;   // of the object's origin over the ground plane
         float wheelbase = 1;
+        float acceleration = 0;  // GetDriveAcceleration and GetBrakeDeceleration as it began
+        float deceleration = 0;
         glm::vec3 groundPoint{0};
         glm::vec3 groundNormal{0, 1, 0};
         glm::quat tilt{1, 0, 0, 0};  // the body's turn within the ground's frame
