@@ -157,6 +157,8 @@ void GrappleHook::DestroyHumanComponents(GameObject* npc) {
 
 void GrappleHook::DestroyVehicleComponents(GameObject* vehicle) {
     if (!vehicle) return;
+    // A far car driving as a dummy gets its real body back before the pull.
+    if (auto* ai = vehicle->GetComponent<vehicle::AIVehicle>()) ai->MakeFull();
     if (auto* car = vehicle->GetComponent<vehicle::CarController>()) sky::Destroy(car);
     if (auto* ai = vehicle->GetComponent<vehicle::AIVehicle>()) sky::Destroy(ai);
     if (auto* parts = vehicle->GetComponent<CarComponents>()) sky::Destroy(parts);

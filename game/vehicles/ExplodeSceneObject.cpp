@@ -32,6 +32,8 @@ void ExplodeSceneObject::Start() {
 
 void ExplodeSceneObject::DestroyVehicleComponents() {
     GameObject& car = GetGameObject();
+    // A far car driving as a dummy gets its real body back before anything pushes the wreck.
+    if (auto* ai = car.GetComponent<vehicle::AIVehicle>()) ai->MakeFull();
     if (auto* controller = car.GetComponent<vehicle::CarController>()) sky::Destroy(controller);
     if (auto* ai = car.GetComponent<vehicle::AIVehicle>()) sky::Destroy(ai);
     if (auto* parts = car.GetComponent<CarComponents>()) {

@@ -26,7 +26,9 @@ SKY_ENUM_RANGE(VehicleStatus, EmptyOff, Player)
 /// The driver of a vehicle: in AI status it follows its road's waypoints, steering toward the next
 /// one and slowing for what its forward ray sees; empty vehicles stand braked; in Player status
 /// it passes on the player's controls. Drives the VehicleController on the same object, and tags
-/// an untagged object "Vehicle".
+/// an untagged object "Vehicle". Traffic far from the player and the main camera (the traffic
+/// manager's dummyDistance) drives on as a dummy, looking ahead only every few frames, until
+/// either comes within its fullDistance.
 class AIVehicle final : public Component {
 public:
     /// Who drives it now.
@@ -56,24 +58,37 @@ public:
     [[nodiscard]] VehicleStatus GetStatus() const { return status; }
     /// Follows `road` from waypoint `nextWaypoint` on (-1: the nearest one ahead).
     void SetPath(RoadPath* road, int nextWaypoint);
-    /// Distance to what the forward ray saw in the last AI frame; infinity for nothing.
+    /// Distance to what the forward ray saw in the last AI frame (a dummy, between its looks: that
+    /// distance less the way driven since); infinity for nothing.
     [[nodiscard]] float GetObstacleGap() const { return obstacleGap_; }
     /// The car or bike controller driven, or nullptr.
     [[nodiscard]] VehicleController* GetController() const;
+    /// True while it drives as a dummy.
+    [[nodiscard]] bool IsDummy() const;
+    /// A dummy becomes a full vehicle at once; call it before anything pushes, pulls or strips the car.
+    void MakeFull();
 
 protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
+    /// Turns a full car into a dummy or back by how far the player and the main camera are.
+    void ChooseDetail(VehicleController& controller);
     void DriveOnRoad(VehicleController& controller);
+    void Stop(VehicleController& controller);
     void DriveByPlayer(VehicleController& controller);
     [[nodiscard]] float LookAhead();
     void PickWaypointAhead();
 
     Ref<VehicleController> controller_;
     float obstacleGap_ = Physics::kInfinity;
+    /// Seconds driven full in traffic since the start or the last dummy stretch.
+    float fullFor_ = 0;
+    /// Which of a dummy's frames its look ahead is cast in, spread over the traffic.
+    int lookAheadSlot_ = 0;
 };
 
 }  // namespace sky::vehicle

@@ -19,6 +19,11 @@ void TrafficManager::Validate(LoadContext& ctx) {
     if (minSpawnDistance < 0 || maxSpawnDistance < minSpawnDistance)
         ctx.FailAt("maxSpawnDistance", fmt::format("the spawn ring {}..{} is not 0 <= min <= max", minSpawnDistance,
                                                    maxSpawnDistance));
+    if (dummyDistance < 0)
+        ctx.FailAt("dummyDistance", fmt::format("{} is below 0 (0 keeps all traffic full)", dummyDistance));
+    else if (dummyDistance > 0 && (fullDistance < 0 || fullDistance > dummyDistance))
+        ctx.FailAt("fullDistance",
+                   fmt::format("{} is not 0 to dummyDistance ({})", fullDistance, dummyDistance));
 }
 
 void TrafficManager::Awake() { instance = this; }
@@ -43,7 +48,9 @@ SKY_REGISTER(TrafficManager, sky::Component) {
         .Field("enemyPrefabs", &TrafficManager::enemyPrefabs)
         .Field("minSpawnDistance", &TrafficManager::minSpawnDistance)
         .Field("maxSpawnDistance", &TrafficManager::maxSpawnDistance)
-        .Field("roadPaths", &TrafficManager::roadPaths);
+        .Field("roadPaths", &TrafficManager::roadPaths)
+        .Field("dummyDistance", &TrafficManager::dummyDistance)
+        .Field("fullDistance", &TrafficManager::fullDistance);
 }
 
 }  // namespace sky::vehicle

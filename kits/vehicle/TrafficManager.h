@@ -51,6 +51,12 @@ public:
     float maxSpawnDistance = 120;
     /// Roads the traffic vehicles drive.
     std::vector<Ref<RoadPath>> roadPaths;
+    /// AI traffic farther than this from both the player and the main camera drives as a cheap
+    /// dummy (no wheel physics, a look ahead now and then); 0 never.
+    float dummyDistance = 90;
+    /// A dummy this near to the player or the main camera is a full vehicle again; at most
+    /// dummyDistance, so a car on the edge does not switch every frame.
+    float fullDistance = 75;
 
     /// Checks the configured values read from a file (the loader calls it before Awake).
     void Validate(LoadContext& ctx) override;

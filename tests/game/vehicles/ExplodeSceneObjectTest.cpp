@@ -6,9 +6,11 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/DestroySceneObject.h"
@@ -132,6 +134,71 @@ TEST_F(ExplodeSceneObjectTest, EachRemovedCarIsCountedOnceWhateverRemovesIt) {
     world.Step(5.5);
     EXPECT_FALSE(nearRef);
     EXPECT_EQ(traffic.currentVehicles, 0);
+}
+
+/// A traffic car 120 units from the hero and the camera, driven as a dummy by then.
+class FarTrafficTest : public ExplodeSceneObjectTest {
+protected:
+    void SetUp() override {
+        hero = &sky::test::MakeHero({0, 0, 0});
+        GameObject& camera = world.Make("Camera");
+        camera.SetTag("MainCamera");
+        camera.AddComponent<Camera>();
+        camera.GetTransform().SetPosition({0, 3, -6});
+        GameObject& trafficObject = world.Make("Traffic");
+        trafficObject.SetActive(false);
+        traffic = &trafficObject.AddComponent<vehicle::TrafficManager>();
+        traffic->player = &hero->GetTransform();
+        trafficObject.SetActive(true);
+        sky::test::MakeGround(world);
+        car = &sky::test::MakeTrafficCar(world, {0, 0.1f, 120});
+        traffic->currentVehicles = 1;
+        world.Step(2);
+        driver = car->GetComponent<vehicle::AIVehicle>();
+    }
+    GameObject* hero = nullptr;
+    vehicle::TrafficManager* traffic = nullptr;
+    GameObject* car = nullptr;
+    vehicle::AIVehicle* driver = nullptr;
+};
+
+TEST_F(FarTrafficTest, ADummyBlownUpIsThrownUpAndRemovedAsAFullCarIs) {
+    ASSERT_TRUE(driver && driver->IsDummy());
+    Ref<GameObject> ref(*car);
+    car->GetComponent<ExplodeSceneObject>()->Explode();
+    world.Step(0.05);  // a physics step or two
+    auto* body = car->GetComponent<Rigidbody>();
+    EXPECT_FALSE(body->isKinematic);
+    EXPECT_GT(body->GetVelocity().y, 1);  // thrown up
+    world.Step(5.5);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(traffic->currentVehicles, 0);
+}
+
+TEST_F(FarTrafficTest, TheDoorHandleRestsWhileFarAndIsBackOnceTheHeroComesNear) {
+    ASSERT_TRUE(driver && driver->IsDummy());
+    const Ref<Transform> handle = car->GetComponent<CarComponents>()->handleTrigger;
+    ASSERT_TRUE(handle);
+    auto* trigger = handle->GetGameObject().GetComponent<Collider>();
+    ASSERT_TRUE(trigger && trigger->IsTrigger());
+    EXPECT_FALSE(trigger->IsEnabled());
+    hero->GetTransform().SetPosition({0, 0, 100});
+    world.Frames(1);
+    EXPECT_FALSE(driver->IsDummy());
+    EXPECT_TRUE(trigger->IsEnabled());
+    EXPECT_TRUE(trigger->IsInWorld());
+}
+
+TEST_F(FarTrafficTest, AFarDummyLeftBehindIsClearedAndCountedOnce) {
+    ASSERT_TRUE(driver && driver->IsDummy());
+    Ref<GameObject> ref(*car);
+    // The hero and the camera go the other way, out of sight.
+    hero->GetTransform().SetPosition({0, 0, -100});
+    Transform& eye = GameObject::FindWithTag("MainCamera")->GetTransform();
+    eye.SetPositionAndRotation({0, 3, -106}, glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
+    world.Frames(2);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(traffic->currentVehicles, 0);
 }
 
 }  // namespace

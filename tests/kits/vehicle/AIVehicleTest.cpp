@@ -11,6 +11,8 @@
 #include "engine/core/Transform.h"
 #include "engine/foundation/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "kits/vehicle/TrafficManager.h"
 #include "support/Builders.h"
 #include "support/Near.h"
 #include "support/TestWorld.h"
@@ -79,6 +81,210 @@ TEST_F(AIVehicleTest, StopsShortOfAnObstacleAndDrivesOnOnceItIsGone) {
     Destroy(&wall);
     world.Step(8);
     EXPECT_GT(car.GetTransform().GetPosition().z, 60);
+}
+
+/// Traffic far from a player and a main camera that stand together at `viewer`.
+class TrafficDetailTest : public AIVehicleTest {
+protected:
+    void SetUp() override {
+        AIVehicleTest::SetUp();
+        GameObject& player = world.Make("Player");
+        player.SetTag("Player");
+        GameObject& camera = world.Make("Camera");
+        camera.SetTag("MainCamera");
+        camera.AddComponent<Camera>();
+        viewer = &player.GetTransform();
+        eye = &camera.GetTransform();
+        traffic = &world.Make("Traffic").AddComponent<TrafficManager>();
+        traffic->player = viewer;
+        MoveViewer({0, 0, -150});
+    }
+    void MoveViewer(const glm::vec3& at) {
+        viewer->SetPosition(at);
+        eye->SetPosition(at + glm::vec3(0, 3, 0));
+    }
+    /// Frames until `driver` drives as a dummy; false after 3 s.
+    bool UntilDummy(const AIVehicle& driver) {
+        for (int i = 0; i < 180 && !driver.IsDummy(); ++i)
+            world.Frames(1);
+        return driver.IsDummy();
+    }
+    Transform* viewer = nullptr;
+    Transform* eye = nullptr;
+    TrafficManager* traffic = nullptr;
+};
+
+TEST_F(TrafficDetailTest, FarAwayACarDrivesItsLoopAsADummyAtAboutItsSpeedOnTheGround) {
+    RoadPath& road = test::MakeCircleRoad(30, 12);
+    CarController& car = test::MakeCar("Car", road.GetWaypoint(0) + glm::vec3(0, 0.3f, 0));
+    AIVehicle& driver = *car.GetComponent<AIVehicle>();
+    driver.SetPath(&road, 1);
+    ASSERT_TRUE(UntilDummy(driver));
+    const Transform& t = car.GetTransform();
+    EXPECT_TRUE(car.GetRigidbody()->isKinematic);
+    const float height = t.GetPosition().y;
+    float worstOffRoad = 0;
+    float worstHeight = 0;
+    double driven = 0;
+    glm::vec3 last = t.GetPosition();
+    const int frames = 60 * 15;
+    for (int frame = 0; frame < frames; ++frame) {
+        world.Frames(1);
+        ASSERT_TRUE(driver.IsDummy()) << "frame " << frame;
+        const glm::vec3 p = t.GetPosition();
+        driven += glm::distance(p, last);
+        last = p;
+        worstOffRoad = std::max(worstOffRoad, std::abs(std::hypot(p.x, p.z) - 30));
+        worstHeight = std::max(worstHeight, std::abs(p.y - height));
+    }
+    // Its wheels rest: no ray, no contact.
+    for (WheelCollider* wheel : car.GetGameObject().GetComponentsInChildren<WheelCollider>())
+        EXPECT_FALSE(wheel->IsGrounded());
+    // Bends of 30 degrees hold it to two thirds or more of its cruise speed.
+    const double average = driven / (frames / 60.0);
+    EXPECT_GT(average, 0.6 * driver.cruiseSpeed);
+    EXPECT_LT(average, 1.02 * driver.cruiseSpeed);
+    EXPECT_LT(worstOffRoad, 5);
+    EXPECT_LT(worstHeight, 0.01f);
+    EXPECT_GT(t.GetUp().y, 0.99f);
+}
+
+TEST_F(TrafficDetailTest, ADummyStopsShortOfAnObstacleAndDrivesOnOnceItIsGone) {
+    auto& road = GameObject::Create("Road").AddComponent<RoadPath>();
+    road.points = {{0, 0, 0}, {0, 0, 200}};
+    road.loop = false;
+    CarController& car = test::MakeCar("Car", {0, 0.3f, 0});
+    AIVehicle& driver = *car.GetComponent<AIVehicle>();
+    driver.SetPath(&road, 1);
+    GameObject& wall = GameObject::Create("Wall");
+    wall.GetTransform().SetPosition({0, 1.5f, 60});
+    wall.AddComponent<BoxCollider>().SetSize({10, 3, 1});
+    ASSERT_TRUE(UntilDummy(driver));
+    world.Step(12);
+    ASSERT_TRUE(driver.IsDummy());
+    const float nose = car.GetTransform().GetPosition().z + 2;
+    EXPECT_LT(std::abs(car.GetSpeed()), 0.05f);
+    EXPECT_LT(nose, 59.5f);  // never touched the wall's face at z 59.5
+    EXPECT_GT(nose, 59.5f - driver.stopDistance - 3);
+
+    Destroy(&wall);
+    world.Step(6);
+    EXPECT_GT(car.GetTransform().GetPosition().z, 70);
+}
+
+TEST_F(TrafficDetailTest, ADummyTurnsFullAtOnceWhenThePlayerComesNearWithoutAJump) {
+    auto& road = GameObject::Create("Road").AddComponent<RoadPath>();
+    road.points = {{0, 0, -180}, {0, 0, 190}};
+    road.loop = false;
+    CarController& car = test::MakeCar("Car", {0, 0.3f, -180});
+    AIVehicle& driver = *car.GetComponent<AIVehicle>();
+    driver.SetPath(&road, 1);
+    MoveViewer({150, 0, -100});
+    ASSERT_TRUE(UntilDummy(driver));
+    world.Step(3);
+    ASSERT_TRUE(driver.IsDummy());
+    const Transform& t = car.GetTransform();
+    const glm::vec3 before = t.GetPosition();
+    const float speed = car.GetSpeed();
+    EXPECT_GT(speed, 0.9f * driver.cruiseSpeed);
+
+    // The hysteresis: between the two distances it stays a dummy, within the nearer one it is full.
+    MoveViewer(before + glm::vec3(80, 0, 0));
+    world.Frames(1);
+    EXPECT_TRUE(driver.IsDummy());
+    MoveViewer(before + glm::vec3(30, 0, 0));
+    world.Frames(1);
+    ASSERT_FALSE(driver.IsDummy());
+    EXPECT_FALSE(car.GetRigidbody()->isKinematic);
+    float worstHeight = 0;
+    float worstSpeed = 0;
+    float worstTurn = 0;
+    float lowestUp = 1;
+    for (int frame = 0; frame < 60; ++frame) {
+        world.Frames(1);
+        worstHeight = std::max(worstHeight, std::abs(t.GetPosition().y - before.y));
+        worstSpeed = std::max(worstSpeed, std::abs(car.GetSpeed() - speed));
+        worstTurn = std::max(worstTurn, std::abs(t.GetForward().x));
+        lowestUp = std::min(lowestUp, t.GetUp().y);
+    }
+    EXPECT_FALSE(driver.IsDummy());
+    EXPECT_LT(worstHeight, 0.03f);
+    EXPECT_LT(worstSpeed, 0.5f);
+    EXPECT_LT(worstTurn, 0.02f);
+    EXPECT_GT(lowestUp, 0.999f);
+    for (WheelCollider* wheel : car.GetGameObject().GetComponentsInChildren<WheelCollider>())
+        EXPECT_TRUE(wheel->IsGrounded());
+}
+
+TEST_F(TrafficDetailTest, UpASlopeADummyKeepsToTheRoadAndTurnsFullWithoutAJump) {
+    // A ramp rising 8 degrees toward +Z, high above the level ground.
+    GameObject& ramp = GameObject::Create("Ramp");
+    ramp.GetTransform().SetPositionAndRotation({0, 60, 0},
+                                               glm::angleAxis(glm::radians(-8.f), glm::vec3(1, 0, 0)));
+    ramp.AddComponent<BoxCollider>().SetSize({40, 1, 400});
+    const glm::vec3 normal = ramp.GetTransform().GetUp();
+    const glm::vec3 top = ramp.GetTransform().GetPosition() + normal * 0.5f;
+    const auto overRamp = [&](const Transform& t) { return glm::dot(t.GetPosition() - top, normal); };
+    auto& road = GameObject::Create("Road").AddComponent<RoadPath>();
+    road.points = {{0, 0, -100}, {0, 0, 150}};
+    road.loop = false;
+    const float startZ = -100;
+    CarController& car =
+        test::MakeCar("Car", {0, top.y + (startZ - top.z) * std::tan(glm::radians(8.f)) + 0.3f, startZ});
+    AIVehicle& driver = *car.GetComponent<AIVehicle>();
+    driver.SetPath(&road, 1);
+    MoveViewer({150, 0, -100});
+    ASSERT_TRUE(UntilDummy(driver));
+    const Transform& t = car.GetTransform();
+    const float height = overRamp(t);
+    float worstHeight = 0;
+    for (int frame = 0; frame < 60 * 6; ++frame) {
+        world.Frames(1);
+        worstHeight = std::max(worstHeight, std::abs(overRamp(t) - height));
+    }
+    ASSERT_TRUE(driver.IsDummy());
+    EXPECT_GT(t.GetPosition().z, startZ + 40);
+    EXPECT_LT(worstHeight, 0.01f);
+    EXPECT_GT(glm::dot(t.GetUp(), normal), 0.999f);
+
+    MoveViewer(t.GetPosition() + glm::vec3(30, 0, 0));
+    world.Frames(1);
+    ASSERT_FALSE(driver.IsDummy());
+    for (int frame = 0; frame < 60; ++frame) {
+        world.Frames(1);
+        worstHeight = std::max(worstHeight, std::abs(overRamp(t) - height));
+    }
+    EXPECT_LT(worstHeight, 0.03f);
+    EXPECT_GT(glm::dot(t.GetUp(), normal), 0.999f);
+    EXPECT_GT(car.GetSpeed(), 0.8f * driver.cruiseSpeed);
+}
+
+TEST_F(TrafficDetailTest, OnlyPlainTrafficFarFromBothThePlayerAndTheCameraIsADummy) {
+    CarController& car = test::MakeCar("Car", {0, 0.3f, 0});
+    AIVehicle& driver = *car.GetComponent<AIVehicle>();
+    ASSERT_TRUE(UntilDummy(driver));
+    // Handed to a driver: full at once.
+    driver.SetStatus(VehicleStatus::EmptyOn);
+    EXPECT_FALSE(driver.IsDummy());
+    EXPECT_FALSE(car.GetRigidbody()->isKinematic);
+    world.Step(2);
+    EXPECT_FALSE(driver.IsDummy());
+    driver.SetStatus(VehicleStatus::AI);
+    ASSERT_TRUE(UntilDummy(driver));
+    // The camera near is enough, and so is switching the level of detail off.
+    eye->SetPosition({0, 3, -20});
+    world.Frames(1);
+    EXPECT_FALSE(driver.IsDummy());
+    MoveViewer({0, 0, -150});
+    ASSERT_TRUE(UntilDummy(driver));
+    traffic->dummyDistance = 0;
+    world.Frames(1);
+    EXPECT_FALSE(driver.IsDummy());
+    // A switched-off driver leaves a real body behind.
+    traffic->dummyDistance = 90;
+    ASSERT_TRUE(UntilDummy(driver));
+    driver.SetEnabled(false);
+    EXPECT_FALSE(car.GetRigidbody()->isKinematic);
 }
 
 TEST_F(AIVehicleTest, AnUnknownStatusIsRefusedWithOneLine) {

@@ -33,5 +33,24 @@ TEST(TrafficManagerTest, ABackwardOrNegativeSpawnRingInAFileIsRejected) {
               std::string::npos);
 }
 
+TEST(TrafficManagerTest, DummyDistancesInAFileMustLeaveTheFullOneWithinTheDummyOne) {
+    sky::test::TestWorld world;
+    const struct {
+        const char* fields;
+        const char* error;  // empty: loads
+    } cases[] = {
+        {R"("dummyDistance": 90, "fullDistance": 90)", ""},
+        {R"("dummyDistance": 0, "fullDistance": 200)", ""},  // never a dummy: the other is unused
+        {R"("dummyDistance": 60)",
+         "Test.json: at /components/0/fullDistance: 75 is not 0 to dummyDistance (60)"},
+        {R"("fullDistance": -1)",
+         "Test.json: at /components/0/fullDistance: -1 is not 0 to dummyDistance (90)"},
+        {R"("dummyDistance": -5)",
+         "Test.json: at /components/0/dummyDistance: -5 is below 0 (0 keeps all traffic full)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sky::test::ConfigError("TrafficManager", c.fields), c.error) << c.fields;
+}
+
 }  // namespace
 }  // namespace sky::vehicle
