@@ -12,6 +12,8 @@
 namespace sky {
 namespace {
 constexpr float kLightest = 1e-4f;
+// Seconds: a soft contact's damping per unit of its stiffness.
+constexpr float kSoftDamping = 0.1f;
 
 /// Bullet's damping d keeps v * (1 - d)^dt each step; drag here keeps v / (1 + drag * dt).
 float DampingFor(float drag, float dt) {
@@ -27,8 +29,8 @@ btVector3 FrozenAxes(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyCo
 }  // namespace
 
 bool BodySettings::Apply(const Rigidbody& rb, btRigidBody& body, const glm::vec3& gravity) {
-    const Fields now{rb.mass,        rb.drag,         rb.angularDrag, Time::FixedDeltaTime(),
-                     rb.useGravity, rb.isKinematic, rb.constraints};
+    const Fields now{rb.mass,       rb.drag,        rb.angularDrag, Time::FixedDeltaTime(),
+                     rb.useGravity, rb.isKinematic, rb.constraints, rb.contactStiffness};
     if (now == applied_) return false;
     const Fields before = applied_;
     applied_ = now;
@@ -39,6 +41,7 @@ bool BodySettings::Apply(const Rigidbody& rb, btRigidBody& body, const glm::vec3
         now.stepLength != before.stepLength)
         body.setDamping(DampingFor(rb.drag, now.stepLength), DampingFor(rb.angularDrag, now.stepLength));
     if (now.constraints != before.constraints || now.isKinematic != before.isKinematic) ApplyFactors(rb, body);
+    if (now.contactStiffness != before.contactStiffness) ApplyContactStiffness(rb, body);
     // Kinematic and dynamic bodies pair with different things.
     return before.mass >= 0 && now.isKinematic != before.isKinematic;
 }
@@ -73,6 +76,15 @@ void BodySettings::ApplyMassAndFlags(const Rigidbody& rb, btRigidBody& b, const 
     } else {
         b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         b.setGravity(btVector3(0, 0, 0));
+    }
+}
+
+void BodySettings::ApplyContactStiffness(const Rigidbody& rb, btRigidBody& body) {
+    if (rb.contactStiffness > 0 && std::isfinite(rb.contactStiffness)) {
+        // Damped a tenth of a second's worth of the stiffness: the overlap eases out, not back.
+        body.setContactStiffnessAndDamping(rb.contactStiffness, rb.contactStiffness * kSoftDamping);
+    } else {
+        body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_HAS_CONTACT_STIFFNESS_DAMPING);
     }
 }
 

@@ -11,7 +11,7 @@ namespace sky {
 class Rigidbody;
 
 /// The configured fields of a rigidbody as last pushed to its Bullet body, and the pushing of the
-/// ones that changed: mass and kinematic flags, gravity, damping, frozen axes.
+/// ones that changed: mass and kinematic flags, gravity, damping, frozen axes, contact stiffness.
 class BodySettings {
 public:
     /// Pushes the fields of `rb` that differ from the last pushed ones to `body`. True when the
@@ -33,11 +33,13 @@ private:
         bool useGravity = false;
         bool isKinematic = false;
         RigidbodyConstraints constraints = RigidbodyConstraints::None;
+        float contactStiffness = 0;
         bool operator==(const Fields&) const = default;
     };
 
     static void ApplyMassAndFlags(const Rigidbody& rb, btRigidBody& body, const glm::vec3& gravity);
     static void ApplyFactors(const Rigidbody& rb, btRigidBody& body);
+    static void ApplyContactStiffness(const Rigidbody& rb, btRigidBody& body);
 
     Fields applied_;
 };

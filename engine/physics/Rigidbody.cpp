@@ -218,6 +218,7 @@ SKY_REGISTER(Rigidbody, sky::Component) {
         .Field("isKinematic", &Rigidbody::isKinematic)
         .Field("constraints", &Rigidbody::constraints)
         .Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
+        .Field("contactStiffness", &Rigidbody::contactStiffness)
         .ReadOnly("velocity", &Rigidbody::GetVelocity)
         .ReadOnly("angularVelocity", &Rigidbody::GetAngularVelocity)
         .ReadOnly("sleeping", &Rigidbody::IsSleeping)

@@ -70,6 +70,10 @@ public:
     bool isKinematic = false;
     /// Configured: frozen axes.
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    /// Configured: stiffness of this body's contacts, newtons per metre of overlap; 0 keeps them
+    /// rigid. A soft body gives way to what runs into it instead of stopping it dead, as a
+    /// kinematic figure stops a car that hits it.
+    float contactStiffness = 0;
     /// Configured: fastest spin, radians per second; a step never turns the body faster, so a
     /// hard twist tumbles it instead of spinning it through the ground. Below 0: no limit.
     float maxAngularVelocity = 7;

@@ -53,6 +53,7 @@ Rigidbody& LooseBody::Release(GameObject& figure, const glm::vec3& push) {
     figure.ForEachComponentInChildren<Rigidbody>(
         [](Rigidbody& part) {
             part.isKinematic = false;
+            part.contactStiffness = 0;
             part.useGravity = true;
             part.constraints = RigidbodyConstraints::None;
         },
@@ -62,6 +63,7 @@ Rigidbody& LooseBody::Release(GameObject& figure, const glm::vec3& push) {
     body->isKinematic = false;
     body->useGravity = true;
     body->constraints = RigidbodyConstraints::None;
+    body->contactStiffness = 0;
     auto* loose = figure.GetComponent<LooseBody>();
     if (!loose) loose = &figure.AddComponent<LooseBody>();
     if (solid) loose->massCenter = solid->GetCenter();

@@ -27,6 +27,9 @@ constexpr int kPickTries = 4;
 constexpr float kRetryDelay = 1;
 // Arrived when this much of the path is left beyond the stopping distance.
 constexpr float kArriveSlack = 0.3f;
+// Newtons per metre of overlap of a walking figure's contacts: soft enough that a car at speed
+// hardly slows on it.
+constexpr float kFigureStiffness = 250;
 // Velocity change of a plain death: enough to topple the body.
 constexpr float kTopplePush = 1;
 // A run-over body flies on with this share of the hit's speed, and up.
@@ -49,6 +52,10 @@ void PedestrianControl::Awake() {
         capsule.SetCenter(glm::vec3(0, kFigureHeight / 2, 0));
     }
     if (!GetComponent<Rigidbody>()) go.AddComponent<Rigidbody>().isKinematic = true;
+    // A walking figure gives way to a car that hits it rather than stopping it like a post; the
+    // hit kills it, and the body it becomes is rigid again.
+    if (auto* body = GetComponent<Rigidbody>(); body && body->isKinematic && body->contactStiffness == 0)
+        body->contactStiffness = kFigureStiffness;
 }
 
 void PedestrianControl::Start() {
