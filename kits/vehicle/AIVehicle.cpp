@@ -148,9 +148,9 @@ float AIVehicle::LookAhead() {
                           QueryTriggerInteraction::Ignore))
         return Physics::kInfinity;
     if (blocks(nearest)) return nearest.distance;
-    // The nearest hit was this vehicle or the road: look past it (rare, so the list is affordable).
-    for (const RaycastHit& hit :
-         Physics::RaycastAll(origin, ahead, obstacleDistance, obstacleMask, QueryTriggerInteraction::Ignore))
+    // The nearest hit was this vehicle or the road: look past it, into a list kept for it.
+    Physics::RaycastAll(origin, ahead, pastHits_, obstacleDistance, obstacleMask, QueryTriggerInteraction::Ignore);
+    for (const RaycastHit& hit : pastHits_)
         if (blocks(hit)) return hit.distance;
     return Physics::kInfinity;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <glm/vec3.hpp>
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/foundation/EnumBounds.h"
 #include "engine/physics/Physics.h"
@@ -85,6 +87,7 @@ private:
 
     Ref<VehicleController> controller_;
     float obstacleGap_ = Physics::kInfinity;
+    std::vector<RaycastHit> pastHits_;  // the look past the nearest hit; keeps its room
     /// Seconds driven full in traffic since the start or the last dummy stretch.
     float fullFor_ = 0;
     /// Which of a dummy's frames its look ahead is cast in, spread over the traffic.

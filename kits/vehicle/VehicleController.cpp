@@ -174,11 +174,11 @@ bool VehicleController::BeginDummy() {
         link.wheel->SetEnabled(false);
     }
     // So do its trigger volumes (the door's handle): nobody is near enough to step into them.
-    for (Collider* c : GetGameObject().GetComponentsInChildren<Collider>(false)) {
-        if (!c->isTrigger || !c->IsEnabled()) continue;
-        c->SetEnabled(false);
+    GetGameObject().ForEachComponentInChildren<Collider>([this](Collider& c) {
+        if (!c.isTrigger || !c.IsEnabled()) return;
+        c.SetEnabled(false);
         restedTriggers_.emplace_back(c);
-    }
+    });
     return true;
 }
 
