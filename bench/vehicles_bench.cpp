@@ -5,7 +5,8 @@
 // frames and outside the clock. As in the Game scene, the traffic manager holds the hero's camera
 // and the vehicle camera, and seating the hero hands the main camera to the vehicle camera chasing
 // the car: the frame measured is the game's, with the pedestrians' animators posed at the rates
-// their distance to that camera and its view give them, and the crowd moving the pedestrians on a
+// their distance to that camera and its view give them, traffic far from the hero and the camera
+// driven as kinematic dummies (the count is printed), and the crowd moving the pedestrians on a
 // worker while animation and late update run.
 // Ten cars exploding: the same drive, while the ten traffic cars nearest the hero blow up within
 // one second; the slowest frame from the first blast until the wrecks and their wheels are gone,
@@ -297,6 +298,10 @@ void BM_HeroDrivingThroughTheCity(benchmark::State& state) {
     double driven = 0;
     float top = 0;
     int slow = 0;
+    double dummies = 0;
+    std::vector<const vehicle::AIVehicle*> traffic;
+    for (GameObject* go : GameObject::FindGameObjectsWithTag("Vehicle"))
+        if (const auto* driver = go->GetComponent<vehicle::AIVehicle>()) traffic.push_back(driver);
     for (auto _ : state) {
         RunFrames(rt, kWarmUpFrames, pilot);
         glm::vec3 last = car->GetTransform().GetPosition();
@@ -310,6 +315,8 @@ void BM_HeroDrivingThroughTheCity(benchmark::State& state) {
             const float speed = car->GetComponent<vehicle::VehicleController>()->GetSpeed();
             top = std::max(top, speed);
             slow += speed < 2;
+            for (const vehicle::AIVehicle* driver : traffic)
+                dummies += driver->IsDummy() ? 1 : 0;
         }
     }
     double sum = 0;
@@ -322,6 +329,7 @@ void BM_HeroDrivingThroughTheCity(benchmark::State& state) {
     state.counters["top_speed"] = top;
     state.counters["frames_below_2_per_s"] = slow;
     state.counters["driven"] = driven;
+    state.counters["dummy_cars_mean"] = dummies / kMeasuredFrames;
     state.counters["upright_at_end"] = car->GetTransform().GetUp().y;
     state.counters["cars"] = static_cast<double>(GameObject::FindGameObjectsWithTag("Vehicle").size());
     state.counters["pedestrians"] = static_cast<double>(GameObject::FindGameObjectsWithTag("Human").size());

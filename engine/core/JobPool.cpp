@@ -9,8 +9,8 @@ namespace sky {
 namespace {
 // Room for the jobs started at once before the list grows.
 constexpr size_t kStartedRoom = 16;
-// How long Wait spins for a running job before it blocks.
-constexpr auto kSpin = std::chrono::microseconds(500);
+// How long Wait spins for a running job before it blocks: about a thread's wake-up.
+constexpr auto kSpin = std::chrono::microseconds(30);
 }  // namespace
 
 JobPool::JobPool(unsigned workers) {
@@ -57,8 +57,8 @@ void JobPool::Wait(Job& job) {
         return;
     }
     if (!job.running_) return;
-    // The job is nearly always about to end: a short spin spares the wake-up of a blocked thread,
-    // which can take longer than the rest of the job.
+    // A job about to end is caught by a short spin, sparing the wake-up of a blocked thread; one
+    // with longer to go is waited for blocked, leaving the core to the worker and other programs.
     lock.unlock();
     const auto until = std::chrono::steady_clock::now() + kSpin;
     while (job.busy_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
