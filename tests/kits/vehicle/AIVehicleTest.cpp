@@ -25,6 +25,22 @@ using sky::test::Near;
 class AIVehicleTest : public ::testing::Test {
 protected:
     void SetUp() override { sky::test::MakeGround(400); }
+    /// A car at z `from` driving a straight open road along +z to `to`.
+    AIVehicle& DriveStraight(float from, float to) {
+        auto& road = GameObject::Create("Road").AddComponent<RoadPath>();
+        road.points = {{0, 0, from}, {0, 0, to}};
+        road.loop = false;
+        AIVehicle& driver = *test::MakeCar("Car", {0, 0.3f, from}).GetComponent<AIVehicle>();
+        driver.SetPath(&road, 1);
+        return driver;
+    }
+    /// A wall across the road, its middle at z `at` (its near face half a unit before).
+    static GameObject& MakeWall(float at) {
+        GameObject& wall = GameObject::Create("Wall");
+        wall.GetTransform().SetPosition({0, 1.5f, at});
+        wall.AddComponent<BoxCollider>().SetSize({10, 3, 1});
+        return wall;
+    }
     sky::test::TestWorld world;
 };
 
@@ -62,15 +78,9 @@ TEST_F(AIVehicleTest, FollowsItsLoopAndStandsBrakedOnceParked) {
 }
 
 TEST_F(AIVehicleTest, StopsShortOfAnObstacleAndDrivesOnOnceItIsGone) {
-    auto& road = GameObject::Create("Road").AddComponent<RoadPath>();
-    road.points = {{0, 0, 0}, {0, 0, 200}};
-    road.loop = false;
-    CarController& car = test::MakeCar("Car", {0, 0.3f, 0});
-    AIVehicle& driver = *car.GetComponent<AIVehicle>();
-    driver.SetPath(&road, 1);
-    GameObject& wall = GameObject::Create("Wall");
-    wall.GetTransform().SetPosition({0, 1.5f, 50});
-    wall.AddComponent<BoxCollider>().SetSize({10, 3, 1});
+    AIVehicle& driver = DriveStraight(0, 200);
+    auto& car = *driver.GetComponent<CarController>();
+    GameObject& wall = MakeWall(50);
     world.Step(15);
     const float nose = car.GetTransform().GetPosition().z + 2;
     EXPECT_LT(std::abs(car.GetSpeed()), 0.2f);
@@ -150,15 +160,9 @@ TEST_F(TrafficDetailTest, FarAwayACarDrivesItsLoopAsADummyAtAboutItsSpeedOnTheGr
 }
 
 TEST_F(TrafficDetailTest, ADummyStopsShortOfAnObstacleAndDrivesOnOnceItIsGone) {
-    auto& road = GameObject::Create("Road").AddComponent<RoadPath>();
-    road.points = {{0, 0, 0}, {0, 0, 200}};
-    road.loop = false;
-    CarController& car = test::MakeCar("Car", {0, 0.3f, 0});
-    AIVehicle& driver = *car.GetComponent<AIVehicle>();
-    driver.SetPath(&road, 1);
-    GameObject& wall = GameObject::Create("Wall");
-    wall.GetTransform().SetPosition({0, 1.5f, 60});
-    wall.AddComponent<BoxCollider>().SetSize({10, 3, 1});
+    AIVehicle& driver = DriveStraight(0, 200);
+    auto& car = *driver.GetComponent<CarController>();
+    GameObject& wall = MakeWall(60);
     ASSERT_TRUE(UntilDummy(driver));
     world.Step(12);
     ASSERT_TRUE(driver.IsDummy());
@@ -173,12 +177,8 @@ TEST_F(TrafficDetailTest, ADummyStopsShortOfAnObstacleAndDrivesOnOnceItIsGone) {
 }
 
 TEST_F(TrafficDetailTest, ADummyTurnsFullAtOnceWhenThePlayerComesNearWithoutAJump) {
-    auto& road = GameObject::Create("Road").AddComponent<RoadPath>();
-    road.points = {{0, 0, -180}, {0, 0, 190}};
-    road.loop = false;
-    CarController& car = test::MakeCar("Car", {0, 0.3f, -180});
-    AIVehicle& driver = *car.GetComponent<AIVehicle>();
-    driver.SetPath(&road, 1);
+    AIVehicle& driver = DriveStraight(-180, 190);
+    auto& car = *driver.GetComponent<CarController>();
     MoveViewer({150, 0, -100});
     ASSERT_TRUE(UntilDummy(driver));
     world.Step(3);
