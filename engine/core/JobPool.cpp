@@ -56,15 +56,15 @@ void JobPool::Wait(Job& job) {
         job.Run();
         return;
     }
-    if (!job.running_) return;
+    if (!job.running_.load(std::memory_order_acquire)) return;
     // A job about to end is caught by a short spin, sparing the wake-up of a blocked thread; one
     // with longer to go is waited for blocked, leaving the core to the worker and other programs.
     lock.unlock();
     const auto until = std::chrono::steady_clock::now() + kSpin;
-    while (job.busy_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
+    while (job.running_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
         std::this_thread::yield();
     lock.lock();
-    ran_.wait(lock, [&job] { return !job.running_; });
+    ran_.wait(lock, [&job] { return !job.running_.load(std::memory_order_acquire); });
 }
 
 void JobPool::Work() {
@@ -75,13 +75,11 @@ void JobPool::Work() {
             Job& job = *started_.front();
             started_.erase(started_.begin());
             job.queued_ = false;
-            job.running_ = true;
-            job.busy_.store(true, std::memory_order_relaxed);
+            job.running_.store(true, std::memory_order_relaxed);
             lock.unlock();
             job.Run();
-            job.busy_.store(false, std::memory_order_release);
+            job.running_.store(false, std::memory_order_release);
             lock.lock();
-            job.running_ = false;
             ran_.notify_all();
             continue;
         }

@@ -28,8 +28,7 @@ public:
     private:
         friend class JobPool;
         bool queued_ = false;
-        bool running_ = false;
-        std::atomic<bool> busy_{false};  // running_, for a waiter spinning without the lock
+        std::atomic<bool> running_{false};  // read by a waiter spinning without the lock
     };
 
     /// `workers` 0 takes one fewer than the machine's hardware threads (at least one).
